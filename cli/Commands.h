@@ -1,0 +1,18 @@
+// The subcommands of glimtrace-cli. Each takes the arguments after its name
+// and returns the process's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glimcli {
+
+using Args = std::vector<std::string>;
+
+enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+int RunConvertStdout(const Args& args); // convert --stdout ... PICTURE
+int RunConvertFolder(const Args& args); // convert [--quality N] FOLDER
+int RunPlay(const Args& args);          // play [--interval MS] [--once] [--raw] FOLDER
+
+} // namespace glimcli

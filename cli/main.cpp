@@ -1,0 +1,45 @@
+// glimtrace-cli: converts pictures to text-art frames and plays frame
+// sequences from a terminal.
+#include "cli/Commands.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+const char* const kUsage =
+    "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
+    "       glimtrace-cli convert [--quality N] FOLDER\n"
+    "       glimtrace-cli play [--interval MS] [--once] [--raw] FOLDER\n"
+    "       glimtrace-cli --version | --help\n"
+    "\n"
+    "Run 'glimtrace-cli COMMAND --help' for a command's options.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const glimcli::Args all(argv + 1, argv + argc);
+    if (all.empty()) {
+        std::cerr << kUsage;
+        return glimcli::ExitUsage;
+    }
+    const std::string& command = all.front();
+    const glimcli::Args rest(all.begin() + 1, all.end());
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return glimcli::ExitOk;
+    }
+    if (command == "--version") {
+        std::cout << "glimtrace-cli " << GLIM_VERSION << "\n";
+        return glimcli::ExitOk;
+    }
+    if (command == "convert") {
+        const bool toStdout = std::find(rest.begin(), rest.end(), "--stdout") != rest.end();
+        return toStdout ? glimcli::RunConvertStdout(rest) : glimcli::RunConvertFolder(rest);
+    }
+    if (command == "play")
+        return glimcli::RunPlay(rest);
+    std::cerr << "glimtrace-cli: unknown command '" << command << "'\n" << kUsage;
+    return glimcli::ExitUsage;
+}

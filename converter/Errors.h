@@ -1,0 +1,98 @@
+// The program's error types. Every failure is an exception that carries the
+// message a user of the original tool would recognise; the texts are part of
+// the behaviour (the command line prints them), so they are fixed here once.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace glim {
+
+// Base of every error the program raises: a message and nothing else.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+// A file could not be opened for reading.
+class EFOpenError : public Exception {
+public:
+    EFOpenError(const std::string& fullPath, const std::string& systemText)
+        : Exception("Cannot open file \"" + fullPath + "\". " + systemText) {}
+};
+
+// A file could not be created or replaced.
+class EFCreateError : public Exception {
+public:
+    EFCreateError(const std::string& fullPath, const std::string& systemText)
+        : Exception("Cannot create file \"" + fullPath + "\". " + systemText) {}
+};
+
+class EReadError : public Exception {
+public:
+    EReadError() : Exception("Stream read error") {}
+};
+
+class EWriteError : public Exception {
+public:
+    EWriteError() : Exception("Stream write error") {}
+};
+
+class EInvalidGraphic : public Exception {
+public:
+    EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+};
+
+class EInvalidGraphicOperation : public Exception {
+public:
+    EInvalidGraphicOperation() : Exception("Scan line index out of range") {}
+};
+
+// The system refused an operation and gave an error code.
+class EOSError : public Exception {
+public:
+    EOSError(int code, const std::string& systemText)
+        : Exception("System Error.  Code: " + std::to_string(code) + ".\r\n" + systemText), code_(code) {}
+    int ErrorCode() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// An I/O failure with the classic DOS-style error code (see ErrnoToIoCode in
+// frames/IoErrorCodes.h for how Linux errno values map onto these codes).
+class EInOutError : public Exception {
+public:
+    enum Code : int {
+        FileNotFound = 2,
+        InvalidFilename = 3,
+        TooManyOpenFiles = 4,
+        AccessDenied = 5,
+    };
+    explicit EInOutError(int code) : Exception(MessageFor(code)), code_(code) {}
+    int ErrorCode() const noexcept { return code_; }
+
+    static std::string MessageFor(int code);
+
+private:
+    int code_;
+};
+
+class EStringListError : public Exception {
+public:
+    explicit EStringListError(int index)
+        : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+};
+
+// An operation that is not allowed in the object's current state.
+class EInvalidOperation : public Exception {
+public:
+    explicit EInvalidOperation(std::string message) : Exception(std::move(message)) {}
+};
+
+} // namespace glim
