@@ -1,0 +1,29 @@
+// Frame bytes as the OEM code page 437 font drew them: 128-255 are accented
+// letters, box drawing and shades, and the control bytes are the small
+// pictures (smileys, arrows) that font had in their place. The frame files stay
+// byte-exact; only the display decodes. A fixed table keeps the result
+// independent of the process's locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace glim {
+
+inline constexpr char kTab = '\t';
+// Tab stops every this many character cells.
+inline constexpr int kTabCells = 8;
+
+// The glyph shown for one frame byte. NUL shows as a blank; the tab byte is
+// returned unchanged so that the caller can expand it.
+char16_t Cp437Glyph(unsigned char byte) noexcept;
+
+// Appends one glyph in UTF-8.
+void AppendUtf8(std::string& out, char16_t glyph);
+
+// One line of frame bytes as UTF-8, tabs expanded to blanks at stops every
+// kTabCells, and cut after maxCells character cells (a negative maxCells
+// means no limit). No control byte reaches the output.
+std::string Cp437LineToUtf8(std::string_view line, int maxCells = -1);
+
+} // namespace glim

@@ -1,0 +1,23 @@
+#include "player/FrameSequence.h"
+
+#include "frames/FrameFile.h"
+
+namespace glim {
+
+std::string FrameFolderOf(const std::string& chosenPath)
+{
+    const auto slash = chosenPath.rfind('/');
+    return slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+}
+
+std::string FrameFilePath(const std::string& folder, int32_t n)
+{
+    return folder + FrameFileName(n);
+}
+
+int32_t NextFrameIndex(int32_t index, int32_t count) noexcept
+{
+    return index >= count ? 1 : index + 1;
+}
+
+} // namespace glim
