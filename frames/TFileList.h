@@ -31,6 +31,14 @@ public:
     // that read ends, so a window can show a busy pointer for long listings.
     using BusyHook = std::function<void(bool busy)>;
     void SetBusyHook(BusyHook hook);
+
+private:
+    std::vector<std::string> ReadMatchingNames() const;
+
+    std::string mask_;
+    std::string folder_;
+    std::vector<std::string> items_;
+    BusyHook busyHook_;
 };
 
 } // namespace glim

@@ -1,0 +1,107 @@
+#include "frames/FileReading.h"
+
+#include "converter/Errors.h"
+#include "frames/AsciiCase.h"
+#include "frames/DirectoryScan.h"
+#include "frames/IoErrorCodes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glim {
+
+namespace {
+
+// O_NONBLOCK: opening a FIFO must not wait for a writer.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+// Read step once the file has grown past the size it had when opened.
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LastPartOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<UniqueFd> OpenCaseVariant(const std::string& path)
+{
+    const std::string wanted = LastPartOf(path);
+    if (wanted.empty())
+        return std::nullopt;
+    DirectoryScan scan(FolderOf(path));
+    std::optional<std::string> best;
+    while (const char* name = scan.NextRegularFile()) {
+        if (EqualIgnoringAsciiCase(name, wanted) && (!best || *best > name))
+            best = name;
+    }
+    if (!best)
+        return std::nullopt;
+    UniqueFd file(::openat(scan.Fd(), best->c_str(), kReadFlags));
+    if (!file.IsOpen())
+        return std::nullopt;
+    return file;
+}
+
+} // namespace
+
+OpenedFile OpenForReading(const std::string& path)
+{
+    // A NUL would cut the name short and open some other file.
+    if (path.find('\0') != std::string::npos)
+        throw EInOutError(EInOutError::InvalidFilename);
+    UniqueFd file(::open(path.c_str(), kReadFlags));
+    if (!file.IsOpen()) {
+        const int openError = errno;
+        std::optional<UniqueFd> variant;
+        if (openError == ENOENT)
+            variant = OpenCaseVariant(path);
+        if (!variant)
+            ThrowInOutError(openError);
+        file = std::move(*variant);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0)
+        ThrowInOutError(errno);
+    // Folders, FIFOs and devices are no frame files (the listing never counts
+    // them); reading one could block or never end.
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(EInOutError::AccessDenied);
+    return {std::move(file), static_cast<std::size_t>(info.st_size)};
+}
+
+std::string ReadAll(const OpenedFile& file, std::size_t lead)
+{
+    // One spare byte lets the read that meets the end find room, so a file
+    // that kept its size is read without growing the buffer.
+    std::string buffer(lead + file.size + 1, '\0');
+    std::size_t filled = lead;
+    for (;;) {
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() + kReadChunk);
+        const ssize_t got = ::read(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowInOutError(errno);
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    buffer.resize(filled);
+    return buffer;
+}
+
+} // namespace glim

@@ -1,0 +1,29 @@
+// Opening and reading a whole file for the frame reader, with the error
+// codes of EInOutError.
+#pragma once
+
+#include "frames/UniqueFd.h"
+
+#include <cstddef>
+#include <string>
+
+namespace glim {
+
+struct OpenedFile {
+    UniqueFd fd;
+    // Size when it was opened; the reading goes on to the real end.
+    std::size_t size = 0;
+};
+
+// Opens a regular file for reading. When path does not exist but its folder
+// holds a regular file whose name differs from path's last part in ASCII
+// letter case only, that file is opened instead (the first such name in byte
+// order when there are several), so that every file the case-insensitive
+// listing counts can also be read. Throws EInOutError.
+OpenedFile OpenForReading(const std::string& path);
+
+// Reads everything left in file into a string, after lead spare bytes.
+// Throws EInOutError when a read fails.
+std::string ReadAll(const OpenedFile& file, std::size_t lead);
+
+} // namespace glim

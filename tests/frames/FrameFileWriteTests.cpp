@@ -1,0 +1,170 @@
+// Writing frame files: exact bytes, replacement that never leaves a damaged
+// frame, and the errors for files and folders that may not be written.
+#include "FramesTestSupport.h"
+#include "frames/FrameFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using framestest::Outcome;
+
+const std::string kTwoRows = "\r\n#*\r\n+.";
+
+// Names in folder, sorted, hidden ones included.
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WriteFrameFile, WritesBareNameInCurrentDirectory)
+{
+    glimtest::TempDir dir;
+    fs::current_path(dir.Path());
+    glim::WriteFrameFile(3, kTwoRows);
+    EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "3.frm"), kTwoRows);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"3.frm"}) << "no temporary file left";
+}
+
+TEST(WriteFrameFile, ReplacesOldFrameAndLeavesNeighbours)
+{
+    glimtest::TempDir dir;
+    dir.Write("3.frm", std::string(5000, 'o'));
+    dir.Write("4.frm", "neighbour");
+    dir.Write("30.frm", "other");
+    glim::WriteFrameFile(dir.Path().string() + "/", 3, kTwoRows);
+    EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "3.frm"), kTwoRows);
+    EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "4.frm"), "neighbour");
+    EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "30.frm"), "other");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"3.frm", "30.frm", "4.frm"}));
+}
+
+TEST(WriteFrameFile, EmptyTextGivesEmptyFile)
+{
+    glimtest::TempDir dir;
+    dir.Write("2.frm", "old");
+    glim::WriteFrameFile(dir.Path().string(), 2, "");
+    EXPECT_EQ(fs::file_size(dir.Path() / "2.frm"), 0u);
+}
+
+TEST(WriteFrameFile, FolderRelativeToCurrentDirectory)
+{
+    glimtest::TempDir dir;
+    fs::create_directory(dir.Path() / "sub");
+    fs::current_path(dir.Path());
+    glim::WriteFrameFile("sub", 1, "A\nB");
+    EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "sub" / "1.frm"), "A\r\nB");
+}
+
+TEST(WriteFrameFile, ReplacementKeepsPermissions)
+{
+    glimtest::TempDir dir;
+    const std::string old = dir.Write("1.frm", "old");
+    ::chmod(old.c_str(), 0640);
+    glim::WriteFrameFile(dir.Path().string(), 1, kTwoRows);
+    struct stat info {};
+    ASSERT_EQ(::stat(old.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Failures that root meets as well as anyone: a folder in the way of the
+// file, a folder that does not exist.
+TEST(WriteFrameFile, CreateErrorsNameFullPathAndChangeNothing)
+{
+    glimtest::TempDir dir;
+    fs::create_directory(dir.Path() / "5.frm");
+    const int fdsBefore = framestest::OpenFdCount();
+
+    EXPECT_EQ(Outcome([&] { glim::WriteFrameFile(dir.Path().string(), 5, kTwoRows); }),
+              "EFCreateError: Cannot create file \"" + dir.File("5.frm") + "\". Is a directory");
+    EXPECT_EQ(Outcome([&] { glim::WriteFrameFile(dir.File("missing"), 1, kTwoRows); }),
+              "EFCreateError: Cannot create file \"" + dir.File("missing/1.frm") +
+                  "\". No such file or directory");
+    fs::current_path(dir.Path());
+    EXPECT_EQ(Outcome([&] { glim::WriteFrameFile("missing/", 1, kTwoRows); }),
+              "EFCreateError: Cannot create file \"" + dir.File("missing/1.frm") +
+                  "\". No such file or directory")
+        << "a relative folder is named from the current directory";
+
+    EXPECT_EQ(framestest::OpenFdCount(), fdsBefore);
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "5.frm"));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"5.frm"});
+}
+
+// Permission failures: root writes anything, so these run as an unprivileged
+// user in a child process.
+struct PermissionCase {
+    const char* name;
+    mode_t folderMode;
+    mode_t oldFrameMode;
+};
+
+class WriteWithoutPermission : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(WriteWithoutPermission, RaisesCreateErrorAndKeepsOldFrame)
+{
+    glimtest::TempDir dir;
+    framestest::OpenUpForOthers(dir.Path().string());
+    const fs::path folder = dir.Path() / "frames";
+    fs::create_directory(folder);
+    const std::string old = folder / "1.frm";
+    std::ofstream(old) << "old frame";
+    ::chmod(old.c_str(), GetParam().oldFrameMode);
+    ::chmod(folder.c_str(), GetParam().folderMode);
+
+    const std::string result = framestest::RunInChild(
+        [&] {
+            const int fdsBefore = framestest::OpenFdCount();
+            std::string outcome = Outcome([&] { glim::WriteFrameFile(folder.string(), 1, kTwoRows); });
+            return outcome + " | fds " + std::to_string(framestest::OpenFdCount() - fdsBefore);
+        },
+        true);
+
+    EXPECT_EQ(result, "EFCreateError: Cannot create file \"" + old + "\". Permission denied | fds 0");
+    EXPECT_EQ(glimtest::TempDir::Read(old), "old frame");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"1.frm"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WriteWithoutPermission,
+    ::testing::Values(PermissionCase{"ReadOnlyFrame", 0777, 0444},
+                      PermissionCase{"ReadOnlyFolder", 0555, 0666}),
+    framestest::CaseName());
+
+// A full disk: writes stop after a few bytes. The old frame stays whole and
+// the temporary file goes.
+TEST(WriteFrameFile, ShortWriteKeepsOldFrame)
+{
+    glimtest::TempDir dir;
+    const std::string old = dir.Write("1.frm", "old frame");
+    constexpr long kRoomLeft = 4;
+    const std::string result = framestest::RunInChild(
+        [&] {
+            const int fdsBefore = framestest::OpenFdCount();
+            std::string outcome;
+            framestest::WithFileSizeLimit(kRoomLeft, [&] {
+                outcome = Outcome([&] { glim::WriteFrameFile(dir.Path().string(), 1, kTwoRows); });
+            });
+            return outcome + " | fds " + std::to_string(framestest::OpenFdCount() - fdsBefore);
+        },
+        false);
+
+    EXPECT_EQ(result, "EWriteError: Stream write error | fds 0");
+    EXPECT_EQ(glimtest::TempDir::Read(old), "old frame");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"1.frm"});
+}
+
+} // namespace
