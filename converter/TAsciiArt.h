@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace glim {
 
 class TAsciiArt {
 public:
+    // The characters from darkest to brightest.
+    static constexpr std::string_view ShadeRamp = "W@#*+:., ";
+
     TAsciiArt();
     ~TAsciiArt();
 
@@ -26,7 +30,16 @@ public:
     const std::string& Text() const noexcept;
 
     // Replaces Text with the text art of Bitmap under the current settings.
+    // Throws EInvalidGraphicOperation for a picture of fewer than two rows
+    // and EInvalidOperation when Resolution is 0; Text is empty afterwards.
     void Convert();
+
+private:
+    std::uint8_t resolution_ = 1;
+    bool calcMedian_ = false;
+    bool fixDistortion_ = false;
+    std::unique_ptr<TBitmap> bitmap_;
+    std::string text_;
 };
 
 } // namespace glim

@@ -2,6 +2,9 @@
 // rows one fixed signed step apart, row 0 being the top row.
 #pragma once
 
+#include "converter/ByteBuffer.h"
+#include "converter/PixelFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +20,8 @@ public:
 
     // Replaces the picture with the BMP file's; on failure nothing changes.
     void LoadFromFile(const std::string& fileName);
+    // The same for a BMP file already in memory (size bytes at data).
+    void LoadFromMemory(const std::uint8_t* data, std::size_t size);
 
     int32_t Width() const noexcept;
     int32_t Height() const noexcept;
@@ -27,9 +32,22 @@ public:
     const std::uint8_t* ScanLine(int32_t row) const;
     // Signed distance in bytes from the start of row y to that of row y + 1.
     std::ptrdiff_t RowStep() const noexcept;
+    // How the bytes of a row stand for colours: gives every pixel's true
+    // colour whatever the depth.
+    const PixelFormat& Format() const noexcept;
 
-    // (The loader may add what the converter needs to read every pixel's true
-    // colour at any depth: palette, bit-field masks.)
+private:
+    // Makes the file's picture the content; the old one stays on failure.
+    void Load(ByteBuffer file);
+
+    // The rows live here: inside the file's own bytes for uncompressed
+    // pictures (no second copy), in a decoded raster for run-length ones.
+    ByteBuffer storage_;
+    PixelFormat format_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::size_t rowZero_ = 0; // offset of row 0 in storage_
+    std::ptrdiff_t rowStep_ = 0;
 };
 
 } // namespace glim

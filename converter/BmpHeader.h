@@ -1,0 +1,50 @@
+// Reads and checks the headers of a BMP file: the file header, the
+// information header (core, 40-byte or a later version), the channel masks
+// and the colour table. Every field is checked, against the file's length
+// too, before anything is allocated for the pixels.
+#pragma once
+
+#include "converter/PixelFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace glim {
+
+enum class BmpCompression : std::uint32_t {
+    Rgb = 0,
+    Rle8 = 1,
+    Rle4 = 2,
+    BitFields = 3,
+    Jpeg = 4,
+    Png = 5,
+    AlphaBitFields = 6,
+};
+
+// What a loader needs to know of a BMP file once its headers are checked.
+struct BmpHeader {
+    std::int32_t width = 0;
+    std::int32_t height = 0; // rows; the file's sign is in topDown
+    bool topDown = false;    // the file stores the top row first
+    int bitsPerPixel = 0;
+    BmpCompression compression = BmpCompression::Rgb;
+    ChannelMasks masks;
+    std::vector<PixelColour> palette; // depths up to 8 only
+    std::size_t pixelOffset = 0;      // first byte of the pixel data
+    std::size_t rowBytes = 0;         // one row, padded to 4 bytes
+    std::size_t imageBytes = 0;       // rowBytes * height: the raster's size
+
+    bool IsRunLength() const noexcept
+    {
+        return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4;
+    }
+};
+
+// Parses the headers of a file of `size` bytes (size >= 1). Throws
+// EReadError when the file ends before the headers, masks, colour table or
+// (uncompressed) pixel rows it announces are complete, and EInvalidGraphic
+// for a header no valid picture has.
+BmpHeader ParseBmpHeader(const std::uint8_t* file, std::size_t size);
+
+} // namespace glim

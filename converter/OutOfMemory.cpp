@@ -1,0 +1,15 @@
+#include "converter/OutOfMemory.h"
+
+#include "converter/Errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace glim {
+
+void ThrowOutOfMemory()
+{
+    throw EOSError(ENOMEM, std::strerror(ENOMEM));
+}
+
+} // namespace glim

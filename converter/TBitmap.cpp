@@ -1,0 +1,94 @@
+#include "converter/TBitmap.h"
+
+#include "converter/BmpHeader.h"
+#include "converter/Errors.h"
+#include "converter/FileReader.h"
+#include "converter/RleDecoder.h"
+
+#include <cstring>
+#include <utility>
+
+namespace glim {
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+void TBitmap::LoadFromFile(const std::string& fileName)
+{
+    Load(ReadWholeFile(fileName));
+}
+
+void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size)
+{
+    ByteBuffer copy(size);
+    if (size > 0)
+        std::memcpy(copy.Data(), data, size);
+    Load(std::move(copy));
+}
+
+void TBitmap::Load(ByteBuffer file)
+{
+    if (file.Size() == 0) {
+        // An empty file is an empty picture, not an error.
+        storage_ = ByteBuffer();
+        format_ = PixelFormat();
+        width_ = height_ = 0;
+        rowZero_ = 0;
+        rowStep_ = 0;
+        return;
+    }
+    const BmpHeader header = ParseBmpHeader(file.Data(), file.Size());
+    PixelFormat format(header.bitsPerPixel, header.palette, header.masks);
+    ByteBuffer storage;
+    std::size_t firstRow = 0; // offset of the row the file stores first
+    if (header.IsRunLength()) {
+        storage = DecodeRle(header, file.Data() + header.pixelOffset, file.Size() - header.pixelOffset);
+    } else {
+        storage = std::move(file);
+        firstRow = header.pixelOffset;
+    }
+    const auto rowBytes = static_cast<std::ptrdiff_t>(header.rowBytes);
+    const std::size_t lastRow = firstRow + header.rowBytes * static_cast<std::size_t>(header.height - 1);
+
+    // Nothing below can fail: the new picture replaces the old in one go.
+    storage_ = std::move(storage);
+    format_ = format;
+    width_ = header.width;
+    height_ = header.height;
+    rowZero_ = header.topDown ? firstRow : lastRow;
+    rowStep_ = header.topDown ? rowBytes : -rowBytes;
+}
+
+int32_t TBitmap::Width() const noexcept
+{
+    return width_;
+}
+
+int32_t TBitmap::Height() const noexcept
+{
+    return height_;
+}
+
+int TBitmap::PixelDepth() const noexcept
+{
+    return format_.BitsPerPixel();
+}
+
+const std::uint8_t* TBitmap::ScanLine(int32_t row) const
+{
+    if (row < 0 || row >= height_)
+        throw EInvalidGraphicOperation();
+    return storage_.Data() + rowZero_ + static_cast<std::ptrdiff_t>(row) * rowStep_;
+}
+
+std::ptrdiff_t TBitmap::RowStep() const noexcept
+{
+    return rowStep_;
+}
+
+const PixelFormat& TBitmap::Format() const noexcept
+{
+    return format_;
+}
+
+} // namespace glim

@@ -1,0 +1,185 @@
+// TAsciiArt::Convert: shades, the column and row rules, the layout of Text
+// and its failures.
+#include "ConverterFixtures.h"
+#include "support/BmpWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using glim::TAsciiArt;
+using glimtest::LoadBytes;
+using glimtest::MakeBmp24FromSums;
+using glimtest::Outcome;
+using Sums = std::vector<std::vector<unsigned>>;
+
+Sums Filled(std::size_t width, std::size_t height, unsigned sum)
+{
+    return Sums(height, std::vector<unsigned>(width, sum));
+}
+
+std::string Convert(const Sums& sums, int resolution, bool fixDistortion, bool calcMedian)
+{
+    return glimtest::ConvertBytes(MakeBmp24FromSums(sums), resolution, fixDistortion, calcMedian);
+}
+
+TEST(TAsciiArtSettings, StartEmptyAndChangeNothingButThemselves)
+{
+    TAsciiArt art;
+    EXPECT_EQ(art.Resolution(), 1);
+    EXPECT_FALSE(art.FixDistortion());
+    EXPECT_FALSE(art.CalcMedian());
+    EXPECT_EQ(art.Bitmap().Height(), 0);
+    EXPECT_EQ(art.Text(), "");
+
+    LoadBytes(art.Bitmap(), MakeBmp24FromSums(Filled(4, 4, 0)));
+    art.Convert();
+    const std::string text = art.Text();
+    art.SetResolution(2);
+    art.SetFixDistortion(true);
+    art.SetCalcMedian(true);
+    EXPECT_EQ(art.Resolution(), 2);
+    EXPECT_TRUE(art.FixDistortion());
+    EXPECT_TRUE(art.CalcMedian());
+    EXPECT_EQ(art.Text(), text); // setting is not converting
+}
+
+TEST(TAsciiArtConvert, WorkedExamples)
+{
+    Sums tenByNine = Filled(10, 9, 500);
+    tenByNine[0] = {0, 0, 0, 250, 251, 251, 300, 300, 301, 765};
+    tenByNine[5] = {765, 765, 765, 100, 100, 100, 449, 451, 450, 0};
+    struct Case {
+        const char* name;
+        Sums sums;
+        int resolution;
+        bool fixDistortion;
+        bool calcMedian;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one pixel per character, column 4 unread", {{0, 50, 150, 250, 765}, {350, 450, 550, 750, 0}}, 1, false, false,
+         "\r\nWW##\r\n++. "},
+        {"integer mean of blocks, rows 0 and 5", tenByNine, 3, true, true, "\r\nW#*\r\n @+"},
+        {"rows 0, 3 and 6 without fixing distortion", tenByNine, 3, false, true, "\r\nW#*\r\n:::\r\n:::"},
+        {"width a multiple of the resolution", Filled(9, 4, 0), 3, false, true, "\r\nWW\r\nWW"},
+        {"lines without characters", Filled(3, 10, 0), 3, true, false, "\r\n\r\n"},
+        {"all bright", Filled(4, 2, 765), 1, false, false, "\r\n   \r\n   "},
+        {"all dark", Filled(4, 2, 0), 1, false, true, "\r\nWWW\r\nWWW"},
+        {"resolution beyond the picture", Filled(20, 3, 0), 255, true, true, "\r\n"},
+        {"mean drops the remainder before rounding", {{49, 52, 0}, {0, 0, 0}}, 2, false, true, "\r\nW"},
+        {"without the mean only the block's first pixel counts", {{765, 0, 0, 0}, {0, 0, 0, 0}}, 3, false, false,
+         "\r\n "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Convert(c.sums, c.resolution, c.fixDistortion, c.calcMedian), c.text);
+    }
+}
+
+TEST(TAsciiArtConvert, ShadeRampBoundariesRoundHalvesToEven)
+{
+    struct Case {
+        unsigned sum;
+        char shade;
+    };
+    const Case cases[] = {
+        {0, 'W'},   {50, 'W'},  {51, '@'},  {149, '@'}, {150, '#'}, {250, '#'}, {251, '*'}, {349, '*'}, {350, '+'},
+        {450, '+'}, {451, ':'}, {549, ':'}, {550, '.'}, {650, '.'}, {651, ','}, {749, ','}, {750, ' '}, {765, ' '},
+    };
+    std::vector<unsigned> row;
+    std::string line;
+    for (const Case& c : cases) {
+        row.push_back(c.sum);
+        line += c.shade;
+    }
+    row.push_back(0); // the last column is never read
+    EXPECT_EQ(Convert({row, row}, 1, false, false), "\r\n" + line + "\r\n" + line);
+    EXPECT_EQ(TAsciiArt::ShadeRamp, "W@#*+:., ");
+}
+
+// Rows per line for resolutions 1 to 6: without and with FixDistortion.
+constexpr int kRowsPerLine[7][2] = {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 7}, {6, 9}};
+
+// Dark exactly where the converter must read, bright everywhere else: any
+// wrongly read pixel turns a W into another character.
+Sums ReadMap(int width, int height, int resolution, int rowsPerLine, bool calcMedian)
+{
+    Sums sums = Filled(width, height, 765);
+    const int characters = width > resolution ? (width - 1) / resolution : 0;
+    for (int y = 0; y < height; y += rowsPerLine)
+        for (int x = 0; x < characters * resolution; ++x)
+            if (calcMedian || x % resolution == 0)
+                sums[y][x] = 0;
+    return sums;
+}
+
+TEST(TAsciiArtConvert, ReadsOnlyTheFirstRowOfEachStepAndTheBlocksLeftOfTheLastColumn)
+{
+    for (int resolution = 1; resolution <= 6; ++resolution)
+        for (const bool fix : {false, true})
+            for (const bool median : {false, true})
+                for (const int width : {2, 3, 9, 20, 21}) {
+                    const int height = 23;
+                    SCOPED_TRACE("resolution " + std::to_string(resolution) + (fix ? " fix" : "") +
+                                 (median ? " median" : "") + " width " + std::to_string(width));
+                    const int step = kRowsPerLine[resolution][fix ? 1 : 0];
+                    const int lines = (height + step - 1) / step;
+                    const int characters = width > resolution ? (width - 1) / resolution : 0;
+                    std::string expected;
+                    for (int i = 0; i < lines; ++i)
+                        expected += "\r\n" + std::string(characters, 'W');
+                    EXPECT_EQ(Convert(ReadMap(width, height, resolution, step, median), resolution, fix, median),
+                              expected);
+                }
+}
+
+TEST(TAsciiArtConvert, FailsOnPicturesOfFewerThanTwoRowsAndOnResolutionZero)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        int resolution;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty picture", "", 1, glimtest::kScanLineError},
+        {"one row", MakeBmp24FromSums(Filled(4, 1, 0)), 1, glimtest::kScanLineError},
+        {"resolution 0", MakeBmp24FromSums(Filled(4, 4, 0)), 0, "EInvalidOperation: Resolution must be at least 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAsciiArt art;
+        LoadBytes(art.Bitmap(), MakeBmp24FromSums(Filled(4, 4, 0)));
+        art.Convert();
+        ASSERT_NE(art.Text(), "");
+        LoadBytes(art.Bitmap(), c.file);
+        art.SetResolution(static_cast<std::uint8_t>(c.resolution));
+        EXPECT_EQ(Outcome([&] { art.Convert(); }), c.expected);
+        EXPECT_EQ(art.Text(), "");
+    }
+}
+
+TEST(TAsciiArtConvert, RepeatsItselfAndLeavesPictureAndSettingsAlone)
+{
+    Sums sums = Filled(11, 8, 0);
+    for (std::size_t y = 0; y < sums.size(); ++y)
+        for (std::size_t x = 0; x < sums[y].size(); ++x)
+            sums[y][x] = static_cast<unsigned>((x * 97 + y * 53) % 766);
+    TAsciiArt art;
+    LoadBytes(art.Bitmap(), MakeBmp24FromSums(sums));
+    const std::string rows = glimtest::RowBytes(art.Bitmap(), 33);
+    art.SetResolution(2);
+    art.SetFixDistortion(true);
+    art.SetCalcMedian(true);
+    art.Convert();
+    const std::string first = art.Text();
+    art.Convert();
+    EXPECT_EQ(art.Text(), first);
+    EXPECT_EQ(art.Resolution(), 2);
+    EXPECT_TRUE(art.FixDistortion());
+    EXPECT_TRUE(art.CalcMedian());
+    EXPECT_EQ(glimtest::RowBytes(art.Bitmap(), 33), rows);
+}
+
+} // namespace
