@@ -1,0 +1,202 @@
+// glimtrace-cli convert --stdout, run as a separate program: the text on
+// standard output, the one-line errors, the usage errors and --help.
+#include "converter/TAsciiArt.h"
+#include "support/BmpWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using glimtest::TempDir;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs glimtrace-cli with the arguments; standard output and error go to
+// files so that both are read whole, with no pipe to fill up.
+RunResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "")
+{
+    TempDir capture;
+    const std::string outFile = stdoutPath.empty() ? capture.File("out") : stdoutPath;
+    const std::string errFile = capture.File("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all = {GLIM_CLI_PATH, "convert"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, GLIM_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdoutPath.empty())
+        result.out = TempDir::Read(outFile);
+    result.err = TempDir::Read(errFile);
+    return result;
+}
+
+// A picture whose text changes with every setting: a diagonal gradient
+// with some noise, 40 x 31 pixels.
+std::string Picture()
+{
+    std::vector<std::vector<unsigned>> sums;
+    for (unsigned y = 0; y < 31; ++y) {
+        sums.emplace_back();
+        for (unsigned x = 0; x < 40; ++x)
+            sums.back().push_back((x * 17 + y * 11 + (x * y * 7919) % 97) % 766);
+    }
+    return glimtest::MakeBmp24FromSums(sums);
+}
+
+std::string Reference(const std::string& file, int resolution, bool fix, bool median)
+{
+    glim::TAsciiArt art;
+    art.Bitmap().LoadFromFile(file);
+    art.SetResolution(static_cast<std::uint8_t>(resolution));
+    art.SetFixDistortion(fix);
+    art.SetCalcMedian(median);
+    art.Convert();
+    return art.Text();
+}
+
+TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
+{
+    TempDir dir;
+    const std::string picture = dir.Write("picture.bmp", Picture());
+    struct Case {
+        std::vector<std::string> args;
+        int resolution;
+        bool fix;
+        bool median;
+    };
+    const Case cases[] = {
+        {{"--stdout", picture}, 3, true, true}, // the program's own settings
+        {{"--stdout", "--resolution", "1", "--no-fix-distortion", "--no-median", picture}, 1, false, false},
+        {{picture, "--resolution=6", "--no-median", "--stdout"}, 6, true, false},
+        {{"--stdout", "--no-fix-distortion", picture}, 3, false, true},
+        {{"--stdout", "--no-median", "--median", "--resolution", "2", "--fix-distortion", picture}, 2, true, true},
+        {{"--stdout", "--resolution", "255", picture}, 255, true, true},
+    };
+    std::set<std::string> distinct;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const std::string expected = Reference(picture, c.resolution, c.fix, c.median);
+        distinct.insert(expected);
+        const RunResult run = RunCli(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, expected);
+    }
+    EXPECT_EQ(distinct.size(), std::size(cases)) << "the picture should tell every setting apart";
+}
+
+TEST(ConvertStdout, TakesPictureNamesThatLookLikeOptionsAfterDoubleDash)
+{
+    TempDir dir;
+    dir.Write("-picture.bmp", Picture());
+    std::filesystem::current_path(dir.Path());
+    const RunResult run = RunCli({"--stdout", "--", "-picture.bmp"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Reference("-picture.bmp", 3, true, true));
+}
+
+TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
+{
+    TempDir dir;
+    const std::string shortFile = dir.Write("short.bmp", "BM12345678");
+    const std::string notBmp = dir.Write("photo.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60, '\0'));
+    const std::string oneRow = dir.Write("row.bmp", glimtest::MakeBmp24FromSums({{0, 100, 200, 300}}));
+    std::filesystem::create_directory(dir.Path() / "folder.bmp");
+    struct Case {
+        std::string picture;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.File("missing.bmp"), "Cannot open file \"" + dir.File("missing.bmp") + "\". No such file or directory"},
+        {dir.File("folder.bmp"), "Cannot open file \"" + dir.File("folder.bmp") + "\". Is a directory"},
+        {shortFile, "Stream read error"},
+        {notBmp, "Bitmap image is not valid"},
+        {oneRow, "Scan line index out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const RunResult run = RunCli({"--stdout", c.picture});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "glimtrace-cli: " + c.message + "\n");
+    }
+}
+
+TEST(ConvertStdout, BadArgumentsGiveUsageAndStatusTwo)
+{
+    TempDir dir;
+    const std::string picture = dir.Write("picture.bmp", Picture());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--stdout"},
+        {"--stdout", picture, picture},
+        {"--stdout", "--colour", picture},
+        {"--stdout", picture, "--resolution"},
+        {"--stdout", "--resolution", "0", picture},
+        {"--stdout", "--resolution", "256", picture},
+        {"--stdout", "--resolution", "-1", picture},
+        {"--stdout", "--resolution", "3x", picture},
+        {"--stdout", "--resolution=", picture},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const RunResult run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("glimtrace-cli: ", 0), 0U) << run.err;
+        EXPECT_NE(run.err.find("usage: glimtrace-cli convert --stdout"), std::string::npos) << run.err;
+    }
+}
+
+TEST(ConvertStdout, HelpExplainsEveryOption)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--stdout", "--help"}, {"--help", "--stdout"},
+                                                                  {"--stdout", "-h", "any.bmp"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const RunResult run = RunCli(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--median",
+                                   "--no-median", "--help", "PICTURE"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(ConvertStdout, AFailedWriteIsAnError)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is absent";
+    TempDir dir;
+    const std::string picture = dir.Write("picture.bmp", Picture());
+    const RunResult run = RunCli({"--stdout", picture}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glimtrace-cli: Stream write error\n");
+}
+
+} // namespace
