@@ -17,6 +17,11 @@ struct LinesCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FrameLines : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(FrameLines, SplitAtEveryLineBreak)
@@ -93,6 +98,11 @@ struct Utf8Case {
     int maxCells;
     std::string utf8;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Cp437Line : public testing::TestWithParam<Utf8Case> {};
 

@@ -200,6 +200,11 @@ struct SliderCase {
     const char* hint;
 };
 
+void PrintTo(const SliderCase& c, std::ostream* os)
+{
+    *os << "position " << c.position;
+}
+
 class SliderChange : public testing::TestWithParam<SliderCase> {};
 
 TEST_P(SliderChange, SetsIntervalAndHint)
@@ -245,6 +250,11 @@ struct FolderCase {
     const char* chosen;
     const char* folder;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.chosen;
+}
 
 class FolderOfChosenFile : public testing::TestWithParam<FolderCase> {};
 

@@ -1,0 +1,303 @@
+#include "app/TForm1.h"
+
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "app/ExecutableFolder.h"
+#include "app/FontSpec.h"
+#include "app/TFrameLabel.h"
+#include "app/TIntervalTimer.h"
+#include "app/TScrollClient.h"
+#include "frames/FrameFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace glim {
+namespace {
+
+const char* const kStartLabel = "...";
+const char* const kFrameFilter = "Frame File (*.frm)";
+const char* const kFrameMask = "*.frm";
+constexpr int kStartQuality = 3;
+
+// The display font: no "Terminal" here, so a small fixed-pitch face of about
+// 7 pixels character height that covers code page 437's glyphs.
+const TFontSpec kDisplayFont{"DejaVu Sans Mono", 8};
+
+const QRect kTrackBarRect(8, 8, 345, 33);
+constexpr int kTrackBarMin = 1;
+constexpr int kTrackBarMax = 1000;
+constexpr int kTrackBarTickEvery = 10;
+constexpr int kTrackBarStep = 1;
+constexpr int kTrackBarPage = 2;
+const QPoint kLabelPos(8, 48);
+
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
+
+} // namespace
+
+TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      dlgOpen1(QString::fromLatin1(kFrameFilter)),
+      fllst1(kFrameMask),
+      dialogs_(dialogs),
+      player_(*this, State)
+{
+    SetErrorHook([this](QObject* sender, std::exception_ptr error) {
+        ApplicationEvents1Exception(sender, std::move(error));
+    });
+    setWindowTitle(QString::fromLatin1(kFormCaption));
+    // Shown when minimised and by task bars that label windows by icon name.
+    setWindowIconText(QString::fromLatin1(kApplicationTitle));
+    resize(kFormWidth, kFormHeight);
+    CreateComponents();
+    CreateActions();
+    CreateMenus();
+    Dispatch(this, &TForm1::FormCreate);
+}
+
+TForm1::~TForm1()
+{
+    SetErrorHook({});
+}
+
+void TForm1::CreateComponents()
+{
+    tmr1 = new TIntervalTimer(this);
+    connect(tmr1, &TIntervalTimer::Tick, this, [this] { Dispatch(tmr1, &TForm1::tmr1Timer); });
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    client_ = new TScrollClient;
+    scroll_->setWidget(client_);
+    setCentralWidget(scroll_);
+
+    Label1 = new TFrameLabel(client_);
+    Label1->setObjectName("Label1");
+    Label1->move(kLabelPos);
+    SetLabelFont(kDisplayFont);
+    Label1->SetText(kStartLabel);
+
+    TrackBar1 = new QSlider(Qt::Horizontal, client_);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setGeometry(kTrackBarRect);
+    TrackBar1->setRange(kTrackBarMin, kTrackBarMax);
+    TrackBar1->setValue(kDefaultTimerInterval);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setTickInterval(kTrackBarTickEvery);
+    TrackBar1->setSingleStep(kTrackBarStep);
+    TrackBar1->setPageStep(kTrackBarPage);
+    // Connected after the start position is set: the hint stays empty until
+    // the user first moves the slider.
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { Dispatch(TrackBar1, &TForm1::TrackBar1Change); });
+    client_->Track(Label1);
+    client_->Track(TrackBar1);
+
+    stat1 = statusBar();
+    stat1Panel = new QLabel(stat1);
+    stat1Panel->setObjectName("stat1Panel");
+    stat1Panel->setTextFormat(Qt::PlainText);
+    stat1->addWidget(stat1Panel, 1); // the last panel reaches to the bar's end
+
+    fllst1.SetBusyHook([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler handler)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, action, handler] { Dispatch(action, handler); });
+    return action;
+}
+
+void TForm1::CreateActions()
+{
+    Open1 = CreateAction("Open1", tr("&Open Frame"), &TForm1::Open1Click);
+    Fonts1 = CreateAction("Fonts1", tr("&Fonts"), &TForm1::Fonts1Click);
+    Stop1 = CreateAction("Stop1", tr("&Start / Stop"), &TForm1::Stop1Click);
+}
+
+void TForm1::CreateMenus()
+{
+    mm1 = menuBar();
+    File1 = mm1->addMenu(tr("&File"));
+    File1->setObjectName("File1");
+    File1->addAction(Open1);
+
+    pm1 = new QMenu(this);
+    pm1->setObjectName("pm1");
+    pm1->addAction(Fonts1);
+    N3 = pm1->addSeparator();
+    pm1->addAction(Stop1);
+    Label1->SetPopupMenu(pm1);
+}
+
+void TForm1::Dispatch(QObject* sender, Handler handler) noexcept
+{
+    RunGuarded(sender, [this, handler] { (this->*handler)(); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        PlaceOnScreen();
+    }
+}
+
+void TForm1::PlaceOnScreen()
+{
+    // The outer size includes the system's frame where there is one.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    resize(QSize(kFormWidth, kFormHeight) - frameExtra);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(kFormWidth / 2, kFormHeight / 2));
+}
+
+// --- handlers ---------------------------------------------------------------
+
+void TForm1::tmr1Timer()
+{
+    player_.tmr1Timer();
+}
+
+void TForm1::FormCreate()
+{
+    State.FrameIndex = 0;
+    State.Quality = kStartQuality;
+    dlgOpen1.InitialDir = QFile::decodeName(ExecutableFolder().c_str());
+}
+
+void TForm1::TrackBar1Change()
+{
+    player_.TrackBar1Change();
+}
+
+void TForm1::Fonts1Click()
+{
+    player_.Fonts1Click();
+}
+
+void TForm1::Open1Click()
+{
+    player_.Open1Click();
+}
+
+void TForm1::Stop1Click()
+{
+    player_.Stop1Click();
+}
+
+void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept
+{
+    // Deliberately nothing: no message, no status text, no log.
+}
+
+// --- window services ----------------------------------------------------------
+
+void TForm1::SetLabelText(const std::string& frameText)
+{
+    Label1->SetText(frameText);
+}
+
+TFontSpec TForm1::LabelFont() const
+{
+    return ToFontSpec(Label1->DisplayFont(), Label1->TextColor().rgb() & kRgbMask);
+}
+
+void TForm1::SetLabelFont(const TFontSpec& font)
+{
+    Label1->SetDisplayFont(ToQFont(font));
+    Label1->SetTextColor(QColor::fromRgb(font.Color & kRgbMask));
+}
+
+void TForm1::SetCaption(const std::string& caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+int TForm1::OuterWidth() const
+{
+    return frameGeometry().width();
+}
+
+int TForm1::TrackBarPosition() const
+{
+    return TrackBar1->value();
+}
+
+void TForm1::SetTrackBarWidth(int width)
+{
+    TrackBar1->resize(std::max(0, width), TrackBar1->height());
+}
+
+void TForm1::SetTrackBarHint(const std::string& hint)
+{
+    TrackBar1->setToolTip(QString::fromStdString(hint));
+}
+
+bool TForm1::TimerEnabled() const
+{
+    return tmr1->Enabled();
+}
+
+void TForm1::SetTimerEnabled(bool enabled)
+{
+    tmr1->SetEnabled(enabled);
+}
+
+void TForm1::SetTimerInterval(int milliseconds)
+{
+    tmr1->SetInterval(milliseconds);
+}
+
+std::optional<std::string> TForm1::ExecuteOpenDialog()
+{
+    const auto chosen = dlgOpen1.Execute(dialogs_, this);
+    if (!chosen)
+        return std::nullopt;
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+std::optional<TFontSpec> TForm1::ExecuteFontDialog(const TFontSpec& initial)
+{
+    dlgFont1.Font = ToQFont(initial);
+    if (!dlgFont1.Execute(dialogs_, this))
+        return std::nullopt;
+    return ToFontSpec(dlgFont1.Font, initial.Color);
+}
+
+void TForm1::ListFrameFolder(const std::string& folder)
+{
+    fllst1.ListFolder(folder);
+}
+
+int32_t TForm1::FrameListCount() const
+{
+    return fllst1.Count();
+}
+
+std::string TForm1::ReadFrame(const std::string& path)
+{
+    return ReadFrameFile(path);
+}
+
+} // namespace glim

@@ -1,0 +1,23 @@
+#include "app/TOpenDialog.h"
+
+#include <QFileInfo>
+
+namespace glim {
+
+TOpenRequest TOpenDialog::NextRequest() const
+{
+    if (FileName.isEmpty())
+        return {InitialDir, QString(), Filter};
+    const QFileInfo last(FileName);
+    return {last.absolutePath(), last.fileName(), Filter};
+}
+
+std::optional<QString> TOpenDialog::Execute(IDialogProvider& dialogs, QWidget* parent)
+{
+    auto chosen = dialogs.GetOpenFileName(parent, NextRequest());
+    if (chosen)
+        FileName = *chosen;
+    return chosen;
+}
+
+} // namespace glim

@@ -1,0 +1,16 @@
+// Zarnop Glimtrace: plays text-art frame sequences in a window.
+#include "app/Application.h"
+#include "app/TForm1.h"
+#include "app/TQtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    glim::ConfigureApplication();
+    glim::TQtDialogs dialogs;
+    glim::TForm1 form(dialogs);
+    form.show();
+    return QApplication::exec();
+}

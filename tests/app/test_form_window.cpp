@@ -1,0 +1,166 @@
+// The main window as it starts, its slider, and where right clicks open the
+// context menu.
+#include "AppTestSupport.h"
+
+#include "app/TFrameLabel.h"
+#include "app/TIntervalTimer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using glimtest::FormTest;
+
+QStringList ActionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+TEST_F(FormTest, StartsStoppedWithItsCaptionAndEmptyDisplay)
+{
+    EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
+    EXPECT_EQ(form->Label1->Text(), "...");
+    EXPECT_EQ(form->Label1->pos(), QPoint(8, 48));
+    EXPECT_FALSE(form->tmr1->Enabled());
+    EXPECT_EQ(form->tmr1->Interval(), 50);
+    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_EQ(form->State.FrameIndex, 0);
+    EXPECT_EQ(form->State.Quality, 3);
+    EXPECT_EQ(form->State.FrameCount, 0);
+    EXPECT_EQ(form->State.FrameDir, "");
+    EXPECT_EQ(form->dlgOpen1.InitialDir, QCoreApplication::applicationDirPath());
+}
+
+TEST_F(FormTest, SliderStartsAt50WithoutHint)
+{
+    const QSlider* s = form->TrackBar1;
+    EXPECT_EQ(s->geometry(), QRect(8, 8, 345, 33));
+    EXPECT_EQ(s->minimum(), 1);
+    EXPECT_EQ(s->maximum(), 1000);
+    EXPECT_EQ(s->value(), 50);
+    EXPECT_EQ(s->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(s->tickInterval(), 10);
+    EXPECT_EQ(s->singleStep(), 1);
+    EXPECT_EQ(s->pageStep(), 2);
+    EXPECT_TRUE(s->toolTip().isEmpty());
+}
+
+TEST_F(FormTest, OuterSizeAndCentredPlace)
+{
+    EXPECT_EQ(form->frameGeometry().size(), QSize(374, 230));
+    const QPoint screenCentre = form->screen()->availableGeometry().center();
+    EXPECT_LE((form->frameGeometry().center() - screenCentre).manhattanLength(), 2);
+}
+
+TEST_F(FormTest, MenusHoldOpenFrameAndThePlayerCommands)
+{
+    ASSERT_EQ(form->mm1->actions().size(), 1);
+    EXPECT_EQ(form->File1->title(), "&File");
+    EXPECT_EQ(ActionTexts(form->File1), QStringList({"&Open Frame"}));
+    EXPECT_EQ(ActionTexts(form->pm1), QStringList({"&Fonts", "-", "&Start / Stop"}));
+}
+
+struct SliderCase {
+    int position;
+    const char* hint;
+};
+
+void PrintTo(const SliderCase& c, std::ostream* os)
+{
+    *os << "position " << c.position;
+}
+
+class SliderMove : public FormTest, public testing::WithParamInterface<SliderCase> {};
+
+TEST_P(SliderMove, SetsIntervalAndHint)
+{
+    form->TrackBar1->setValue(GetParam().position);
+    EXPECT_EQ(form->tmr1->Interval(), GetParam().position);
+    EXPECT_EQ(form->TrackBar1->toolTip(), GetParam().hint);
+    EXPECT_FALSE(form->tmr1->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SliderMove,
+                         testing::Values(SliderCase{1, "Timer Interval : 1"}, SliderCase{51, "Timer Interval : 51"},
+                                         SliderCase{1000, "Timer Interval : 1000"}));
+
+struct ClickCase {
+    const char* name;
+    // Where, in window coordinates, given the window.
+    QPoint (*where)(const glim::TForm1& form);
+    bool opensMenu;
+};
+
+QPoint InsideLabel(const glim::TForm1& f)
+{
+    return f.Label1->mapTo(&f, f.Label1->rect().center());
+}
+QPoint RightOfLabel(const glim::TForm1& f)
+{
+    return f.Label1->mapTo(&f, QPoint(f.Label1->width() + 20, f.Label1->height() / 2));
+}
+QPoint BelowLabel(const glim::TForm1& f)
+{
+    return f.Label1->mapTo(&f, QPoint(2, f.Label1->height() + 20));
+}
+QPoint OnSlider(const glim::TForm1& f)
+{
+    return f.TrackBar1->mapTo(&f, f.TrackBar1->rect().center());
+}
+QPoint OnStatusBar(const glim::TForm1& f)
+{
+    return f.stat1->mapTo(&f, f.stat1->rect().center());
+}
+
+void PrintTo(const ClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RightClickAt : public FormTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(RightClickAt, OpensContextMenuOnlyOverTheLabel)
+{
+    glimtest::RightClick(form.get(), GetParam().where(*form));
+    EXPECT_EQ(form->pm1->isVisible(), GetParam().opensMenu);
+    form->pm1->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RightClickAt,
+                         testing::Values(ClickCase{"InsideLabel", InsideLabel, true},
+                                         ClickCase{"RightOfLabel", RightOfLabel, false},
+                                         ClickCase{"BelowLabel", BelowLabel, false},
+                                         ClickCase{"OnSlider", OnSlider, false},
+                                         ClickCase{"OnStatusBar", OnStatusBar, false}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(FormTest, ContextMenuFollowsTheLabelsCurrentSize)
+{
+    // A wider frame makes the label wider: the click right of "..." now hits it.
+    const QPoint formerlyOutside = RightOfLabel(*form);
+    form->Label1->SetText(std::string(200, '#'));
+    glimtest::RightClick(form.get(), formerlyOutside);
+    EXPECT_TRUE(form->pm1->isVisible());
+    form->pm1->hide();
+}
+
+TEST_F(FormTest, StartStopFromContextMenuToggles)
+{
+    form->Stop1->trigger();
+    EXPECT_TRUE(form->tmr1->Enabled());
+    form->Stop1->trigger();
+    EXPECT_FALSE(form->tmr1->Enabled());
+}
+
+} // namespace
