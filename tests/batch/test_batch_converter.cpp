@@ -1,0 +1,351 @@
+// The batch run driven through a fake window: each case scripts a folder,
+// the dialog's answer and the commands handled at the pumps, and checks the
+// frame files, captions, status texts and the keep-going flag left behind.
+#include "FakeBatchWindow.h"
+
+#include "batch/TBatchConverter.h"
+#include "batch/TQualitySetting.h"
+#include "converter/Errors.h"
+#include "frames/FrameFile.h"
+#include "support/BmpWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <variant>
+
+namespace {
+
+using glim::BatchOutcome;
+using glimtest::FakeBatchWindow;
+using glimtest::TempDir;
+
+constexpr int kBadPicture = 0;      // a .bmp file that holds no picture
+constexpr unsigned kShadeStep = 100; // sum of blue + green + red per ramp step
+// Shades 0..7 are exact multiples of the step; the brightest needs the full 765.
+constexpr std::size_t kShades = glim::TAsciiArt::ShadeRamp.size() - 1;
+constexpr int kBlocksPerId = glim::kDefaultQuality;
+constexpr std::size_t kPictureRows = 2; // one line of text at every quality
+
+// Picture `id`: one flat shade (id modulo kShades) and a width that gives
+// exactly `id` characters at the start quality, so every frame tells which
+// picture it came from and at which quality.
+std::string Picture(int id)
+{
+    if (id == kBadPicture)
+        return "BM this is no picture";
+    const unsigned sum = static_cast<unsigned>(static_cast<std::size_t>(id) % kShades) * kShadeStep;
+    const std::size_t width = static_cast<std::size_t>(kBlocksPerId * id + 1);
+    return glimtest::MakeBmp24FromSums(std::vector<std::vector<unsigned>>(kPictureRows, std::vector<unsigned>(width, sum)));
+}
+
+// The frame text of picture `id` converted at `quality`.
+std::string Art(int id, int quality)
+{
+    const char shade = glim::TAsciiArt::ShadeRamp[static_cast<std::size_t>(id) % kShades];
+    return "\r\n" + std::string(static_cast<std::size_t>(kBlocksPerId * id / quality), shade);
+}
+
+std::string Caption(int n)
+{
+    return std::string(glim::kImageCaptionPrefix) + std::to_string(n);
+}
+
+const std::string kComplete(glim::kConvertCompleteStatus);
+
+// The window, its shared state, converter and picture list, and a picture folder.
+struct Rig {
+    TempDir dir;
+    FakeBatchWindow window;
+    glim::SharedState state;
+    glim::TAsciiArt art;
+    glim::TFileList fllst2{std::string(glim::kPictureMask)};
+    glim::TBatchConverter run{window, state, art, fllst2};
+    glim::TQualitySetting quality{window, state};
+
+    Rig() { state.Quality = glim::kDefaultQuality; }
+
+    // One spin-control step, as the window forwards it.
+    void Step(int16_t proposed)
+    {
+        bool allow = true;
+        quality.ud1ChangingEx(allow, proposed, glim::TUpDownDirection::updDown);
+    }
+
+    // Convert Pictures under the window's guard: the outcome, or the
+    // message of the error that ended it.
+    std::variant<BatchOutcome, std::string> Convert()
+    {
+        try {
+            return run.ConvertPictures1Click();
+        } catch (const glim::Exception& error) {
+            return error.Message();
+        }
+    }
+};
+
+using Action = std::function<void(Rig&)>;
+
+struct Pic {
+    std::string name;
+    int id;
+};
+
+struct RunCase {
+    std::string what;
+    std::vector<Pic> pictures;
+    std::map<std::string, std::string> files{}; // other files already there
+    std::vector<std::string> folders{};        // subfolders already there
+    std::optional<std::string> chosen{"a.bmp"}; // inside the folder; nothing: Cancel
+    Action before{};                            // a command before Convert Pictures
+    std::map<int, Action> atPump{};
+    std::variant<BatchOutcome, std::string> outcome{BatchOutcome::Complete}; // or the error's message start
+    std::map<std::string, std::string> expectFiles{};
+    std::vector<std::string> expectAbsent{};
+    std::vector<int> expectCaptions{};
+    std::vector<std::string> expectStatuses{};
+    bool expectConverting = true;
+};
+
+const std::vector<Pic> kThree{{"a.bmp", 1}, {"b.bmp", 2}, {"c.bmp", 3}};
+const std::vector<Pic> kFive{{"a.bmp", 1}, {"b.bmp", 2}, {"c.bmp", 3}, {"d.bmp", 4}, {"e.bmp", 5}};
+constexpr int kQ = glim::kDefaultQuality;
+
+std::vector<RunCase> RunCases()
+{
+    return {
+        {.what = "three pictures become 1.frm to 3.frm, whichever was chosen",
+         .pictures = kThree,
+         .chosen = "b.bmp",
+         .expectFiles = {{"1.frm", Art(1, kQ)}, {"2.frm", Art(2, kQ)}, {"3.frm", Art(3, kQ)}},
+         .expectAbsent = {"4.frm"},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {kComplete}},
+        {.what = "the chosen file need not be a picture",
+         .pictures = kThree,
+         .files = {{"notes.txt", "x"}},
+         .chosen = "notes.txt",
+         .expectFiles = {{"1.frm", Art(1, kQ)}, {"3.frm", Art(3, kQ)}},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {kComplete}},
+        {.what = "older frames replaced, those past the count stay",
+         .pictures = kThree,
+         .files = {{"1.frm", "old1"}, {"2.frm", "old2"}, {"3.frm", "old3"}, {"4.frm", "old4"}, {"5.frm", "old5"}},
+         .expectFiles = {{"1.frm", Art(1, kQ)}, {"3.frm", Art(3, kQ)}, {"4.frm", "old4"}, {"5.frm", "old5"}},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {kComplete}},
+        {.what = "Cancel Convert at the third pump leaves 1.frm and 2.frm",
+         .pictures = kFive,
+         .atPump = {{3, [](Rig& r) { r.run.CancelConvert1Click(); }}},
+         .outcome = BatchOutcome::Cancelled,
+         .expectFiles = {{"1.frm", Art(1, kQ)}, {"2.frm", Art(2, kQ)}},
+         .expectAbsent = {"3.frm", "4.frm", "5.frm"},
+         .expectCaptions = {1, 2, 3},
+         .expectConverting = false},
+        {.what = "Cancel Convert before the run does not stop it",
+         .pictures = kThree,
+         .before = [](Rig& r) { r.run.CancelConvert1Click(); },
+         .expectFiles = {{"3.frm", Art(3, kQ)}},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {kComplete}},
+        {.what = "quality stepped from 3 to 1 at the second pump applies from picture 2",
+         .pictures = kThree,
+         .atPump = {{2, [](Rig& r) { r.Step(2); r.Step(1); }}},
+         .expectFiles = {{"1.frm", Art(1, kQ)}, {"2.frm", Art(2, 1)}, {"3.frm", Art(3, 1)}},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {"Quality = 2", "Quality = 1", kComplete}},
+        {.what = "a bad second picture ends the run at 2 after 1.frm",
+         .pictures = {{"a.bmp", 1}, {"b.bmp", kBadPicture}, {"c.bmp", 3}},
+         .outcome = glim::EInvalidGraphic().Message(),
+         .expectFiles = {{"1.frm", Art(1, kQ)}},
+         .expectAbsent = {"2.frm", "3.frm"},
+         .expectCaptions = {1, 2}},
+        {.what = "a frame file that cannot be written ends the run there",
+         .pictures = kThree,
+         .folders = {"2.frm"},
+         .outcome = std::string("Cannot create file \""),
+         .expectFiles = {{"1.frm", Art(1, kQ)}},
+         .expectAbsent = {"3.frm"},
+         .expectCaptions = {1, 2}},
+        {.what = "a cancelled dialog only stops the player",
+         .pictures = kThree,
+         .chosen = std::nullopt,
+         .outcome = BatchOutcome::DialogCancelled,
+         .expectAbsent = {"1.frm"},
+         .expectConverting = false},
+        {.what = "a folder without pictures: nothing happens",
+         .pictures = {},
+         .files = {{"readme.txt", "x"}, {"1.frm", "old1"}, {"b.bmp.txt", "x"}},
+         .chosen = "readme.txt",
+         .outcome = BatchOutcome::NoPictures,
+         .expectFiles = {{"1.frm", "old1"}},
+         .expectConverting = false},
+        {.what = "a folder that cannot be entered ends it before any picture",
+         .pictures = kThree,
+         .chosen = "gone/a.bmp",
+         .outcome = glim::EInOutError(glim::EInOutError::FileNotFound).Message(),
+         .expectAbsent = {"1.frm"},
+         .expectConverting = false},
+        {.what = "Open Frame at the pump moves the current directory, not the run",
+         .pictures = kThree,
+         .files = {{"sub/1.frm", "s"}},
+         .folders = {"sub"},
+         .atPump = {{2, [](Rig& r) { glim::TFileList("*.frm").ListFolder(r.dir.File("sub/")); }}},
+         .expectFiles = {{"2.frm", Art(2, kQ)}, {"3.frm", Art(3, kQ)}, {"sub/1.frm", "s"}},
+         .expectAbsent = {"sub/2.frm", "sub/3.frm"},
+         .expectCaptions = {1, 2, 3},
+         .expectStatuses = {kComplete}},
+    };
+}
+
+void Prepare(Rig& rig, const RunCase& c)
+{
+    for (const std::string& folder : c.folders)
+        std::filesystem::create_directory(rig.dir.Path() / folder);
+    for (const Pic& pic : c.pictures)
+        rig.dir.Write(pic.name, Picture(pic.id));
+    for (const auto& [name, bytes] : c.files)
+        rig.dir.Write(name, bytes);
+    if (c.chosen)
+        rig.window.dialogAnswers.push_back(rig.dir.File(*c.chosen));
+    for (const auto& [pump, action] : c.atPump)
+        rig.window.atPump[pump] = [&rig, action] { action(rig); };
+    if (c.before)
+        c.before(rig);
+}
+
+void ExpectOutcome(const std::variant<BatchOutcome, std::string>& got, const RunCase& c)
+{
+    if (const auto* outcome = std::get_if<BatchOutcome>(&c.outcome)) {
+        ASSERT_TRUE(std::holds_alternative<BatchOutcome>(got)) << "error: " << std::get<std::string>(got);
+        EXPECT_EQ(std::get<BatchOutcome>(got), *outcome);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<std::string>(got)) << "ended without an error";
+    EXPECT_EQ(std::get<std::string>(got).rfind(std::get<std::string>(c.outcome), 0), 0U) << std::get<std::string>(got);
+}
+
+TEST(BatchRun, ScriptedRuns)
+{
+    for (const RunCase& c : RunCases()) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        Prepare(rig, c);
+
+        ExpectOutcome(rig.Convert(), c);
+
+        for (const auto& [name, text] : c.expectFiles) {
+            ASSERT_TRUE(std::filesystem::is_regular_file(rig.dir.Path() / name)) << name;
+            EXPECT_EQ(TempDir::Read(rig.dir.Path() / name), text) << name;
+        }
+        for (const std::string& name : c.expectAbsent)
+            EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / name)) << name;
+        std::vector<std::string> captions;
+        for (int n : c.expectCaptions)
+            captions.push_back(Caption(n));
+        EXPECT_EQ(rig.window.captions, captions);
+        EXPECT_EQ(rig.window.statuses, c.expectStatuses);
+        EXPECT_EQ(rig.state.Converting, c.expectConverting);
+        // The player stops before the dialog opens, whatever follows.
+        ASSERT_GE(rig.window.log.size(), 2U);
+        EXPECT_EQ(rig.window.log[0], "timer:off");
+        EXPECT_EQ(rig.window.log[1], "dialog");
+        EXPECT_FALSE(rig.window.timerEnabled);
+    }
+}
+
+TEST(BatchRun, EachPictureIsAnnouncedThenPumpedThenConverted)
+{
+    Rig rig;
+    for (const Pic& pic : kThree)
+        rig.dir.Write(pic.name, Picture(pic.id));
+    rig.window.dialogAnswers.push_back(rig.dir.File("a.bmp"));
+    std::vector<std::string> seen;
+    rig.run.SetPictureHook([&](const glim::PictureProgress& p) {
+        // Announced after the pump, before its frame exists.
+        seen.push_back(std::to_string(p.Number) + "/" + std::to_string(p.Count) + " " + p.Name + " " +
+                       rig.window.log.back() + (std::filesystem::exists(rig.dir.Path() / glim::FrameFileName(p.Number)) ? " written" : ""));
+        EXPECT_EQ(std::filesystem::path(p.Folder), rig.dir.Path());
+    });
+
+    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+
+    const std::vector<std::string> log{"timer:off", "dialog",      "caption:" + Caption(1), "pump",
+                                       "caption:" + Caption(2), "pump", "caption:" + Caption(3), "pump",
+                                       "status:" + kComplete};
+    EXPECT_EQ(rig.window.log, log);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/3 a.bmp pump", "2/3 b.bmp pump", "3/3 c.bmp pump"}));
+}
+
+TEST(BatchRun, NumberedPicturesComeOutInNumericOrder)
+{
+    constexpr int kPictures = 12;
+    Rig rig;
+    for (int k = 1; k <= kPictures; ++k)
+        rig.dir.Write(std::to_string(k) + ".bmp", Picture(k));
+    rig.window.dialogAnswers.push_back(rig.dir.File("7.bmp"));
+
+    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+
+    for (int n = 1; n <= kPictures; ++n)
+        EXPECT_EQ(TempDir::Read(rig.dir.Path() / glim::FrameFileName(n)), Art(n, kQ)) << n;
+}
+
+// A second Convert Pictures handled at the outer run's second pump converts
+// another folder to its end; the outer run then goes on in its own folder
+// with its own names, although the list and the current directory now
+// belong to the inner one.
+TEST(BatchRun, NestedRunFinishesThenOuterRunGoesOnInItsOwnFolder)
+{
+    Rig rig;
+    const TempDir inner;
+    for (const Pic& pic : kThree)
+        rig.dir.Write(pic.name, Picture(pic.id));
+    inner.Write("x.bmp", Picture(7));
+    inner.Write("y.bmp", Picture(8));
+    rig.window.dialogAnswers = {rig.dir.File("a.bmp"), inner.File("x.bmp")};
+    std::optional<BatchOutcome> innerOutcome;
+    rig.window.atPump[2] = [&] { innerOutcome = rig.run.ConvertPictures1Click(); };
+
+    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+
+    EXPECT_EQ(innerOutcome, BatchOutcome::Complete);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(TempDir::Read(rig.dir.Path() / glim::FrameFileName(n)), Art(n, kQ)) << n;
+    EXPECT_EQ(TempDir::Read(inner.Path() / "1.frm"), Art(7, kQ));
+    EXPECT_EQ(TempDir::Read(inner.Path() / "2.frm"), Art(8, kQ));
+    EXPECT_FALSE(std::filesystem::exists(inner.Path() / "3.frm"));
+    EXPECT_EQ(rig.window.captions,
+              (std::vector<std::string>{Caption(1), Caption(2), Caption(1), Caption(2), Caption(3)}));
+    EXPECT_EQ(rig.window.statuses, (std::vector<std::string>{kComplete, kComplete}));
+    EXPECT_EQ(std::filesystem::current_path(), inner.Path());
+}
+
+// The window has one keep-going flag: a cancel handled inside a nested run
+// stops it, and the outer run, whose pump started it, stops right after.
+TEST(BatchRun, CancelInNestedRunStopsBothRuns)
+{
+    Rig rig;
+    const TempDir inner;
+    for (const Pic& pic : kThree)
+        rig.dir.Write(pic.name, Picture(pic.id));
+    for (const Pic& pic : kThree)
+        inner.Write(pic.name, Picture(pic.id + 3));
+    rig.window.dialogAnswers = {rig.dir.File("a.bmp"), inner.File("a.bmp")};
+    std::optional<BatchOutcome> innerOutcome;
+    rig.window.atPump[1] = [&] { innerOutcome = rig.run.ConvertPictures1Click(); };
+    rig.window.atPump[3] = [&] { rig.run.CancelConvert1Click(); }; // the inner run's second pump
+
+    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Cancelled);
+
+    EXPECT_EQ(innerOutcome, BatchOutcome::Cancelled);
+    EXPECT_EQ(TempDir::Read(inner.Path() / "1.frm"), Art(4, kQ));
+    EXPECT_FALSE(std::filesystem::exists(inner.Path() / "2.frm"));
+    EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "1.frm"));
+    EXPECT_TRUE(rig.window.statuses.empty());
+}
+
+} // namespace
