@@ -18,7 +18,7 @@ namespace {
 
 // O_NONBLOCK: opening a FIFO must not wait for a writer.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-// Read step once the file has grown past the size it had when opened.
+// Read step for files whose size is not known in advance.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string FolderOf(const std::string& path)
@@ -83,13 +83,17 @@ OpenedFile OpenForReading(const std::string& path)
 
 std::string ReadAll(const OpenedFile& file, std::size_t lead)
 {
-    // One spare byte lets the read that meets the end find room, so a file
-    // that kept its size is read without growing the buffer.
-    std::string buffer(lead + file.size + 1, '\0');
+    // The bytes the file held when it was opened; a file whose size the
+    // system does not report (zero) is read to its end in steps.
+    const bool sizeKnown = file.size > 0;
+    std::string buffer(lead + (sizeKnown ? file.size : kReadChunk), '\0');
     std::size_t filled = lead;
     for (;;) {
-        if (filled == buffer.size())
+        if (filled == buffer.size()) {
+            if (sizeKnown)
+                break;
             buffer.resize(buffer.size() + kReadChunk);
+        }
         const ssize_t got = ::read(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
         if (got < 0) {
             if (errno == EINTR)

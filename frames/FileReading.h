@@ -11,7 +11,7 @@ namespace glim {
 
 struct OpenedFile {
     UniqueFd fd;
-    // Size when it was opened; the reading goes on to the real end.
+    // Size when it was opened.
     std::size_t size = 0;
 };
 
@@ -22,8 +22,9 @@ struct OpenedFile {
 // listing counts can also be read. Throws EInOutError.
 OpenedFile OpenForReading(const std::string& path);
 
-// Reads everything left in file into a string, after lead spare bytes.
-// Throws EInOutError when a read fails.
+// Reads the file's bytes into a string, after lead spare bytes: as many as
+// it held when opened (fewer if it shrank meanwhile), or up to its end when
+// the system reported no size. Throws EInOutError when a read fails.
 std::string ReadAll(const OpenedFile& file, std::size_t lead);
 
 } // namespace glim

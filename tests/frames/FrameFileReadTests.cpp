@@ -2,6 +2,7 @@
 // case-insensitive lookup, and that no error path leaves a file open.
 #include "FramesTestSupport.h"
 #include "frames/FrameFile.h"
+#include "frames/FrameText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,31 @@ TEST(ReadFrameFile, UnreadableFileIsAccessDenied)
         },
         true);
     EXPECT_EQ(result, "EInOutError 5: File access denied | fds 0");
+}
+
+// Files under /proc report no size; they are read to their end all the same.
+TEST(ReadFrameFile, FileWithoutReportedSizeReadToEnd)
+{
+    const std::string path = "/proc/self/mountinfo";
+    if (fs::file_size(path) != 0)
+        GTEST_SKIP() << path << " reports a size on this system";
+    const std::string bytes = glimtest::TempDir::Read(path);
+    ASSERT_GT(bytes.size(), 0u);
+    EXPECT_EQ(glim::ReadFrameFile(path), glim::FrameTextFromBytes(bytes));
+}
+
+TEST(ReadFrameFile, NoDescriptorLeftIsTooManyOpenFiles)
+{
+    glimtest::TempDir dir;
+    const std::string path = dir.Write("1.frm", "AB");
+    const std::string result = framestest::RunInChild(
+        [&] {
+            std::string outcome;
+            framestest::WithNoFreeDescriptor([&] { outcome = Outcome([&] { glim::ReadFrameFile(path); }); });
+            return outcome;
+        },
+        false);
+    EXPECT_EQ(result, "EInOutError 4: Too many open files");
 }
 
 TEST(ReadFrameFile, FailedReadLeavesFileFreeForWriting)

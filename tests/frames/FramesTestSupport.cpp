@@ -40,6 +40,22 @@ std::string ReadAllFrom(int fd)
     return text;
 }
 
+void WithSoftLimit(int resource, rlim_t value, const std::function<void()>& step)
+{
+    rlimit limit{};
+    ::getrlimit(resource, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = value;
+    ::setrlimit(resource, &limit);
+    try {
+        step();
+    } catch (...) {
+        ::setrlimit(resource, &saved);
+        throw;
+    }
+    ::setrlimit(resource, &saved);
+}
+
 } // namespace
 
 int OpenFdCount()
@@ -96,18 +112,15 @@ void WithFileSizeLimit(long maxBytes, const std::function<void()>& step)
 {
     // Past the limit write() then fails with EFBIG instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit saved = limit;
-    limit.rlim_cur = static_cast<rlim_t>(maxBytes);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        step();
-    } catch (...) {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        throw;
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    WithSoftLimit(RLIMIT_FSIZE, static_cast<rlim_t>(maxBytes), step);
+}
+
+void WithNoFreeDescriptor(const std::function<void()>& step)
+{
+    // The lowest free descriptor number becomes the limit, so the next open fails.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    WithSoftLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree), step);
 }
 
 std::string Outcome(const std::function<void()>& step)

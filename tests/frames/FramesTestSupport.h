@@ -23,6 +23,9 @@ void OpenUpForOthers(const std::string& folder);
 // limit them; call it inside RunInChild.
 void WithFileSizeLimit(long maxBytes, const std::function<void()>& step);
 
+// Runs step with no descriptor left to open; call it inside RunInChild.
+void WithNoFreeDescriptor(const std::function<void()>& step);
+
 // Names a parameterised test after its case's name field.
 struct CaseName {
     template <typename TestInfo>
