@@ -1,14 +1,169 @@
+// glimtrace-cli convert FOLDER: every "*.bmp" picture of FOLDER becomes a
+// frame file 1.frm, 2.frm, ... there, through the same batch run as the
+// window's Convert Pictures.
 #include "cli/Commands.h"
 
+#include "batch/TBatchConverter.h"
+#include "batch/TQualitySetting.h"
+#include "cli/CliBatchWindow.h"
+#include "cli/CommandLine.h"
+#include "cli/ConvertProgress.h"
+
 #include <iostream>
+#include <optional>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace glimcli {
 
-// Placeholder until this command lands.
-int RunConvertFolder(const Args&)
+namespace {
+
+// What a shell reports for a program ended by Ctrl-C (128 + SIGINT).
+constexpr int kExitInterrupted = 130;
+
+const char* const kHelp =
+    "usage: glimtrace-cli convert [--quality N] FOLDER\n"
+    "       glimtrace-cli convert --stdout [options] PICTURE\n"
+    "\n"
+    "The first form converts every BMP picture (*.bmp) of FOLDER into text art\n"
+    "and writes the frame sequence 1.frm, 2.frm, ... into FOLDER, numbered in\n"
+    "the folder's natural order (1.bmp, 2.bmp, ..., 10.bmp). Frame files with\n"
+    "higher numbers from an earlier run stay. The sequence can then be played\n"
+    "with 'glimtrace-cli play FOLDER' or opened in the window.\n"
+    "\n"
+    "The second form converts one picture to standard output; see\n"
+    "'glimtrace-cli convert --stdout --help'.\n"
+    "\n"
+    "options:\n"
+    "  --quality N   block size in pixels, 1 (finest) to 6 (coarsest); default 3\n"
+    "  -h, --help    show this help and exit\n"
+    "\n"
+    "Progress goes to standard error: a bar on a terminal, otherwise one line\n"
+    "per picture. Ctrl-C stops between two pictures; every frame written is\n"
+    "whole. Exit status: 0 complete (\"Complete.\" on standard output), 1 a\n"
+    "picture or frame failed (its name and the error are shown; the frames\n"
+    "before it stay), the folder cannot be entered or holds no pictures,\n"
+    "2 bad arguments, 130 stopped by Ctrl-C.\n";
+
+const char* const kShortUsage =
+    "usage: glimtrace-cli convert [--quality N] FOLDER\n"
+    "Run 'glimtrace-cli convert --help' for details.\n";
+
+struct Options {
+    int32_t quality = glim::kDefaultQuality;
+    bool help = false;
+    std::optional<std::string> folder;
+};
+
+Options Parse(const Args& args)
 {
-    std::cerr << "glimtrace-cli: this command is not available yet\n";
-    return ExitFailure;
+    Options options;
+    const auto takeOption = [&](std::size_t& i) {
+        if (args[i] == "--help" || args[i] == "-h")
+            options.help = true;
+        else if (const auto value = TakeValue(args, i, "--quality"))
+            options.quality = ParseWholeNumber(*value, glim::kMinQuality, glim::kMaxQuality, "--quality");
+        else
+            return false;
+        return true;
+    };
+    const auto takeFolder = [&](const std::string& arg) {
+        if (options.folder)
+            throw UsageError{"one folder only, not also '" + ShownText(arg) + "'"};
+        options.folder = arg;
+    };
+    WalkArguments(args, takeOption, takeFolder);
+    if (!options.help && (!options.folder || options.folder->empty()))
+        throw UsageError{"no folder given"};
+    return options;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted(1, '\'');
+    quoted += ShownText(text);
+    quoted += '\'';
+    return quoted;
+}
+
+// One conversion of a folder with the command line as its window.
+class FolderConversion {
+public:
+    FolderConversion(const std::string& folder, int32_t quality)
+        : folder_(folder), window_(folder, [this] { run_.CancelConvert1Click(); }),
+          progress_(::isatty(STDERR_FILENO) != 0)
+    {
+        state_.Quality = quality;
+        run_.SetPictureHook([this](const glim::PictureProgress& picture) {
+            progress_.Show(picture);
+            current_ = picture.Name;
+            ++started_;
+        });
+    }
+
+    int Run()
+    {
+        const InterruptCatcher catcher;
+        try {
+            const glim::BatchOutcome outcome = run_.ConvertPictures1Click();
+            progress_.Clear();
+            return Report(outcome);
+        } catch (const std::exception& error) {
+            progress_.Clear();
+            if (started_ == 0)
+                return Fail("cannot enter folder " + Quoted(folder_) + ": " + error.what());
+            return Fail(current_ + ": " + error.what());
+        }
+    }
+
+private:
+    int Report(glim::BatchOutcome outcome) const
+    {
+        switch (outcome) {
+        case glim::BatchOutcome::Complete:
+            std::cout << window_.Status() << std::endl;
+            return ExitOk;
+        case glim::BatchOutcome::Cancelled:
+            // The run stops at a pump, after the last announced picture was written.
+            std::cerr << "glimtrace-cli: stopped; " << started_ << " frame" << (started_ == 1 ? "" : "s")
+                      << " written\n";
+            return kExitInterrupted;
+        case glim::BatchOutcome::NoPictures:
+        case glim::BatchOutcome::DialogCancelled:
+            break;
+        }
+        return Fail("no pictures (" + std::string(glim::kPictureMask) + ") in folder " + Quoted(folder_));
+    }
+
+    std::string folder_;
+    glim::SharedState state_;
+    glim::TAsciiArt converter_;
+    glim::TFileList pictures_{std::string(glim::kPictureMask)};
+    CliBatchWindow window_;
+    glim::TBatchConverter run_{window_, state_, converter_, pictures_};
+    ConvertProgress progress_;
+    std::string current_;
+    int32_t started_ = 0;
+};
+
+} // namespace
+
+int RunConvertFolder(const Args& args)
+{
+    Options options;
+    try {
+        options = Parse(args);
+    } catch (const UsageError& error) {
+        std::cerr << "glimtrace-cli: " << ShownText(error.text) << '\n' << kShortUsage;
+        return ExitUsage;
+    }
+    if (options.help) {
+        std::cout << kHelp;
+        return ExitOk;
+    }
+    FolderConversion conversion(*options.folder, options.quality);
+    return conversion.Run();
 }
 
 } // namespace glimcli

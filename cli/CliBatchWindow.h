@@ -1,0 +1,49 @@
+// The batch run's window on the command line: the "picture dialog" answers
+// with the folder given on the command line, the pump turns a Ctrl-C into
+// Cancel Convert, and the status text is kept for the command to print.
+#pragma once
+
+#include "batch/IBatchWindow.h"
+
+#include <functional>
+#include <string>
+
+#include <signal.h>
+
+namespace glimcli {
+
+// While it lives, SIGINT only sets a flag (the run stops between pictures,
+// so no frame is cut short); the previous handler comes back on destruction.
+class InterruptCatcher {
+public:
+    InterruptCatcher();
+    ~InterruptCatcher();
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+    static bool Interrupted() noexcept;
+
+private:
+    struct sigaction previous_ {};
+};
+
+class CliBatchWindow : public glim::IBatchWindow {
+public:
+    // cancel runs at the pump once a Ctrl-C has come.
+    CliBatchWindow(std::string folder, std::function<void()> cancel);
+
+    void SetCaption(const std::string&) override {}        // the progress line shows the number
+    void SetTimerEnabled(bool) override {}                 // nothing plays here
+    std::optional<std::string> ExecuteOpenPictureDialog() override;
+    void ProcessMessages() override;
+    void SetStatusText(const std::string& text) override { status_ = text; }
+
+    const std::string& Status() const noexcept { return status_; }
+
+private:
+    std::string folder_;
+    std::function<void()> cancel_;
+    std::string status_;
+};
+
+} // namespace glimcli

@@ -1,0 +1,78 @@
+#include "cli/CommandLine.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace glimcli {
+
+namespace {
+
+constexpr char kReplacement = '?';
+constexpr unsigned char kDelete = 0x7f;
+constexpr unsigned char kFirstPrintable = 0x20;
+
+} // namespace
+
+void WalkArguments(const Args& args, const std::function<bool(std::size_t& i)>& takeOption,
+                   const std::function<void(const std::string&)>& takeOperand)
+{
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+            takeOperand(arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (!takeOption(i))
+            throw UsageError{"unknown option '" + ShownText(arg) + "'"};
+    }
+}
+
+std::optional<std::string> TakeValue(const Args& args, std::size_t& i, std::string_view name)
+{
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    if (arg != name)
+        return std::nullopt;
+    if (++i == args.size())
+        throw UsageError{std::string(name) + " wants a value"};
+    return args[i];
+}
+
+int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::string_view option)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        throw UsageError{std::string(option) + " wants a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + ShownText(text) + "'"};
+    }
+    return value;
+}
+
+std::string ShownText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            shown += ' ';
+            ++i;
+        } else if (c < kFirstPrintable || c == kDelete) {
+            shown += kReplacement;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+int Fail(std::string_view message)
+{
+    std::cerr << "glimtrace-cli: " << ShownText(message) << '\n';
+    return ExitFailure;
+}
+
+} // namespace glimcli

@@ -1,0 +1,43 @@
+// Pieces every glimtrace-cli command needs: reading its arguments, and
+// printing one safe line about a failure.
+#pragma once
+
+#include "cli/Commands.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glimcli {
+
+// Bad arguments; the command prints the text and its short usage (exit 2).
+struct UsageError {
+    std::string text;
+};
+
+// Walks the arguments: those that start with '-' (but "-" itself, and all
+// after "--") go to takeOption, which may consume values through the index
+// and returns false for an option it does not know (a UsageError then); the
+// others go to takeOperand.
+void WalkArguments(const Args& args, const std::function<bool(std::size_t& i)>& takeOption,
+                   const std::function<void(const std::string&)>& takeOperand);
+
+// The value of option `name` when args[i] is "NAME=VALUE" or "NAME VALUE"
+// (i then moves onto the value); nothing when args[i] is another option.
+std::optional<std::string> TakeValue(const Args& args, std::size_t& i, std::string_view name);
+
+// text as a whole number in min..max, else a UsageError that names the option.
+int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::string_view option);
+
+// Text from files and errors made safe for one line of a terminal: CR LF
+// becomes a blank, every other control character (escape sequences
+// included) a '?'.
+std::string ShownText(std::string_view text);
+
+// "glimtrace-cli: MESSAGE" on standard error, made safe; returns ExitFailure.
+int Fail(std::string_view message);
+
+} // namespace glimcli

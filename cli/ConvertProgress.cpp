@@ -1,0 +1,143 @@
+#include "cli/ConvertProgress.h"
+
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace glimcli {
+
+namespace {
+
+constexpr std::size_t kDefaultColumns = 80;
+constexpr std::size_t kBarWidth = 20;
+constexpr std::size_t kColumnsForBar = 60; // narrower terminals get no bar
+constexpr unsigned char kContinuationMask = 0xc0; // UTF-8 continuation bytes are 10xxxxxx
+constexpr unsigned char kContinuationBits = 0x80;
+constexpr long kSecondsPerMinute = 60;
+constexpr long kSecondsPerHour = 3600;
+constexpr std::string_view kEllipsis = "...";
+const char* const kClearLine = "\r\x1b[K";
+
+std::size_t TerminalColumns()
+{
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return kDefaultColumns;
+}
+
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & kContinuationMask) == kContinuationBits;
+}
+
+// Characters a terminal shows for text: UTF-8 continuation bytes add none.
+std::size_t Width(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+// The end of text that fits in width columns, "..." in front when cut.
+std::string FitTail(const std::string& text, std::size_t width)
+{
+    if (Width(text) <= width)
+        return text;
+    if (width <= kEllipsis.size())
+        return std::string(kEllipsis.substr(0, width));
+    std::size_t from = text.size();
+    for (std::size_t kept = 0; from > 0 && kept < width - kEllipsis.size();) {
+        --from;
+        if (!IsContinuation(text[from]))
+            ++kept;
+    }
+    return std::string(kEllipsis) + text.substr(from);
+}
+
+std::string Counter(const glim::PictureProgress& picture)
+{
+    return std::to_string(picture.Number) + "/" + std::to_string(picture.Count);
+}
+
+} // namespace
+
+std::string FormatDuration(std::chrono::seconds duration)
+{
+    const long total = std::max<long>(0, static_cast<long>(duration.count()));
+    const long hours = total / kSecondsPerHour;
+    const long minutes = total % kSecondsPerHour / kSecondsPerMinute;
+    const long seconds = total % kSecondsPerMinute;
+    std::string text;
+    const auto append = [&text](long value, bool twoDigits) {
+        if (twoDigits && value < 10)
+            text += '0';
+        text += std::to_string(value);
+    };
+    if (hours > 0) {
+        append(hours, false);
+        text += ':';
+    }
+    append(minutes, hours > 0);
+    text += ':';
+    append(seconds, true);
+    return text;
+}
+
+ConvertProgress::ConvertProgress(bool terminal) : terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+
+void ConvertProgress::Show(const glim::PictureProgress& picture)
+{
+    if (!terminal_) {
+        std::cerr << "picture " << picture.Number << " of " << picture.Count << ": " << ShownText(picture.Name)
+                  << '\n';
+        return;
+    }
+    std::cerr << kClearLine << BarLine(picture, TerminalColumns()) << std::flush;
+    drawn_ = true;
+}
+
+void ConvertProgress::Clear()
+{
+    if (drawn_)
+        std::cerr << kClearLine << std::flush;
+    drawn_ = false;
+}
+
+// "[#####     ] 12/200 name.bmp 0:03 left", one column short of the width so
+// the cursor never wraps.
+std::string ConvertProgress::BarLine(const glim::PictureProgress& picture, std::size_t columns) const
+{
+    std::string line;
+    if (columns >= kColumnsForBar) {
+        const auto done = static_cast<std::size_t>(picture.Number - 1);
+        const std::size_t filled = done * kBarWidth / static_cast<std::size_t>(picture.Count);
+        line += '[';
+        line.append(filled, '#');
+        line.append(kBarWidth - filled, ' ');
+        line += "] ";
+    }
+    line += Counter(picture);
+    line += ' ';
+    std::string tail(1, ' ');
+    tail += TimeLeft(picture);
+    const std::size_t used = Width(line) + Width(tail) + 1;
+    const std::size_t room = columns > used ? columns - used : 0;
+    line += FitTail(ShownText(picture.Name), room);
+    line += tail;
+    return line;
+}
+
+std::string ConvertProgress::TimeLeft(const glim::PictureProgress& picture) const
+{
+    const int32_t done = picture.Number - 1;
+    if (done == 0)
+        return "estimating";
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    const auto left = elapsed * (picture.Count - done) / done;
+    return FormatDuration(std::chrono::ceil<std::chrono::seconds>(left)) + " left";
+}
+
+} // namespace glimcli

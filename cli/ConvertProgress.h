@@ -1,0 +1,35 @@
+// Progress of a folder conversion on standard error: on a terminal one bar
+// redrawn in place (picture n of K, its name, the time left); elsewhere one
+// plain line per picture, so logs stay readable.
+#pragma once
+
+#include "batch/TBatchConverter.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace glimcli {
+
+// "m:ss", or "h:mm:ss" from an hour on.
+std::string FormatDuration(std::chrono::seconds duration);
+
+class ConvertProgress {
+public:
+    explicit ConvertProgress(bool terminal);
+
+    // Called as each picture starts.
+    void Show(const glim::PictureProgress& picture);
+    // Wipes the bar, so the command's last line starts on a clean line.
+    void Clear();
+
+private:
+    std::string BarLine(const glim::PictureProgress& picture, std::size_t columns) const;
+    std::string TimeLeft(const glim::PictureProgress& picture) const;
+
+    bool terminal_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace glimcli

@@ -1,0 +1,292 @@
+// glimtrace-cli convert FOLDER, run as a separate program: the frames it
+// writes, its progress and last lines, its exit status, Ctrl-C between
+// pictures, and the bar on a terminal.
+#include "converter/TAsciiArt.h"
+#include "support/BmpWriter.h"
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+using glimtest::ErrorOutput;
+using glimtest::ProcessOptions;
+using glimtest::ProcessResult;
+using glimtest::TempDir;
+
+constexpr int kExitInterrupted = 130;
+constexpr unsigned kMaxSum = 765;
+constexpr int kDefaultQuality = 3;
+
+ProcessResult Convert(const std::vector<std::string>& args, const ProcessOptions& options = {})
+{
+    std::vector<std::string> argv{GLIM_CLI_PATH, "convert"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return glimtest::RunProcess(argv, options);
+}
+
+// A gradient picture whose text differs between seeds and qualities.
+std::string Picture(unsigned seed, unsigned width = 40, unsigned height = 31)
+{
+    std::vector<std::vector<unsigned>> sums;
+    for (unsigned y = 0; y < height; ++y) {
+        sums.emplace_back();
+        for (unsigned x = 0; x < width; ++x)
+            sums.back().push_back((x * 17 + y * 11 + seed * 97 + (x * y * 7919) % 97) % (kMaxSum + 1));
+    }
+    return glimtest::MakeBmp24FromSums(sums);
+}
+
+// The frame the program's converter makes of a picture file at a quality.
+std::string Expected(const std::string& file, int quality)
+{
+    glim::TAsciiArt art;
+    art.Bitmap().LoadFromFile(file);
+    art.SetResolution(static_cast<std::uint8_t>(quality));
+    art.SetFixDistortion(true);
+    art.SetCalcMedian(true);
+    art.Convert();
+    return art.Text();
+}
+
+bool Exists(const TempDir& dir, const std::string& name)
+{
+    return std::filesystem::exists(dir.Path() / name);
+}
+
+std::string Frame(int n)
+{
+    return std::to_string(n) + ".frm";
+}
+
+// "{dir}" in an argument stands for the picture folder.
+std::vector<std::string> WithDir(std::vector<std::string> args, const TempDir& dir)
+{
+    for (std::string& a : args) {
+        if (const auto at = a.find("{dir}"); at != std::string::npos)
+            a.replace(at, 5, dir.Path().string());
+    }
+    return args;
+}
+
+struct DoneCase {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> order; // the pictures, in the order their frames must come
+    int quality;
+    std::string err; // all of standard error
+};
+
+TEST(ConvertFolder, CompleteRuns)
+{
+    const std::vector<DoneCase> cases{
+        {"default quality, numbered names in numeric order",
+         {"{dir}"},
+         {"1.bmp", "2.bmp", "10.bmp"},
+         kDefaultQuality,
+         "picture 1 of 3: 1.bmp\npicture 2 of 3: 2.bmp\npicture 3 of 3: 10.bmp\n"},
+        {"--quality N", {"--quality", "1", "{dir}"}, {"a.bmp", "B.bmp"}, 1,
+         "picture 1 of 2: a.bmp\npicture 2 of 2: B.bmp\n"},
+        {"--quality=N after the folder", {"{dir}", "--quality=6"}, {"a.bmp"}, 6, "picture 1 of 1: a.bmp\n"},
+        {"a trailing slash, and -- before the folder", {"--", "{dir}/"}, {"a.bmp"}, kDefaultQuality,
+         "picture 1 of 1: a.bmp\n"},
+        {"a name that would steer the terminal is shown harmless", {"{dir}"}, {"x\x1b]0;owned\a.bmp"},
+         kDefaultQuality, "picture 1 of 1: x?]0;owned?.bmp\n"},
+    };
+    for (const DoneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        // Written in reverse, so the listing, not the creation, sets the order.
+        for (std::size_t i = c.order.size(); i-- > 0;)
+            dir.Write(c.order[i], Picture(static_cast<unsigned>(i)));
+        dir.Write("notes.txt", "not a picture");
+        dir.Write(Frame(static_cast<int>(c.order.size()) + 1), "older frame");
+
+        const ProcessResult r = Convert(WithDir(c.args, dir));
+
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "Complete.\n");
+        EXPECT_EQ(r.err, c.err);
+        for (std::size_t i = 0; i < c.order.size(); ++i) {
+            const std::string frame = Frame(static_cast<int>(i + 1));
+            ASSERT_TRUE(Exists(dir, frame)) << frame;
+            EXPECT_EQ(TempDir::Read(dir.Path() / frame), Expected(dir.File(c.order[i]), c.quality)) << frame;
+        }
+        EXPECT_EQ(TempDir::Read(dir.Path() / Frame(static_cast<int>(c.order.size()) + 1)), "older frame");
+    }
+}
+
+TEST(ConvertFolder, RelativeFolderFromTheWorkingDirectory)
+{
+    const TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "pics");
+    dir.Write("pics/a.bmp", Picture(1));
+
+    ProcessOptions options;
+    options.cwd = dir.Path().string();
+    const ProcessResult r = Convert({"pics"}, options);
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(TempDir::Read(dir.Path() / "pics/1.frm"), Expected(dir.File("pics/a.bmp"), kDefaultQuality));
+}
+
+struct FailCase {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> pictures; // "!" in front: the file is no picture
+    int status;
+    std::string errEnd;           // how standard error ends
+    std::vector<std::string> frames{}; // frames that must be there afterwards
+    std::vector<std::string> absent{};
+};
+
+TEST(ConvertFolder, FailuresSayWhatAndWhere)
+{
+    const std::vector<FailCase> cases{
+        {"a bad second picture: its name and the error, earlier frames stay",
+         {"{dir}"}, {"a.bmp", "!b.bmp", "c.bmp"}, 1,
+         "picture 2 of 3: b.bmp\nglimtrace-cli: b.bmp: Bitmap image is not valid\n", {"1.frm"},
+         {"2.frm", "3.frm"}},
+        {"no pictures", {"{dir}"}, {}, 1, "glimtrace-cli: no pictures (*.bmp) in folder '{dir}'\n"},
+        {"a missing folder", {"{dir}/gone"}, {"a.bmp"}, 1,
+         "glimtrace-cli: cannot enter folder '{dir}/gone': File not found\n", {}, {"1.frm"}},
+        {"a file for a folder", {"{dir}/a.bmp"}, {"a.bmp"}, 1,
+         "glimtrace-cli: cannot enter folder '{dir}/a.bmp': Invalid filename\n", {}, {"1.frm"}},
+        {"quality 0", {"--quality", "0", "{dir}"}, {"a.bmp"}, 2,
+         "--quality wants a whole number from 1 to 6, not '0'\n"
+         "usage: glimtrace-cli convert [--quality N] FOLDER\n"
+         "Run 'glimtrace-cli convert --help' for details.\n", {}, {"1.frm"}},
+        {"quality 7", {"--quality=7", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
+        {"quality not a number", {"--quality", "3x", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
+        {"quality without a value", {"{dir}", "--quality"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
+        {"no folder", {}, {}, 2, "glimtrace-cli: no folder given\nusage: glimtrace-cli convert [--quality N] FOLDER\n"
+                                 "Run 'glimtrace-cli convert --help' for details.\n"},
+        {"two folders", {"{dir}", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
+        {"an unknown option", {"--fast", "{dir}"}, {"a.bmp"}, 2, "unknown option '--fast'\n" "usage: glimtrace-cli convert [--quality N] FOLDER\n" "Run 'glimtrace-cli convert --help' for details.\n", {}, {"1.frm"}},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+            const bool bad = c.pictures[i].front() == '!';
+            dir.Write(c.pictures[i].substr(bad ? 1 : 0), bad ? "BM, but nothing more" : Picture(static_cast<unsigned>(i)));
+        }
+
+        const ProcessResult r = Convert(WithDir(c.args, dir));
+
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        const std::string end = WithDir({c.errEnd}, dir).front();
+        ASSERT_GE(r.err.size(), end.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end);
+        for (const std::string& frame : c.frames)
+            EXPECT_TRUE(Exists(dir, frame)) << frame;
+        for (const std::string& frame : c.absent)
+            EXPECT_FALSE(Exists(dir, frame)) << frame;
+    }
+}
+
+TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
+{
+    for (const char* flag : {"--help", "-h"}) {
+        const ProcessResult r = Convert({flag});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("glimtrace-cli convert [--quality N] FOLDER"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("glimtrace-cli convert --stdout"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Ctrl-C while the run is busy: the picture in hand is finished and written
+// whole, no further picture is started, and no temporary file is left. The
+// child's progress lines go into a small pipe, so it cannot run far ahead of
+// the test: the interrupt always arrives long before the last picture.
+TEST(ConvertFolder, CtrlCStopsBetweenPictures)
+{
+    constexpr int kPictures = 300;
+    constexpr int kSmallPipe = 4096;
+    constexpr unsigned kSide = 16;
+    const TempDir dir;
+    for (int i = 1; i <= kPictures; ++i)
+        dir.Write(std::to_string(i) + ".bmp", Picture(static_cast<unsigned>(i), kSide, kSide));
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Pipe;
+    options.pipeCapacity = kSmallPipe;
+    bool sent = false;
+    options.onError = [&sent](pid_t child, const std::string& err) {
+        if (!sent && err.find("picture 1 of") != std::string::npos) {
+            ::kill(child, SIGINT);
+            sent = true;
+        }
+    };
+    const ProcessResult r = Convert({dir.Path().string()}, options);
+
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(r.status, kExitInterrupted) << r.err.substr(r.err.size() > 200 ? r.err.size() - 200 : 0);
+    EXPECT_EQ(r.out, "");
+    std::smatch last;
+    ASSERT_TRUE(std::regex_search(r.err, last, std::regex("picture (\\d+) of 300: \\d+\\.bmp\n"
+                                                          "glimtrace-cli: stopped; (\\d+) frames? written\n$")))
+        << r.err.substr(r.err.size() > 200 ? r.err.size() - 200 : 0);
+    const int written = std::stoi(last[2]);
+    EXPECT_EQ(std::stoi(last[1]), written);
+    EXPECT_LT(written, kPictures);
+    for (int n = 1; n <= written; ++n)
+        ASSERT_EQ(TempDir::Read(dir.Path() / Frame(n)), Expected(dir.File(std::to_string(n) + ".bmp"), kDefaultQuality)) << n;
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, kPictures + written) << "only pictures and whole frames";
+}
+
+TEST(ConvertFolder, TerminalShowsOneBarRedrawnInPlace)
+{
+    const TempDir dir;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        dir.Write(name, Picture(1));
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Terminal;
+    options.terminalColumns = 100;
+    const ProcessResult r = Convert({dir.Path().string()}, options);
+
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Complete.\n");
+    const std::string clear = "\r\x1b[K";
+    EXPECT_EQ(r.err.find('\n'), std::string::npos) << "no line feeds: the bar stays on one line";
+    EXPECT_NE(r.err.find(clear + "[                    ] 1/3 a.bmp estimating"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("\\[#{6}\\s{14}\\] 2/3 b\\.bmp \\d+:\\d\\d left")))
+        << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("\\[#{13}\\s{7}\\] 3/3 c\\.bmp \\d+:\\d\\d left"))) << r.err;
+    ASSERT_GE(r.err.size(), clear.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - clear.size()), clear) << "the bar is wiped at the end";
+    EXPECT_TRUE(Exists(dir, "3.frm"));
+}
+
+TEST(ConvertFolder, TerminalBarFitsANarrowScreen)
+{
+    constexpr int kColumns = 40; // too narrow for the bar itself
+    const TempDir dir;
+    const std::string longName = std::string(60, 'n') + ".bmp";
+    dir.Write(longName, Picture(1));
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Terminal;
+    options.terminalColumns = kColumns;
+    const ProcessResult r = Convert({dir.Path().string()}, options);
+
+    EXPECT_EQ(r.status, 0);
+    // 39 columns, the last one kept free so the cursor never wraps.
+    const std::string clear = "\r\x1b[K";
+    const std::string expected = clear + "1/1 ..." + std::string(17, 'n') + ".bmp estimating";
+    ASSERT_EQ(expected.size() - clear.size(), static_cast<std::size_t>(kColumns - 1));
+    EXPECT_EQ(r.err.substr(0, expected.size() + clear.size()), expected + clear);
+}
+
+} // namespace

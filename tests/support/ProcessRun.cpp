@@ -1,0 +1,145 @@
+#include "support/ProcessRun.h"
+
+#include "support/TempDir.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace glimtest {
+
+namespace {
+
+constexpr int kSignalExitBase = 128;
+constexpr std::size_t kReadChunk = 4096;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    void Reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+class FileActions {
+public:
+    FileActions() { posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* Get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+// The master side of a fresh pseudo-terminal; its slave's name goes to slaveName.
+int OpenTerminal(int columns, std::string& slaveName)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    slaveName = ::ptsname(master);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 24;
+    ::ioctl(master, TIOCSWINSZ, &size);
+    return master;
+}
+
+// Reads fd until its writers are gone (end of file, or EIO on a terminal).
+void Drain(int fd, pid_t child, std::string& err, const ProcessOptions& options)
+{
+    char buffer[kReadChunk];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        err.append(buffer, static_cast<std::size_t>(got));
+        if (options.onError)
+            options.onError(child, err);
+    }
+}
+
+int Status(pid_t child)
+{
+    int wstatus = 0;
+    while (::waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus))
+        return WEXITSTATUS(wstatus);
+    return WIFSIGNALED(wstatus) ? kSignalExitBase + WTERMSIG(wstatus) : -1;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    const TempDir capture;
+    const std::string outFile = capture.File("out");
+    const std::string errFile = capture.File("err");
+    FileActions actions;
+    posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions.Get(), 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Fd reader;
+    Fd writer;
+    std::string slaveName;
+    if (options.err == ErrorOutput::File) {
+        posix_spawn_file_actions_addopen(actions.Get(), 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    } else if (options.err == ErrorOutput::Terminal) {
+        reader.Reset(OpenTerminal(options.terminalColumns, slaveName));
+        posix_spawn_file_actions_addopen(actions.Get(), 2, slaveName.c_str(), O_RDWR | O_NOCTTY, 0);
+    } else {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+        reader.Reset(ends[0]);
+        writer.Reset(ends[1]);
+        if (options.pipeCapacity > 0)
+            ::fcntl(ends[1], F_SETPIPE_SZ, options.pipeCapacity);
+        posix_spawn_file_actions_adddup2(actions.Get(), ends[1], 2);
+    }
+    if (!options.cwd.empty())
+        posix_spawn_file_actions_addchdir_np(actions.Get(), options.cwd.c_str());
+
+    std::vector<std::string> args = argv;
+    std::vector<char*> pointers;
+    for (std::string& a : args)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, pointers[0], actions.Get(), nullptr, pointers.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + argv.at(0));
+    writer.Reset(); // the child holds the only writing end now
+
+    ProcessResult result;
+    if (options.err != ErrorOutput::File)
+        Drain(reader.Get(), child, result.err, options);
+    result.status = Status(child);
+    result.out = TempDir::Read(outFile);
+    if (options.err == ErrorOutput::File)
+        result.err = TempDir::Read(errFile);
+    return result;
+}
+
+} // namespace glimtest

@@ -1,0 +1,38 @@
+// Runs a built program as a child process for tests: standard input from
+// /dev/null, standard output into a file, standard error into a file, a
+// pipe that the test watches as it fills, or a pseudo-terminal.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace glimtest {
+
+struct ProcessResult {
+    int status = -1; // the exit status; 128 + the signal when one ended it
+    std::string out;
+    std::string err;
+};
+
+enum class ErrorOutput {
+    File,     // read once the child has ended
+    Pipe,     // read as it comes; see ProcessOptions::onError
+    Terminal, // a pseudo-terminal of terminalColumns columns
+};
+
+struct ProcessOptions {
+    ErrorOutput err = ErrorOutput::File;
+    std::string cwd;            // empty: the test's own
+    int pipeCapacity = 0;       // Pipe: bytes the pipe holds (0: the system's default)
+    int terminalColumns = 100;  // Terminal
+    // Pipe and Terminal: called with the child and all of standard error so
+    // far, each time more of it arrives (to send a signal at a given point).
+    std::function<void(pid_t child, const std::string& errSoFar)> onError;
+};
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+} // namespace glimtest
