@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ namespace {
 
 // An empty text is measured as one blank, so the label keeps one line's height.
 const std::string kEmptyMeasure = " ";
+constexpr qreal kDefaultRefreshHz = 60;
+constexpr qreal kMsPerSecond = 1000;
 
 } // namespace
 
@@ -26,6 +29,9 @@ TFrameLabel::TFrameLabel(QWidget* parent)
 {
     glyphs_ = std::make_unique<TGlyphTable>(font());
     Measure();
+    repaintLater_.setSingleShot(true);
+    repaintLater_.setTimerType(Qt::PreciseTimer);
+    connect(&repaintLater_, &QTimer::timeout, this, [this] { update(); });
 }
 
 TFrameLabel::~TFrameLabel() = default;
@@ -34,7 +40,20 @@ void TFrameLabel::SetText(std::string frameBytes)
 {
     text_ = std::move(frameBytes);
     Measure();
-    update();
+    ScheduleRepaint();
+}
+
+void TFrameLabel::ScheduleRepaint()
+{
+    if (repaintLater_.isActive())
+        return; // the coming repaint will show the newest text
+    const qreal hz = screen() != nullptr && screen()->refreshRate() > 0 ? screen()->refreshRate() : kDefaultRefreshHz;
+    const auto period = static_cast<qint64>(kMsPerSecond / hz);
+    const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : period;
+    if (since >= period)
+        update();
+    else
+        repaintLater_.start(static_cast<int>(period - since));
 }
 
 QString TFrameLabel::DisplayText() const
@@ -80,6 +99,7 @@ void TFrameLabel::Measure()
 
 void TFrameLabel::paintEvent(QPaintEvent* event)
 {
+    sinceLastPaint_.restart();
     RunGuarded(this, [&] { Paint(event); });
 }
 

@@ -7,7 +7,9 @@
 #include "app/TGlyphTable.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +52,10 @@ private:
     };
 
     void Measure();
+    // Asks for a repaint, at most once per refresh of the screen: at a 1 ms
+    // interval most frames could never be seen, and drawing each one would
+    // take the time the ticks need.
+    void ScheduleRepaint();
     void Paint(QPaintEvent* event);
     void PaintLine(class QPainter& painter, std::string_view line, int top, int left, int right);
     void AddBlock(const QRectF& rect);
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<TGlyphTable> glyphs_;
     QColor color_;
     QMenu* popup_ = nullptr;
+    QElapsedTimer sinceLastPaint_;
+    QTimer repaintLater_;
     // Per-font scratch for one line's glyph run, kept to avoid reallocating.
     std::vector<QList<quint32>> runGlyphs_;
     std::vector<QList<QPointF>> runPositions_;

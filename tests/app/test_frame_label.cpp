@@ -5,6 +5,7 @@
 #include "app/TFrameLabel.h"
 
 #include <QImage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,44 @@ TEST_F(FrameLabelTest, BlanksDrawNothingAndTextDrawsSomething)
     EXPECT_EQ(InkPixels(label), 0);
     label.SetText("\r\n####");
     EXPECT_GT(InkPixels(label), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paints of a label and notes the text each one showed.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    std::string lastPainted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastPainted = static_cast<glim::TFrameLabel*>(watched)->Text();
+        }
+        return false;
+    }
+};
+
+TEST(FrameLabelRepaint, BurstsOfFramesPaintSeldomButAlwaysTheLast)
+{
+    QApplication& app = glimtest::TestApp();
+    (void)app;
+    glim::TFrameLabel label;
+    label.show();
+    ASSERT_TRUE(glimtest::WaitUntil([&] { return label.windowHandle() && label.windowHandle()->isExposed(); }));
+    glimtest::Pump(50);
+    PaintCounter counter;
+    label.installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i) {
+        label.SetText("frame " + std::to_string(i));
+        QCoreApplication::processEvents(); // as a 1 ms timer would let the loop run
+    }
+    EXPECT_LT(counter.paints, 50) << "at most one paint per screen refresh";
+    glimtest::Pump(100);
+    EXPECT_EQ(counter.lastPainted, "frame 99") << "the newest frame must be on screen after the burst";
 }
 
 } // namespace

@@ -1,0 +1,205 @@
+// Playback speed of the real window, headless: a sequence of 100 frames of
+// 200 x 80 characters at a 1 ms interval for 5 s, against what bounds it on
+// this machine, measured side by side in one run:
+//   PlayWindow5s    the window playing: ticks/s, memory at 1 s and at the end
+//   BareTimer5s     a 1 ms precise timer with an empty handler: the ceiling
+//   WindowTick      one tick of the window (read, decode, measure, caption)
+//   WindowTickAndPaint  the same, with the window repainted at once
+//   ReadFrameFile   the read alone: the floor of a tick
+//   StockQLabel     a stock plain-text QLabel taking the same frame, for scale
+#include "app/IDialogProvider.h"
+#include "app/TForm1.h"
+#include "app/TFrameLabel.h"
+#include "app/TIntervalTimer.h"
+#include "frames/FrameFile.h"
+#include "support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <QWindow>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFrames = 100;
+constexpr int kColumns = 200;
+constexpr int kRows = 80;
+constexpr int kPlayMs = 5000;
+constexpr int kSettleMs = 1000;
+constexpr int kFastestInterval = 1;
+
+// Frames that differ from each other: a diagonal wave over a ramp of blanks,
+// ASCII and the code page 437 shades.
+std::string MakeFrame(int n)
+{
+    static const std::string ramp = " .:-=+*#%@\xB0\xB1\xB2\xDB";
+    std::string text;
+    text.reserve(static_cast<std::size_t>(kRows * (kColumns + 2)));
+    for (int row = 0; row < kRows; ++row) {
+        text += "\r\n";
+        for (int col = 0; col < kColumns; ++col)
+            text += ramp[static_cast<std::size_t>(row + col + n) % ramp.size()];
+    }
+    return text;
+}
+
+const glimtest::TempDir& Sequence()
+{
+    static const auto dir = [] {
+        auto d = std::make_unique<glimtest::TempDir>();
+        for (int n = 1; n <= kFrames; ++n)
+            d->Write(std::to_string(n) + ".frm", MakeFrame(n));
+        return d;
+    }();
+    return *dir;
+}
+
+long RssKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class OpenSequence : public glim::IDialogProvider {
+public:
+    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenRequest&) override
+    {
+        return QString::fromStdString(Sequence().File("1.frm"));
+    }
+    std::optional<QFont> GetFont(QWidget*, const QFont&) override { return std::nullopt; }
+};
+
+// Shows the window and waits until it is on screen, so that it really paints.
+void ShowAndOpen(glim::TForm1& form)
+{
+    form.show();
+    while (!form.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    form.Open1->trigger();
+}
+
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void PlayWindow5s(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OpenSequence dialogs;
+        glim::TForm1 form(dialogs);
+        ShowAndOpen(form);
+        form.TrackBar1->setValue(kFastestInterval);
+        long ticks = 0;
+        QObject::connect(form.tmr1, &glim::TIntervalTimer::Tick, [&] { ++ticks; });
+        RunLoopFor(kSettleMs);
+        const long rssSettled = RssKiB();
+        const long ticksSettled = ticks;
+        QElapsedTimer clock;
+        clock.start();
+        RunLoopFor(kPlayMs - kSettleMs);
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / seconds;
+        state.counters["rss_at_1s_KiB"] = static_cast<double>(rssSettled);
+        state.counters["rss_at_5s_KiB"] = static_cast<double>(RssKiB());
+        state.counters["frame_shown"] = form.State.FrameIndex;
+    }
+}
+
+void BareTimer5s(benchmark::State& state)
+{
+    for (auto _ : state) {
+        glim::TIntervalTimer timer;
+        long ticks = 0;
+        QObject::connect(&timer, &glim::TIntervalTimer::Tick, [&] { ++ticks; });
+        timer.SetInterval(kFastestInterval);
+        timer.SetEnabled(true);
+        RunLoopFor(kSettleMs);
+        const long ticksSettled = ticks;
+        QElapsedTimer clock;
+        clock.start();
+        RunLoopFor(kPlayMs - kSettleMs);
+        state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / (static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
+void WindowTick(benchmark::State& state)
+{
+    OpenSequence dialogs;
+    glim::TForm1 form(dialogs);
+    ShowAndOpen(form);
+    form.SetTimerEnabled(false); // ticks come from this loop only
+    for (auto _ : state)
+        form.tmr1Timer();
+    QCoreApplication::processEvents();
+}
+
+void WindowTickAndPaint(benchmark::State& state)
+{
+    OpenSequence dialogs;
+    glim::TForm1 form(dialogs);
+    ShowAndOpen(form);
+    form.SetTimerEnabled(false);
+    for (auto _ : state) {
+        form.tmr1Timer();
+        form.repaint(); // the whole window, drawn now rather than at the next idle moment
+    }
+}
+
+void ReadFrameFile(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        n = n % kFrames + 1;
+        benchmark::DoNotOptimize(glim::ReadFrameFile(Sequence().File(std::to_string(n) + ".frm")));
+    }
+}
+
+void StockQLabel(benchmark::State& state)
+{
+    QLabel label;
+    label.setTextFormat(Qt::PlainText);
+    label.setFont(QFont("DejaVu Sans Mono"));
+    int n = 0;
+    for (auto _ : state) {
+        n = n % kFrames + 1;
+        const std::string text = glim::ReadFrameFile(Sequence().File(std::to_string(n) + ".frm"));
+        label.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        label.adjustSize();
+    }
+}
+
+BENCHMARK(PlayWindow5s)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTimer5s)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WindowTickAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadFrameFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StockQLabel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
