@@ -64,7 +64,7 @@ void AppendUtf8(std::string& out, char16_t glyph)
     }
 }
 
-std::string Cp437LineToUtf8(std::string_view line, int maxCells)
+std::string Cp437LineToUtf8(std::string_view line, int maxCells, int* cellsOut)
 {
     std::string out;
     out.reserve(line.size());
@@ -81,6 +81,8 @@ std::string Cp437LineToUtf8(std::string_view line, int maxCells)
         AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(byte)));
         ++cells;
     }
+    if (cellsOut != nullptr)
+        *cellsOut = cells;
     return out;
 }
 

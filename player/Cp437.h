@@ -23,7 +23,8 @@ void AppendUtf8(std::string& out, char16_t glyph);
 
 // One line of frame bytes as UTF-8, tabs expanded to blanks at stops every
 // kTabCells, and cut after maxCells character cells (a negative maxCells
-// means no limit). No control byte reaches the output.
-std::string Cp437LineToUtf8(std::string_view line, int maxCells = -1);
+// means no limit). No control byte reaches the output. When cells is given,
+// it receives the number of character cells written.
+std::string Cp437LineToUtf8(std::string_view line, int maxCells = -1, int* cells = nullptr);
 
 } // namespace glim

@@ -97,6 +97,7 @@ struct Utf8Case {
     std::string line;
     int maxCells;
     std::string utf8;
+    int cells;
 };
 
 void PrintTo(const Utf8Case& c, std::ostream* os)
@@ -108,19 +109,22 @@ class Cp437Line : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Cp437Line, Converts)
 {
-    EXPECT_EQ(glim::Cp437LineToUtf8(GetParam().line, GetParam().maxCells), GetParam().utf8);
+    int cells = -1;
+    const std::string utf8 = glim::Cp437LineToUtf8(GetParam().line, GetParam().maxCells, &cells);
+    EXPECT_EQ(utf8, GetParam().utf8);
+    EXPECT_EQ(cells, GetParam().cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Display, Cp437Line,
-    testing::Values(Utf8Case{"Ascii", "#*+.", -1, "#*+."},
-                    Utf8Case{"Shades", "\xB0\xB1\xB2\xDB", -1, "\u2591\u2592\u2593\u2588"},
-                    Utf8Case{"TwoByteGlyph", "\x80", -1, "\u00C7"},
-                    Utf8Case{"TabToNextStop", "ab\tc", -1, "ab      c"},
-                    Utf8Case{"TabOnStopGoesAFullStop", "12345678\tx", -1, "12345678        x"},
-                    Utf8Case{"CutAtCells", "\xB0\xB0\xB0\xB0", 2, "\u2591\u2591"},
-                    Utf8Case{"TabCutAtCells", "a\tb", 4, "a   "},
-                    Utf8Case{"ZeroCells", "abc", 0, ""}),
+    testing::Values(Utf8Case{"Ascii", "#*+.", -1, "#*+.", 4},
+                    Utf8Case{"Shades", "\xB0\xB1\xB2\xDB", -1, "\u2591\u2592\u2593\u2588", 4},
+                    Utf8Case{"TwoByteGlyph", "\x80", -1, "\u00C7", 1},
+                    Utf8Case{"TabToNextStop", "ab\tc", -1, "ab      c", 9},
+                    Utf8Case{"TabOnStopGoesAFullStop", "12345678\tx", -1, "12345678        x", 17},
+                    Utf8Case{"CutAtCells", "\xB0\xB0\xB0\xB0", 2, "\u2591\u2591", 2},
+                    Utf8Case{"TabCutAtCells", "a\tb", 4, "a   ", 4},
+                    Utf8Case{"ZeroCells", "abc", 0, "", 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 } // namespace

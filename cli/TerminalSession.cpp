@@ -1,0 +1,208 @@
+#include "cli/TerminalSession.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace glimcli {
+namespace {
+
+constexpr const char* kEnterScreen = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+constexpr const char* kLeaveScreen = "\x1b[?25h\x1b[?1049l";
+constexpr int kDefaultRows = 24;
+constexpr int kDefaultColumns = 80;
+constexpr int kKeyBufferSize = 64;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+volatile std::sig_atomic_t g_suspend = 0;
+volatile std::sig_atomic_t g_resize = 0;
+
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int kOtherSignals[] = {SIGTSTP, SIGWINCH, SIGPIPE};
+
+extern "C" void NoteSignal(int sig)
+{
+    if (sig == SIGTSTP)
+        g_suspend = 1;
+    else if (sig == SIGWINCH)
+        g_resize = 1;
+    else if (g_stopSignal == 0)
+        g_stopSignal = sig;
+}
+
+struct sigaction Handler(void (*fn)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = fn;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: waits and writes return at once
+    return action;
+}
+
+} // namespace
+
+// --- signals ---------------------------------------------------------------
+
+namespace {
+struct sigaction g_previous[_NSIG];
+} // namespace
+
+PlaySignals::PlaySignals()
+{
+    g_stopSignal = 0;
+    g_suspend = 0;
+    g_resize = 0;
+    const struct sigaction note = Handler(NoteSignal);
+    const struct sigaction ignore = Handler(SIG_IGN);
+    for (const int sig : kStopSignals)
+        sigaction(sig, &note, &g_previous[sig]);
+    sigaction(SIGTSTP, &note, &g_previous[SIGTSTP]);
+    sigaction(SIGWINCH, &note, &g_previous[SIGWINCH]);
+    sigaction(SIGPIPE, &ignore, &g_previous[SIGPIPE]);
+}
+
+PlaySignals::~PlaySignals()
+{
+    for (const int sig : kStopSignals)
+        sigaction(sig, &g_previous[sig], nullptr);
+    for (const int sig : kOtherSignals)
+        sigaction(sig, &g_previous[sig], nullptr);
+}
+
+int PlaySignals::StopSignal() noexcept
+{
+    return g_stopSignal;
+}
+
+bool PlaySignals::TakeSuspend() noexcept
+{
+    const bool pending = g_suspend != 0;
+    g_suspend = 0;
+    return pending;
+}
+
+bool PlaySignals::TakeResize() noexcept
+{
+    const bool pending = g_resize != 0;
+    g_resize = 0;
+    return pending;
+}
+
+void PlaySignals::Reraise(int sig) noexcept
+{
+    const struct sigaction byDefault = Handler(SIG_DFL);
+    sigaction(sig, &byDefault, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+}
+
+// --- terminal --------------------------------------------------------------
+
+TerminalSession::TerminalSession(bool keys, bool screen)
+    : keys_(keys), screen_(screen)
+{
+    if (keys_ && tcgetattr(STDIN_FILENO, &savedInput_) != 0)
+        keys_ = false;
+    Enter();
+}
+
+TerminalSession::~TerminalSession()
+{
+    Leave();
+}
+
+void TerminalSession::Enter()
+{
+    if (entered_)
+        return;
+    entered_ = true;
+    if (keys_) {
+        termios raw = savedInput_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO); // ISIG stays: Ctrl-C still signals
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    if (screen_) {
+        ReadSize();
+        WriteAll(STDOUT_FILENO, kEnterScreen);
+    }
+}
+
+void TerminalSession::Leave() noexcept
+{
+    if (!entered_)
+        return;
+    entered_ = false;
+    if (screen_) {
+        // Given back even when playback was asked to end mid-write.
+        const std::string_view leave = kLeaveScreen;
+        for (std::size_t done = 0; done < leave.size();) {
+            const ssize_t n = ::write(STDOUT_FILENO, leave.data() + done, leave.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (keys_)
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedInput_);
+}
+
+void TerminalSession::Suspend()
+{
+    Leave();
+    PlaySignals::Reraise(SIGTSTP); // stops here until SIGCONT
+    const struct sigaction note = Handler(NoteSignal);
+    sigaction(SIGTSTP, &note, nullptr);
+    Enter();
+}
+
+void TerminalSession::ReadSize() noexcept
+{
+    winsize size = {};
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+    rows_ = known ? size.ws_row : kDefaultRows;
+    columns_ = known ? size.ws_col : kDefaultColumns;
+}
+
+bool TerminalSession::WaitForQuit(int timeoutMs)
+{
+    if (!keys_) {
+        if (timeoutMs > 0)
+            poll(nullptr, 0, timeoutMs);
+        return false;
+    }
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, timeoutMs) <= 0 || (in.revents & POLLIN) == 0)
+        return false;
+    char keys[kKeyBufferSize];
+    const ssize_t n = ::read(STDIN_FILENO, keys, sizeof keys);
+    for (ssize_t i = 0; i < n; ++i)
+        if (keys[i] == 'q' || keys[i] == 'Q')
+            return true;
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR && PlaySignals::StopSignal() == 0)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace glimcli

@@ -1,0 +1,70 @@
+// What terminal playback changes and gives back on every way out: a
+// terminal on standard input reads one key at a time without echo, and a
+// terminal on standard output shows the alternate screen with the cursor
+// hidden. Signals that end or pause playback are only noted by their
+// handlers; the play loop acts on them between frames.
+#pragma once
+
+#include <string_view>
+
+#include <termios.h>
+
+namespace glimcli {
+
+// Installs the handlers for the signals that end playback (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT), pause it (SIGTSTP) or resize the screen (SIGWINCH), and
+// ignores SIGPIPE so that a closed pipe ends playback as a write error. The
+// previous handlers come back on destruction.
+class PlaySignals {
+public:
+    PlaySignals();
+    ~PlaySignals();
+    PlaySignals(const PlaySignals&) = delete;
+    PlaySignals& operator=(const PlaySignals&) = delete;
+
+    // The signal that asked playback to end, 0 while none did.
+    static int StopSignal() noexcept;
+    static bool TakeSuspend() noexcept;
+    static bool TakeResize() noexcept;
+    // Ends the process by sig with its default action, as if uncaught.
+    static void Reraise(int sig) noexcept;
+};
+
+class TerminalSession {
+public:
+    TerminalSession(bool keys, bool screen);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Leaves the terminal as it was (idempotent), and takes it again.
+    void Leave() noexcept;
+    void Enter();
+    // Stops the process (Ctrl-Z) with the terminal given back, and takes it
+    // again when the process continues.
+    void Suspend();
+
+    bool Screen() const noexcept { return screen_; }
+    // Rows and columns of the screen (80 x 24 when the terminal does not say).
+    int Rows() const noexcept { return rows_; }
+    int Columns() const noexcept { return columns_; }
+    void ReadSize() noexcept;
+
+    // Waits up to timeoutMs for keys (0: only looks); true when q was
+    // pressed. Returns early when a signal arrives.
+    bool WaitForQuit(int timeoutMs);
+
+private:
+    bool keys_;
+    bool screen_;
+    bool entered_ = false;
+    termios savedInput_ = {};
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+// Writes all of data to fd, going on after interruptions unless playback was
+// asked to end. False on a write error (errno tells which) or on that ask.
+bool WriteAll(int fd, std::string_view data);
+
+} // namespace glimcli

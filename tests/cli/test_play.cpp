@@ -1,0 +1,448 @@
+// glimtrace-cli play, run as a separate program: the frame texts it writes
+// when standard output is no terminal, its error exits, and terminal
+// playback on a pseudo-terminal, which must be given back on every way out.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using glimtest::TempDir;
+using Files = std::map<std::string, std::string>;
+
+void Fill(const TempDir& dir, const Files& files)
+{
+    for (const auto& [name, bytes] : files)
+        dir.Write(name, bytes);
+}
+
+struct RunResult {
+    int status = -1; // exit status, -1 when ended by a signal
+    std::string out;
+    std::string err;
+};
+
+std::vector<char*> Argv(std::vector<std::string>& all)
+{
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs "glimtrace-cli play ARGS" in cwd with standard output and error in files.
+RunResult RunPlay(std::vector<std::string> args, const std::string& cwd = "")
+{
+    TempDir capture;
+    const std::string outFile = capture.File("out");
+    const std::string errFile = capture.File("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    args.insert(args.begin(), {GLIM_CLI_PATH, "play"});
+    auto argv = Argv(args);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, GLIM_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = TempDir::Read(outFile);
+    result.err = TempDir::Read(errFile);
+    return result;
+}
+
+struct RawCase {
+    const char* name;
+    Files files;
+    const char* options;
+    std::string out;
+};
+
+void PrintTo(const RawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayRaw : public testing::TestWithParam<RawCase> {};
+
+TEST_P(PlayRaw, WritesEachFrameTextOnceFollowedByFormFeed)
+{
+    TempDir dir;
+    Fill(dir, GetParam().files);
+    std::vector<std::string> args;
+    if (*GetParam().options != '\0')
+        args.push_back(GetParam().options);
+    args.push_back("--once");
+    args.push_back(dir.Path().string());
+    const RunResult r = RunPlay(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayRaw,
+    testing::Values(
+        RawCase{"NumericOrderNotListingOrder",
+                {{"1.frm", "one"}, {"2.frm", "two"}, {"10.frm", "ten"}, {"3.frm", "3"}, {"4.frm", "4"},
+                 {"5.frm", "5"}, {"6.frm", "6"}, {"7.frm", "7"}, {"8.frm", "8"}, {"9.frm", "9"}},
+                "",
+                "\r\none\f\r\ntwo\f\r\n3\f\r\n4\f\r\n5\f\r\n6\f\r\n7\f\r\n8\f\r\n9\f\r\nten\f"},
+        RawCase{"FrameTextAsReadNotFileBytes", {{"1.frm", "ab\ncd\r\n"}}, "", "\r\nab\r\ncd\f"},
+        RawCase{"BytesPassUnchanged", {{"1.frm", std::string("\0\xB0\xFF\x1b[31m", 8)}}, "",
+                std::string("\r\n\0\xB0\xFF\x1b[31m\f", 11)},
+        RawCase{"EmptyFrameIsJustTheFormFeed", {{"1.frm", ""}, {"2.frm", "x"}}, "", "\f\r\nx\f"},
+        RawCase{"UnreadableNameIsSkipped", {{"1.frm", "A"}, {"2.frm", "B"}, {"intro.frm", "not read"}}, "",
+                "\r\nA\f\r\nB\f"},
+        RawCase{"UpperCaseNameIsFound", {{"1.FRM", "u"}}, "", "\r\nu\f"},
+        RawCase{"RawFlagAndSlowIntervalAddNoDelay", {{"1.frm", "A"}}, "--raw", "\r\nA\f"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(Play, RelativeFolderStillFoundAfterListingEntersIt)
+{
+    TempDir parent;
+    std::filesystem::create_directory(parent.Path() / "seq");
+    parent.Write("seq/1.frm", "A");
+    parent.Write("seq/2.frm", "B");
+    const RunResult r = RunPlay({"--once", "seq"}, parent.Path().string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\r\nA\f\r\nB\f");
+}
+
+TEST(Play, IntervalOptionIsNoDelayWhenRaw)
+{
+    TempDir dir;
+    for (int i = 1; i <= 20; ++i)
+        dir.Write(std::to_string(i) + ".frm", "x");
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = RunPlay({"--interval", "1000", "--once", dir.Path().string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "20 frames at 1 s would take 20 s";
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for a prepared folder
+    int status;
+    const char* message; // part of the one line on standard error
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(PlayError, OneLineOnStandardErrorAndNothingPlayed)
+{
+    TempDir dir;
+    dir.Write("1.frm", "A");
+    dir.Write("picture.bmp", "not a frame");
+    std::filesystem::create_directory(dir.Path() / "empty");
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a[0] == '@' ? dir.Path().string() + a.substr(1) : a);
+    const RunResult r = RunPlay(args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("glimtrace-cli: ", 0), 0u) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayError,
+    testing::Values(ErrorCase{"MissingFolder", {"@/nope"}, 1, "File not found"},
+                    ErrorCase{"FolderIsAFile", {"@/1.frm"}, 1, "cannot open folder"},
+                    ErrorCase{"NoFrames", {"@/empty"}, 1, "no frame files (*.frm)"},
+                    ErrorCase{"NoFolder", {"--once"}, 2, "no folder given"},
+                    ErrorCase{"TwoFolders", {"@", "@"}, 2, "one folder only"},
+                    ErrorCase{"IntervalZero", {"--interval", "0", "@"}, 2, "from 1 to 1000"},
+                    ErrorCase{"IntervalTooLong", {"--interval=1001", "@"}, 2, "from 1 to 1000"},
+                    ErrorCase{"IntervalNotANumber", {"--interval", "fast", "@"}, 2, "not 'fast'"},
+                    ErrorCase{"IntervalWithoutValue", {"@", "--interval"}, 2, "wants a value"},
+                    ErrorCase{"UnknownOption", {"--loop", "@"}, 2, "unknown option '--loop'"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(Play, HelpGoesToStandardOutput)
+{
+    const RunResult r = RunPlay({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: glimtrace-cli play", 0), 0u);
+}
+
+// --- on a terminal ------------------------------------------------------------
+
+constexpr const char* kEnterScreen = "\x1b[?1049h";
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kGiveBack = "\x1b[?25h\x1b[?1049l";
+
+// glimtrace-cli play on a pseudo-terminal: its standard input, output and
+// error are the terminal, as when a user starts it in a terminal window. A
+// small stand-in for the shell leads the terminal's session and runs the
+// player as its foreground job, in a process group of its own (Ctrl-Z only
+// stops jobs whose group a shell still watches), and ends as the job ended.
+class PtyRun {
+public:
+    PtyRun(std::vector<std::string> args, int rows = 24, int columns = 80)
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            return;
+        const std::string slave = ptsname(master_);
+        winsize size = {};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+        args.insert(args.begin(), {GLIM_CLI_PATH, "play"});
+        auto argv = Argv(args);
+        pid_ = fork();
+        if (pid_ == 0)
+            RunAsShell(slave, argv.data());
+    }
+
+    ~PtyRun()
+    {
+        if (pid_ > 0 && !ended_) {
+            Signal(SIGKILL);
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            close(master_);
+    }
+
+    bool Started() const { return master_ >= 0 && pid_ > 0; }
+
+    // Reads what the program wrote until it contains text (or time runs out).
+    bool ReadUntil(const std::string& text, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+            ReadSome(50);
+        return output.find(text) != std::string::npos;
+    }
+
+    void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+    // Signals the foreground job, as kill or the terminal would.
+    void Signal(int sig)
+    {
+        const pid_t job = tcgetpgrp(master_);
+        kill(job > 0 ? -job : pid_, sig);
+    }
+
+    // Waits for the program to end and reads the rest; the wait status.
+    int Wait(int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            ReadSome(20);
+        }
+        ended_ = true;
+        while (ReadSome(20)) {
+        }
+        return status;
+    }
+
+    // The terminal's modes as the program left them.
+    termios Modes() const
+    {
+        termios t = {};
+        tcgetattr(master_, &t);
+        return t;
+    }
+
+    std::string output;
+
+private:
+    [[noreturn]] static void RunAsShell(const std::string& slave, char** argv)
+    {
+        setsid();
+        const int tty = open(slave.c_str(), O_RDWR); // becomes the controlling terminal
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN); // take the foreground from the background
+            tcsetpgrp(tty, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            dup2(tty, 0);
+            dup2(tty, 1);
+            dup2(tty, 2);
+            execv(GLIM_CLI_PATH, argv);
+            _exit(127);
+        }
+        setpgid(job, job);
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            kill(getpid(), WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+
+    bool ReadSome(int timeoutMs)
+    {
+        pollfd p = {master_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0 || (p.revents & POLLIN) == 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        output.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+void ExpectGivenBack(const PtyRun& run)
+{
+    const std::string& out = run.output;
+    ASSERT_GE(out.size(), std::strlen(kGiveBack));
+    EXPECT_EQ(out.substr(out.size() - std::strlen(kGiveBack)), kGiveBack) << "cursor and main screen come back last";
+    const termios modes = run.Modes();
+    EXPECT_TRUE(modes.c_lflag & ICANON) << "line input restored";
+    EXPECT_TRUE(modes.c_lflag & ECHO) << "echo restored";
+}
+
+TEST(PlayOnTerminal, OnceShowsGlyphsOnTheAlternateScreenAndGivesItBack)
+{
+    TempDir dir;
+    dir.Write("1.frm", "\xB0\xDB");
+    dir.Write("2.frm", "\x80");
+    PtyRun run({"--once", "--interval", "1", dir.Path().string()});
+    ASSERT_TRUE(run.Started());
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.output.rfind(std::string(kEnterScreen) + kHideCursor, 0), 0u);
+    EXPECT_NE(run.output.find("\u2591\u2588"), std::string::npos) << "bytes 176 and 219 as UTF-8 glyphs";
+    EXPECT_NE(run.output.find("\u00C7"), std::string::npos);
+    ExpectGivenBack(run);
+}
+
+TEST(PlayOnTerminal, FrameBytesCannotDriveTheTerminal)
+{
+    TempDir dir;
+    dir.Write("1.frm", "\x1b]0;owned\x07\x1b[2J");
+    PtyRun run({"--once", dir.Path().string()});
+    ASSERT_TRUE(run.Started());
+    run.Wait();
+    EXPECT_EQ(run.output.find("\x1b]0;"), std::string::npos);
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos);
+    EXPECT_NE(run.output.find("\u2190]0;owned\u2022\u2190[2J"), std::string::npos) << "shown as glyphs instead";
+}
+
+TEST(PlayOnTerminal, FrameIsCutToTheScreen)
+{
+    TempDir dir;
+    std::string frame;
+    for (int i = 0; i < 20; ++i)
+        frame += std::string(30, '#') + "\r\n";
+    dir.Write("1.frm", frame);
+    PtyRun run({"--once", dir.Path().string()}, 5, 10);
+    ASSERT_TRUE(run.Started());
+    run.Wait();
+    EXPECT_EQ(run.output.find(std::string(11, '#')), std::string::npos) << "no line wider than 10 columns";
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = run.output.find(std::string(10, '#'), at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 4u) << "5 rows: the empty first line of the frame text and 4 more";
+}
+
+struct StopCase {
+    const char* name;
+    void (*stop)(PtyRun& run);
+    int signal; // 0: ends by itself with status 0
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayOnTerminalStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(PlayOnTerminalStop, GivesTheTerminalBack)
+{
+    TempDir dir;
+    dir.Write("1.frm", "first");
+    dir.Write("2.frm", "second");
+    PtyRun run({"--interval", "20", dir.Path().string()});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil("second")) << "playback loops";
+    GetParam().stop(run);
+    const int status = run.Wait();
+    if (GetParam().signal == 0) {
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+    }
+    ExpectGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayOnTerminalStop,
+    testing::Values(StopCase{"KeyQ", [](PtyRun& r) { r.Type("q"); }, 0},
+                    StopCase{"CtrlC", [](PtyRun& r) { r.Type("\x03"); }, SIGINT},
+                    StopCase{"Sigterm", [](PtyRun& r) { r.Signal(SIGTERM); }, SIGTERM},
+                    StopCase{"Sighup", [](PtyRun& r) { r.Signal(SIGHUP); }, SIGHUP}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(PlayOnTerminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain)
+{
+    TempDir dir;
+    dir.Write("1.frm", "first");
+    dir.Write("2.frm", "second");
+    PtyRun run({"--interval", "20", dir.Path().string()});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil("second"));
+    run.Type("\x1a"); // Ctrl-Z
+    ASSERT_TRUE(run.ReadUntil(kGiveBack));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(run.Modes().c_lflag & ECHO) << "a stopped player leaves the shell a working terminal";
+    run.output.clear();
+    run.Signal(SIGCONT);
+    ASSERT_TRUE(run.ReadUntil(kEnterScreen)) << "the screen is taken again";
+    ASSERT_TRUE(run.ReadUntil("first"));
+    run.Type("q");
+    run.Wait();
+    ExpectGivenBack(run);
+}
+
+} // namespace
