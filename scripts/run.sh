@@ -3,4 +3,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-exec "${GLIM_BUILD_DIR:-$root/build}/cli/glimtrace-cli" convert --stdout "$root/samples/ball.bmp"
+exec "${GLIM_BUILD_DIR:-$root/build}/app/glimtrace"
