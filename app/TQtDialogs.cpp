@@ -1,6 +1,7 @@
 #include "app/TQtDialogs.h"
 
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFontDialog>
 
 namespace glim {
@@ -21,13 +22,18 @@ std::optional<QString> TQtDialogs::GetOpenFileName(QWidget* parent, const TOpenR
     return dialog.selectedFiles().front();
 }
 
+QFont FontForDialog(QFont font)
+{
+    font.setStyleName(QFontInfo(font).styleName());
+    return font;
+}
+
 std::optional<QFont> TQtDialogs::GetFont(QWidget* parent, const QFont& initial)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    QFontDialog dialog(FontForDialog(initial), parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return dialog.selectedFont();
 }
 
 } // namespace glim

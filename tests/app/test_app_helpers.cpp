@@ -5,7 +5,11 @@
 #include "app/ErrorGuard.h"
 #include "app/ExecutableFolder.h"
 #include "app/FontSpec.h"
+#include "app/TQtDialogs.h"
 #include "converter/Errors.h"
+
+#include <QFontDialog>
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,25 @@ TEST(FontSpecConversion, RoundTripsEveryField)
     };
     for (const auto& spec : specs)
         EXPECT_EQ(glim::ToFontSpec(glim::ToQFont(spec), spec.Color), spec) << spec.PixelSize;
+}
+
+TEST(FontDialog, OpensOnTheFaceTheLabelUses)
+{
+    glimtest::TestApp();
+    const glim::TFontSpec specs[] = {
+        {"DejaVu Sans Mono", 8},
+        {"DejaVu Sans Mono", 8, true},
+        {"DejaVu Sans Mono", 12, false, true},
+    };
+    for (const auto& spec : specs) {
+        const QFont font = glim::ToQFont(spec);
+        QFontDialog dialog(glim::FontForDialog(font));
+        const QFont shown = dialog.currentFont();
+        EXPECT_EQ(shown.family(), font.family());
+        EXPECT_EQ(shown.bold(), spec.Bold) << "pixel size " << spec.PixelSize;
+        EXPECT_EQ(shown.italic(), spec.Italic) << "pixel size " << spec.PixelSize;
+        EXPECT_EQ(QFontInfo(shown).pixelSize(), spec.PixelSize);
+    }
 }
 
 TEST(ErrorGuard, EveryKindOfErrorReachesTheHookAndNothingEscapes)
