@@ -268,7 +268,7 @@ TEST(BatchRun, EachPictureIsAnnouncedThenPumpedThenConverted)
         // Announced after the pump, before its frame exists.
         seen.push_back(std::to_string(p.Number) + "/" + std::to_string(p.Count) + " " + p.Name + " " +
                        rig.window.log.back() + (std::filesystem::exists(rig.dir.Path() / glim::FrameFileName(p.Number)) ? " written" : ""));
-        EXPECT_EQ(std::filesystem::path(p.Folder), rig.dir.Path());
+        EXPECT_TRUE(std::filesystem::equivalent(p.Folder, rig.dir.Path())) << p.Folder;
     });
 
     EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
@@ -321,7 +321,7 @@ TEST(BatchRun, NestedRunFinishesThenOuterRunGoesOnInItsOwnFolder)
     EXPECT_EQ(rig.window.captions,
               (std::vector<std::string>{Caption(1), Caption(2), Caption(1), Caption(2), Caption(3)}));
     EXPECT_EQ(rig.window.statuses, (std::vector<std::string>{kComplete, kComplete}));
-    EXPECT_EQ(std::filesystem::current_path(), inner.Path());
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), inner.Path()));
 }
 
 // The window has one keep-going flag: a cancel handled inside a nested run
