@@ -45,10 +45,12 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$work/times.json" \
 python3 - "$work/times.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-cat, cli, img = (r[k]["mean"] for k in ("read (cat)", "glimtrace-cli convert", "img2txt per picture"))
-print(f"mean: read {cat:.3f} s, glimtrace-cli {cli:.3f} s, img2txt {img:.3f} s")
-print(f"glimtrace-cli / read    = {cli / cat:.2f}  (target <= 1.3)")
-print(f"img2txt / glimtrace-cli = {img / cli:.1f}  (target >= 20)")
+names = ("read (cat)", "glimtrace-cli convert", "img2txt per picture")
+for stat in ("mean", "median"):  # the median shrugs off a run slowed by the rest of the machine
+    cat, cli, img = (r[k][stat] for k in names)
+    print(f"{stat}: read {cat:.3f} s, glimtrace-cli {cli:.3f} s, img2txt {img:.3f} s;"
+          f" glimtrace-cli / read = {cli / cat:.2f} (target <= 1.3),"
+          f" img2txt / glimtrace-cli = {img / cli:.1f} (target >= 20)")
 PY
 
 peak() { # maximum resident set size in KiB of converting folder $1

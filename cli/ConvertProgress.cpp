@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <sys/ioctl.h>
@@ -135,9 +136,10 @@ std::string ConvertProgress::TimeLeft(const glim::PictureProgress& picture) cons
     const int32_t done = picture.Number - 1;
     if (done == 0)
         return "estimating";
-    const auto elapsed = std::chrono::steady_clock::now() - start_;
-    const auto left = elapsed * (picture.Count - done) / done;
-    return FormatDuration(std::chrono::ceil<std::chrono::seconds>(left)) + " left";
+    // In floating point: nanoseconds times a large count would overflow.
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    const double left = std::ceil(elapsed.count() * (picture.Count - done) / done);
+    return FormatDuration(std::chrono::seconds(static_cast<std::chrono::seconds::rep>(left))) + " left";
 }
 
 } // namespace glimcli
