@@ -10,13 +10,18 @@ namespace glim {
 std::string FrameFileName(int32_t n);
 
 // Writes text as frame n in the current directory, line breaks normalised to
-// CR LF, nothing added.
+// CR LF, nothing added. The new bytes replace an old n.frm only once they are
+// all stored, so a failed write leaves the old frame as it was. Throws
+// EFCreateError (full path and the system's text) when the file or folder may
+// not be written, EWriteError when the bytes cannot all be stored.
 void WriteFrameFile(int32_t n, const std::string& text);
 // The same, addressed inside folder (a path with or without a trailing '/').
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text);
 
 // Reads a frame file by path and returns its frame text (every line preceded
-// by CR LF). Throws EInOutError when the file cannot be opened or read.
+// by CR LF). When path does not exist, a file of the same name in other
+// letter case is read instead. Throws EInOutError when the file cannot be
+// opened or read, or is no regular file; no file stays open either way.
 std::string ReadFrameFile(const std::string& path);
 
 } // namespace glim

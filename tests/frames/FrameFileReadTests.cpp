@@ -108,6 +108,11 @@ TEST(ReadFrameFile, FileWithoutReportedSizeReadToEnd)
 
 TEST(ReadFrameFile, NoDescriptorLeftIsTooManyOpenFiles)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers test memory through a pipe of their own while a
+    // polymorphic object is made; without a free descriptor that fails.
+    GTEST_SKIP() << "needs a free descriptor under the sanitizers";
+#endif
     glimtest::TempDir dir;
     const std::string path = dir.Write("1.frm", "AB");
     const std::string result = framestest::RunInChild(
