@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -160,7 +161,20 @@ void TForm1::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         PlaceOnScreen();
+        frameFitPending_ = frameGeometry().size() == geometry().size();
     }
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool result = QMainWindow::event(event);
+    const auto type = event->type();
+    if (frameFitPending_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
+        && frameGeometry().size() != geometry().size()) {
+        frameFitPending_ = false;
+        PlaceOnScreen();
+    }
+    return result;
 }
 
 void TForm1::PlaceOnScreen()

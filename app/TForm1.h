@@ -92,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -109,6 +110,9 @@ private:
     QScrollArea* scroll_ = nullptr;
     TScrollClient* client_ = nullptr;
     bool placed_ = false;
+    // A window manager reports its frame only after the window is shown;
+    // the outer size is fitted again once the frame is known.
+    bool frameFitPending_ = false;
 };
 
 } // namespace glim
