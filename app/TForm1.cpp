@@ -81,6 +81,8 @@ void TForm1::CreateComponents()
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);
     scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    // The slider is the window's first and only keyboard stop.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     client_ = new TScrollClient;
     scroll_->setWidget(client_);
     setCentralWidget(scroll_);

@@ -6,6 +6,7 @@
 #include "app/TIntervalTimer.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +55,17 @@ TEST_F(FormTest, SliderStartsAt50WithoutHint)
     EXPECT_EQ(s->singleStep(), 1);
     EXPECT_EQ(s->pageStep(), 2);
     EXPECT_TRUE(s->toolTip().isEmpty());
+}
+
+TEST_F(FormTest, SliderHasTheFocusSoArrowKeysMoveIt)
+{
+    form->activateWindow();
+    ASSERT_TRUE(glimtest::WaitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), form->TrackBar1);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &right);
+    EXPECT_EQ(form->TrackBar1->value(), 51);
+    EXPECT_EQ(form->tmr1->Interval(), 51);
 }
 
 TEST_F(FormTest, OuterSizeAndCentredPlace)
