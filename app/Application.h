@@ -6,7 +6,7 @@ namespace glim {
 // The program's name in the task bar; the window caption is separate.
 inline constexpr const char* kApplicationTitle = "Zarnop Glimtrace";
 // Base name of the desktop entry, which task bars match the window to.
-inline constexpr const char* kDesktopFileName = "glimtrace";
+inline constexpr const char* kDesktopFileName = "com.orvellin.Glimtrace";
 
 // Names the application so that the task bar shows kApplicationTitle while
 // the window's title stays exactly its caption. (Qt would append
