@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real glimtrace window, driven as a person uses it.
+
+Starts the built program on its own virtual X display (Xvfb, no window
+manager) and types and clicks with xdotool: opens a sequence through
+File > Open Frame and the real file dialog, lets it play, and uses the
+context menu of the frame display. Results are checked from outside: the
+window title through `xdotool getwindowname` and new popup windows.
+
+On failure a screenshot of the whole screen is left in the artifacts folder.
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+import argparse
+import math
+import os
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN = "1024x768x24"
+MAIN_TITLE = "Zarnop : Glimtrace"
+FRAME_TITLE = re.compile(r"^Zarnop : Glimtrace - Frame : (\d+)$")
+STEP_TIMEOUT = 15.0   # seconds any one expected change may take
+POLL = 0.02           # seconds between two looks at the window
+QUIET = 1.0           # seconds during which "nothing happens" is watched
+SLOW_INTERVAL = 1.0   # the slider's End key: one frame a second
+PICTURES = ["dawn.bmp", "noon.bmp", "dusk.bmp", "night.bmp"]
+CHOSEN = 2            # the dialog is given 3.frm: playback still starts at 1
+# A point inside the frame display once it shows a frame, from the window's
+# top-left corner: the display starts at 8, 48 below the menu bar and a
+# frame of the test pictures is about 220 x 150 pixels.
+LABEL_POINT = (60, 130)
+# Height of the bottom strip of the window where the status bar lies.
+STATUS_AREA = (4, 17, 120, 14)
+TOOLS = ["Xvfb", "xdotool", "import", "convert"]
+
+
+class Failure(Exception):
+    pass
+
+
+def bmp24(width, height, pixel):
+    """A bottom-up 24-bit BMP; pixel(x, y) gives a grey level."""
+    row = (width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for x in range(width):
+            v = pixel(x, y)
+            line += bytes((v, v, v))
+        data += line + b"\0" * (row - len(line))
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return head + info + data
+
+
+def draw_pictures(folder):
+    """A ball that moves along the pictures, so every frame differs."""
+    width, height = 96, 72
+    for i, name in enumerate(PICTURES):
+        cx, cy = 20 + 18 * i, 36
+
+        def pixel(x, y, cx=cx, cy=cy):
+            d = math.hypot(x - cx, y - cy)
+            return 30 + 6 * int(d) if d < 16 else 240 - x
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bmp24(width, height, pixel))
+
+
+class Session:
+    """Xvfb and the program; both are ended by their PIDs in every case."""
+
+    def __init__(self, app, artifacts, work):
+        self.app, self.artifacts, self.work = app, artifacts, work
+        self.xvfb = self.prog = None
+        self.env = None
+        self.window = None
+
+    def start(self):
+        read_fd, write_fd = os.pipe()
+        # -displayfd: the server picks a free display number and reports it.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                raise Failure("Xvfb did not report a display")
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise Failure("Xvfb ended before reporting a display")
+            number += chunk
+        os.close(read_fd)
+        home = os.path.join(self.work, "home")
+        os.makedirs(home)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
+                        HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
+        self.env.pop("QT_SCALE_FACTOR", None)
+        self.prog = subprocess.Popen([self.app], env=self.env, cwd=self.work,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = self.wait_for(lambda: self.find(MAIN_TITLE), "the main window to appear")
+
+    def stop(self):
+        for proc in (self.prog, self.xvfb):
+            if proc is not None and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+    # --- looking and typing -------------------------------------------------
+
+    def xdo(self, *args, check=True):
+        run = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if check and run.returncode != 0:
+            raise Failure("xdotool %s failed: %s" % (" ".join(args), run.stderr.strip()))
+        return run.stdout
+
+    def find(self, title):
+        found = self.xdo("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False).split()
+        return found[0] if found else None
+
+    def visible_windows(self):
+        return set(self.xdo("search", "--onlyvisible", "--name", "", check=False).split())
+
+    def title(self):
+        return self.xdo("getwindowname", self.window).rstrip("\n")
+
+    def geometry(self):
+        out = self.xdo("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def alive(self):
+        if self.prog.poll() is not None:
+            raise Failure("the program ended (exit status %s)" % self.prog.returncode)
+
+    def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.alive()
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for %s" % what)
+            time.sleep(POLL)
+
+    def key(self, *keys):
+        self.xdo("key", "--clearmodifiers", *keys)
+
+    def focus_main(self):
+        self.xdo("windowfocus", "--sync", self.window)
+
+    def new_window(self, before, what):
+        """Waits for a window that was not visible before; returns its id."""
+        return self.wait_for(lambda: next(iter(self.visible_windows() - before), None), what)
+
+    def gone(self, window, what):
+        self.wait_for(lambda: window not in self.visible_windows(),
+                      "%s (window %s '%s' still shown)" % (what, window, self.name_of(window)))
+
+    def name_of(self, window):
+        return self.xdo("getwindowname", window, check=False).strip()
+
+    def screenshot(self, name):
+        os.makedirs(self.artifacts, exist_ok=True)
+        path = os.path.join(self.artifacts, name)
+        subprocess.run(["import", "-window", "root", path], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        return path
+
+    # --- the dialogs --------------------------------------------------------
+
+    def menu_command(self, letter, what):
+        """Alt+F, checks the File menu opened, then the item's access letter."""
+        self.focus_main()
+        before = self.visible_windows()
+        self.key("alt+f")
+        menu = self.new_window(before, "the File menu to open on Alt+F")
+        self.key(letter)
+        self.gone(menu, "the File menu to close after '%s' (%s)" % (letter, what))
+
+    def choose_in_dialog(self, letter, what, path):
+        """Opens a file dialog from the File menu, types path, presses Enter."""
+        before = self.visible_windows()
+        self.menu_command(letter, what)
+        dialog = self.new_window(before, "the %s dialog" % what)
+        # The file name box has the focus; replace whatever it holds.
+        self.key("ctrl+a")
+        self.xdo("type", "--delay", "2", path)
+        self.key("Return")
+        self.gone(dialog, "the %s dialog to close" % what)
+
+
+def watch_titles(s, count, timeout):
+    """The next count different frame numbers the title shows."""
+    seen = []
+    deadline = time.monotonic() + timeout
+    while len(seen) < count:
+        s.alive()
+        match = FRAME_TITLE.match(s.title())
+        if match and (not seen or seen[-1] != int(match.group(1))):
+            seen.append(int(match.group(1)))
+        if time.monotonic() > deadline:
+            raise Failure("the title showed only frames %s in %.0f s" % (seen, timeout))
+        time.sleep(POLL)
+    return seen
+
+
+def title_changes(s, within):
+    first = s.title()
+    deadline = time.monotonic() + within
+    while time.monotonic() < deadline:
+        s.alive()
+        if s.title() != first:
+            return True
+        time.sleep(POLL)
+    return False
+
+
+def check_playback(s, folder):
+    count = len(PICTURES)
+    # The slider has the keyboard focus at start: End sets one second a frame.
+    s.focus_main()
+    s.key("End")
+    print("play: File > Open Frame, dialog, %d.frm" % (CHOSEN + 1))
+    s.choose_in_dialog("o", "Open Frame", os.path.join(folder, "%d.frm" % (CHOSEN + 1)))
+    # Playback starts at frame 1 whatever file was chosen, and loops.
+    seen = watch_titles(s, count + 2, (count + 2) * SLOW_INTERVAL + STEP_TIMEOUT)
+    want = [n % count + 1 for n in range(count + 2)]
+    if seen != want:
+        raise Failure("frames shown in the title: %s, expected %s" % (seen, want))
+    print("play: title showed frames %s" % seen)
+
+
+def check_context_menu(s):
+    s.focus_main()
+    s.key("Home")  # the fastest speed: the title changes all the time
+    if not title_changes(s, STEP_TIMEOUT):
+        raise Failure("the title stopped changing at the fastest speed")
+    before = s.visible_windows()
+    s.xdo("mousemove", "--window", s.window, *map(str, LABEL_POINT))
+    s.xdo("click", "3")
+    menu = s.new_window(before, "the context menu after a right click on the frame")
+    print("context menu: opened by a right click on the frame")
+    s.key("s")  # Start / Stop
+    s.gone(menu, "the context menu to close after 's'")
+    if title_changes(s, QUIET):
+        raise Failure("Start / Stop from the context menu did not stop playback")
+    print("context menu: 's' (Start / Stop) stopped playback at '%s'" % s.title())
+    before = s.visible_windows()
+    s.xdo("click", "3")
+    menu = s.new_window(before, "the context menu on a second right click")
+    s.key("s")
+    s.gone(menu, "the context menu to close after 's'")
+    if not title_changes(s, STEP_TIMEOUT):
+        raise Failure("Start / Stop from the context menu did not start playback again")
+    print("context menu: 's' again started playback")
+    # Beside the frame display no menu of the program's opens.
+    x, y, w, h = s.geometry()
+    before = s.visible_windows()
+    s.xdo("mousemove", "--window", s.window, str(w // 2), str(h - STATUS_AREA[1] + 4))
+    s.xdo("click", "3")
+    time.sleep(QUIET)
+    opened = s.visible_windows() - before
+    if opened:
+        s.key("Escape")
+        raise Failure("a right click on the status bar opened a window")
+    print("context menu: none on the status bar")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--app", required=True, help="the built glimtrace program")
+    parser.add_argument("--cli", required=True, help="the built glimtrace-cli program")
+    parser.add_argument("--artifacts", required=True, help="folder for screenshots of failures")
+    args = parser.parse_args()
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    if missing:
+        print("skipped: %s not installed (scripts/setup.sh installs them)" % ", ".join(missing))
+        return SKIP
+
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="glim-e2e-") as work:
+        folder = os.path.join(work, "pictures")
+        os.makedirs(folder)
+        draw_pictures(folder)
+        session = Session(args.app, args.artifacts, work)
+        try:
+            session.start()
+            if session.title() != MAIN_TITLE:
+                raise Failure("start title '%s'" % session.title())
+            # The sequence comes from glimtrace-cli until the window converts.
+            run = subprocess.run([args.cli, "convert", folder], capture_output=True, timeout=60)
+            if run.returncode != 0:
+                raise Failure("glimtrace-cli convert failed")
+            check_playback(session, folder)
+            check_context_menu(session)
+        except Failure as failure:
+            shot = session.screenshot("e2e-failure.png") if session.env else None
+            print("FAILED: %s" % failure)
+            if shot:
+                print("screenshot: %s" % shot)
+            return 1
+        finally:
+            session.stop()
+    print("passed in %.1f s" % (time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
