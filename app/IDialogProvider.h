@@ -14,7 +14,9 @@ namespace glim {
 struct TOpenRequest {
     QString folder;   // where the dialog opens
     QString fileName; // the name filled in (empty the first time)
-    QString filter;   // e.g. "Frame File (*.frm)"
+    QString filter;   // e.g. "Frame File (*.frm)"; several joined by ";;"
+    QString selectedFilter; // the entry selected at opening (empty: the first)
+    bool preview = false;   // a picture preview pane at the right of the files
 };
 
 class IDialogProvider {

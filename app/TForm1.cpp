@@ -2,18 +2,23 @@
 
 #include "app/Application.h"
 #include "app/ErrorGuard.h"
+#include "app/EventPump.h"
 #include "app/ExecutableFolder.h"
 #include "app/FontSpec.h"
+#include "app/TClickPanel.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TScrollClient.h"
+#include "app/TUpDown.h"
 #include "frames/FrameFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -29,7 +34,6 @@ namespace {
 const char* const kStartLabel = "...";
 const char* const kFrameFilter = "Frame File (*.frm)";
 const char* const kFrameMask = "*.frm";
-constexpr int kStartQuality = 3;
 
 // The display font: no "Terminal" here, so a small fixed-pitch face of about
 // 7 pixels character height that covers code page 437's glyphs.
@@ -43,6 +47,13 @@ constexpr int kTrackBarStep = 1;
 constexpr int kTrackBarPage = 2;
 const QPoint kLabelPos(8, 48);
 
+const char* const kPanelHint = "Click to Close";
+const QRect kPanelRect(8, 64, 345, 73);
+const char* const kQualityCaption = "Quality :";
+const QRect kEdit1Rect(8, 32, 73, 21);
+const char* const kEdit1Hint = "1 = Best";
+const QRect kUd1Rect(81, 32, 16, 21); // against Edit1's right edge
+
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
 } // namespace
@@ -51,8 +62,11 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
     : QMainWindow(parent),
       dlgOpen1(QString::fromLatin1(kFrameFilter)),
       fllst1(kFrameMask),
+      fllst2(std::string(kPictureMask)),
       dialogs_(dialogs),
-      player_(*this, State)
+      player_(*this, State),
+      batch_(*this, State, AsciiArt1, fllst2),
+      quality_(*this, State)
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -107,6 +121,7 @@ void TForm1::CreateComponents()
     connect(TrackBar1, &QSlider::valueChanged, this, [this] { Dispatch(TrackBar1, &TForm1::TrackBar1Change); });
     client_->Track(Label1);
     client_->Track(TrackBar1);
+    CreateQualityPanel();
 
     stat1 = statusBar();
     stat1Panel = new QLabel(stat1);
@@ -114,12 +129,40 @@ void TForm1::CreateComponents()
     stat1Panel->setTextFormat(Qt::PlainText);
     stat1->addWidget(stat1Panel, 1); // the last panel reaches to the bar's end
 
-    fllst1.SetBusyHook([](bool busy) {
+    const auto busyPointer = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::BusyCursor);
         else
             QApplication::restoreOverrideCursor();
+    };
+    fllst1.SetBusyHook(busyPointer);
+    fllst2.SetBusyHook(busyPointer);
+}
+
+void TForm1::CreateQualityPanel()
+{
+    grp1 = new TClickPanel(QString::fromLatin1(kQualityCaption), client_);
+    grp1->setObjectName("grp1");
+    grp1->setGeometry(kPanelRect);
+    grp1->setToolTip(QString::fromLatin1(kPanelHint));
+    grp1->hide();
+    connect(grp1, &TClickPanel::Click, this, [this] { Dispatch(grp1, &TForm1::grp1Click); });
+
+    Edit1 = new QLineEdit(grp1);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(kEdit1Rect);
+    Edit1->setToolTip(QString::fromLatin1(kEdit1Hint));
+
+    ud1 = new TUpDown(grp1);
+    ud1->setObjectName("ud1");
+    ud1->setGeometry(kUd1Rect);
+    ud1->SetRange(kMinQuality, kMaxQuality);
+    ud1->SetPosition(kDefaultQuality);
+    ud1->SetAssociate(Edit1);
+    ud1->SetChangingHandler([this](bool& allowChange, int16_t proposed, TUpDownDirection direction) {
+        RunGuarded(ud1, [&] { ud1ChangingEx(allowChange, proposed, direction); });
     });
+    client_->Track(grp1);
 }
 
 QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler handler)
@@ -133,6 +176,10 @@ QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler 
 void TForm1::CreateActions()
 {
     Open1 = CreateAction("Open1", tr("&Open Frame"), &TForm1::Open1Click);
+    ConvertPictures1 = CreateAction("ConvertPictures1", tr("&Convert Pictures"), &TForm1::ConvertPictures1Click);
+    CancelConvert1 = CreateAction("CancelConvert1", tr("C&ancel Convert"), &TForm1::CancelConvert1Click);
+    ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), &TForm1::ChangeQuality1Click);
+    Exit1 = CreateAction("Exit1", tr("&Exit"), &TForm1::Exit1Click);
     Fonts1 = CreateAction("Fonts1", tr("&Fonts"), &TForm1::Fonts1Click);
     Stop1 = CreateAction("Stop1", tr("&Start / Stop"), &TForm1::Stop1Click);
 }
@@ -143,11 +190,20 @@ void TForm1::CreateMenus()
     File1 = mm1->addMenu(tr("&File"));
     File1->setObjectName("File1");
     File1->addAction(Open1);
+    N2 = File1->addSeparator();
+    N2->setObjectName("N2");
+    File1->addAction(ConvertPictures1);
+    File1->addAction(CancelConvert1);
+    File1->addAction(ChangeQuality1);
+    N4 = File1->addSeparator();
+    N4->setObjectName("N4");
+    File1->addAction(Exit1);
 
     pm1 = new QMenu(this);
     pm1->setObjectName("pm1");
     pm1->addAction(Fonts1);
     N3 = pm1->addSeparator();
+    N3->setObjectName("N3");
     pm1->addAction(Stop1);
     Label1->SetPopupMenu(pm1);
 }
@@ -179,6 +235,25 @@ bool TForm1::event(QEvent* event)
     return result;
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A conversion may be writing its frames: the window stays until the
+    // run has returned, then closes (EndRun).
+    if (ConversionRunning()) {
+        quitNoted_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::EndRun() noexcept
+{
+    --runDepth_;
+    if (runDepth_ == 0 && quitNoted_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 void TForm1::PlaceOnScreen()
 {
     // The outer size includes the system's frame where there is one.
@@ -198,8 +273,9 @@ void TForm1::tmr1Timer()
 void TForm1::FormCreate()
 {
     State.FrameIndex = 0;
-    State.Quality = kStartQuality;
+    State.Quality = kDefaultQuality;
     dlgOpen1.InitialDir = QFile::decodeName(ExecutableFolder().c_str());
+    dlgOpenPic1.InitialDir = QFile::decodeName(ExecutableFolder().c_str());
 }
 
 void TForm1::TrackBar1Change()
@@ -220,6 +296,42 @@ void TForm1::Open1Click()
 void TForm1::Stop1Click()
 {
     player_.Stop1Click();
+}
+
+void TForm1::ConvertPictures1Click()
+{
+    ++runDepth_;
+    struct RunEnd {
+        TForm1& form;
+        ~RunEnd() { form.EndRun(); }
+    } runEnd{*this};
+    batch_.ConvertPictures1Click();
+}
+
+void TForm1::CancelConvert1Click()
+{
+    batch_.CancelConvert1Click();
+}
+
+void TForm1::ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction)
+{
+    quality_.ud1ChangingEx(allowChange, proposed, direction);
+}
+
+void TForm1::ChangeQuality1Click()
+{
+    grp1->show();
+}
+
+void TForm1::grp1Click()
+{
+    grp1->hide();
+}
+
+void TForm1::Exit1Click()
+{
+    // As the close button: during a conversion only noted (closeEvent).
+    close();
 }
 
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept
@@ -285,12 +397,17 @@ void TForm1::SetTimerInterval(int milliseconds)
     tmr1->SetInterval(milliseconds);
 }
 
-std::optional<std::string> TForm1::ExecuteOpenDialog()
+std::optional<std::string> TForm1::ExecuteFileDialog(TOpenDialog& dialog)
 {
-    const auto chosen = dlgOpen1.Execute(dialogs_, this);
+    const auto chosen = dialog.Execute(dialogs_, this);
     if (!chosen)
         return std::nullopt;
     return QFile::encodeName(*chosen).toStdString();
+}
+
+std::optional<std::string> TForm1::ExecuteOpenDialog()
+{
+    return ExecuteFileDialog(dlgOpen1);
 }
 
 std::optional<TFontSpec> TForm1::ExecuteFontDialog(const TFontSpec& initial)
@@ -314,6 +431,21 @@ int32_t TForm1::FrameListCount() const
 std::string TForm1::ReadFrame(const std::string& path)
 {
     return ReadFrameFile(path);
+}
+
+std::optional<std::string> TForm1::ExecuteOpenPictureDialog()
+{
+    return ExecuteFileDialog(dlgOpenPic1);
+}
+
+void TForm1::ProcessMessages()
+{
+    ProcessPendingEvents();
+}
+
+void TForm1::SetStatusText(const std::string& text)
+{
+    stat1Panel->setText(QString::fromStdString(text));
 }
 
 } // namespace glim

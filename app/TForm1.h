@@ -1,12 +1,16 @@
-// Form1: the main window. It owns the shared state, the player and every
-// component; each event reaches its handler through one error guard. Later
-// commands (conversion, quality, Help) add their actions in CreateActions and
-// place them in CreateMenus.
+// Form1: the main window. It owns the shared state, the player, the batch
+// conversion and every component; each event reaches its handler through one
+// error guard. Actions are made in CreateActions and placed in CreateMenus.
 #pragma once
 
 #include "app/IDialogProvider.h"
 #include "app/TFontDialog.h"
 #include "app/TOpenDialog.h"
+#include "app/TOpenPictureDialog.h"
+#include "batch/IBatchWindow.h"
+#include "batch/TBatchConverter.h"
+#include "batch/TQualitySetting.h"
+#include "converter/TAsciiArt.h"
 #include "frames/TFileList.h"
 #include "player/IPlayerWindow.h"
 #include "player/SharedState.h"
@@ -18,6 +22,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
@@ -26,15 +31,17 @@ class QStatusBar;
 
 namespace glim {
 
+class TClickPanel;
 class TFrameLabel;
 class TIntervalTimer;
 class TScrollClient;
+class TUpDown;
 
 inline constexpr const char* kFormCaption = "Zarnop : Glimtrace";
 inline constexpr int kFormWidth = 374;  // outer size, frame included
 inline constexpr int kFormHeight = 230;
 
-class TForm1 : public QMainWindow, public IPlayerWindow {
+class TForm1 : public QMainWindow, public IPlayerWindow, public IBatchWindow {
     Q_OBJECT
 public:
     explicit TForm1(IDialogProvider& dialogs, QWidget* parent = nullptr);
@@ -54,8 +61,20 @@ public:
     TFileList fllst1;
     QStatusBar* stat1 = nullptr;
     QLabel* stat1Panel = nullptr; // the status bar's one panel
+    QAction* N2 = nullptr;
+    QAction* ConvertPictures1 = nullptr;
+    TAsciiArt AsciiArt1;
+    TOpenPictureDialog dlgOpenPic1;
+    TFileList fllst2;
     QAction* N3 = nullptr;
     QAction* Stop1 = nullptr;
+    TClickPanel* grp1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    TUpDown* ud1 = nullptr;
+    QAction* ChangeQuality1 = nullptr;
+    QAction* CancelConvert1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* Exit1 = nullptr;
 
     // The state playback and conversion share for the program's life.
     SharedState State;
@@ -66,7 +85,13 @@ public:
     void TrackBar1Change();
     void Fonts1Click();
     void Open1Click();
+    void ConvertPictures1Click();
     void Stop1Click();
+    void ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction);
+    void grp1Click();
+    void ChangeQuality1Click();
+    void CancelConvert1Click();
+    void Exit1Click();
     // Every error that escapes a handler ends here, and is discarded.
     void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
 
@@ -88,11 +113,23 @@ public:
     int32_t FrameListCount() const override;
     std::string ReadFrame(const std::string& path) override;
 
+    // Window services of the batch conversion (caption and timer as above).
+    std::optional<std::string> ExecuteOpenPictureDialog() override;
+    void ProcessMessages() override;
+    void SetStatusText(const std::string& text) override;
+
+    // True while a conversion runs (its handler has not returned yet).
+    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
+    // True once Exit or a close arrived during a conversion; the window
+    // closes when the outermost conversion has returned.
+    bool QuitNoted() const noexcept { return quitNoted_; }
+
     QScrollArea* ScrollArea() const noexcept { return scroll_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -101,12 +138,21 @@ private:
     QAction* CreateAction(const char* name, const QString& caption, Handler handler);
 
     void CreateComponents();
+    void CreateQualityPanel();
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
+    // The chosen file's full path in the file system's encoding, or nothing.
+    std::optional<std::string> ExecuteFileDialog(TOpenDialog& dialog);
+    // Ends one conversion; the outermost one carries out a noted quit.
+    void EndRun() noexcept;
 
     IDialogProvider& dialogs_;
     TFramePlayer player_;
+    TBatchConverter batch_;
+    TQualitySetting quality_;
+    int runDepth_ = 0; // conversions running, a nested one counted too
+    bool quitNoted_ = false;
     QScrollArea* scroll_ = nullptr;
     TScrollClient* client_ = nullptr;
     bool placed_ = false;

@@ -7,9 +7,9 @@ namespace glim {
 TOpenRequest TOpenDialog::NextRequest() const
 {
     if (FileName.isEmpty())
-        return {InitialDir, QString(), Filter};
+        return {InitialDir, QString(), Filter, SelectedFilter, Preview};
     const QFileInfo last(FileName);
-    return {last.absolutePath(), last.fileName(), Filter};
+    return {last.absolutePath(), last.fileName(), Filter, SelectedFilter, Preview};
 }
 
 std::optional<QString> TOpenDialog::Execute(IDialogProvider& dialogs, QWidget* parent)

@@ -12,9 +12,14 @@ namespace glim {
 
 class TOpenDialog {
 public:
-    explicit TOpenDialog(QString filter) : Filter(std::move(filter)) {}
+    explicit TOpenDialog(QString filter, QString selectedFilter = {}, bool preview = false)
+        : Filter(std::move(filter)), SelectedFilter(std::move(selectedFilter)), Preview(preview)
+    {
+    }
 
-    QString Filter;
+    QString Filter;         // entries joined by ";;"
+    QString SelectedFilter; // the entry selected each time it opens
+    bool Preview;           // with a picture preview pane
     QString InitialDir; // the start folder, used until a file has been chosen
     QString FileName;   // full path of the file chosen last
 

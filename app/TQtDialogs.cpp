@@ -1,25 +1,55 @@
 #include "app/TQtDialogs.h"
 
+#include "app/TPicturePreview.h"
+
 #include <QFileDialog>
-#include <QFontInfo>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
 
 namespace glim {
+namespace {
+
+// Puts a preview pane right of everything in the dialog's grid, fed by the
+// file under the cursor.
+void AddPreview(QFileDialog& dialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* preview = new TPicturePreview(&dialog);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenRequest& request)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    if (request.preview)
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // One file; a typed name is taken as it stands, existing or not.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(request.filter.split(QStringLiteral(";;")));
+    if (!request.selectedFilter.isEmpty())
+        dialog->selectNameFilter(request.selectedFilter);
+    dialog->setDirectory(request.folder);
+    if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+    dialog->setSizeGripEnabled(true);
+    if (request.preview)
+        AddPreview(*dialog);
+    return dialog;
+}
 
 std::optional<QString> TQtDialogs::GetOpenFileName(QWidget* parent, const TOpenRequest& request)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // One file; a typed name is taken as it stands, existing or not.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(request.filter);
-    dialog.setDirectory(request.folder);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto dialog = CreateOpenFileDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front();
+    return dialog->selectedFiles().front();
 }
 
 QFont FontForDialog(QFont font)

@@ -3,6 +3,10 @@
 
 #include "app/IDialogProvider.h"
 
+#include <memory>
+
+class QFileDialog;
+
 namespace glim {
 
 // The font as Qt's font dialog must be given it. The dialog picks a face of
@@ -10,6 +14,10 @@ namespace glim {
 // DejaVu Sans Mono, whose regular face is "Book", on the oblique one), and OK
 // would then change a font the user did not touch.
 QFont FontForDialog(QFont font);
+
+// The open-file dialog for request, set up but not yet shown. With a preview
+// it is Qt's own (non-native) dialog, which has room for the pane.
+std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenRequest& request);
 
 class TQtDialogs : public IDialogProvider {
 public:

@@ -36,15 +36,29 @@ void Pump(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+namespace {
+
+void Click(QWidget* w, QPoint pos, Qt::MouseButton button)
+{
+    QWidget* top = w->window();
+    const QPointF local(w->mapTo(top, pos));
+    const QPointF global(w->mapToGlobal(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QGuiApplication::sendEvent(top->windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(top->windowHandle(), &release);
+}
+
+} // namespace
+
 void RightClick(QWidget* top, QPoint pos)
 {
-    QWindow* window = top->windowHandle();
-    const QPointF local(pos);
-    const QPointF global(top->mapToGlobal(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(window, &release);
+    Click(top, pos, Qt::RightButton);
+}
+
+void LeftClick(QWidget* w, QPoint pos)
+{
+    Click(w, pos, Qt::LeftButton);
 }
 
 namespace {

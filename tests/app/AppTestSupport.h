@@ -29,6 +29,9 @@ void Pump(int ms);
 
 // A right button press and release at pos (window coordinates) of top.
 void RightClick(QWidget* top, QPoint pos);
+// A left button press and release at pos (coordinates of w), delivered
+// through w's window so that it lands on whatever widget lies there.
+void LeftClick(QWidget* w, QPoint pos);
 
 class ScriptedDialogs : public glim::IDialogProvider {
 public:

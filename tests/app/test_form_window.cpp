@@ -75,11 +75,11 @@ TEST_F(FormTest, OuterSizeAndCentredPlace)
     EXPECT_LE((form->frameGeometry().center() - screenCentre).manhattanLength(), 2);
 }
 
-TEST_F(FormTest, MenusHoldOpenFrameAndThePlayerCommands)
+TEST_F(FormTest, MenusHoldThePlayerAndConversionCommands)
 {
-    ASSERT_EQ(form->mm1->actions().size(), 1);
     EXPECT_EQ(form->File1->title(), "&File");
-    EXPECT_EQ(ActionTexts(form->File1), QStringList({"&Open Frame"}));
+    EXPECT_EQ(ActionTexts(form->File1), QStringList({"&Open Frame", "-", "&Convert Pictures", "C&ancel Convert",
+                                                     "C&hange Quality", "-", "&Exit"}));
     EXPECT_EQ(ActionTexts(form->pm1), QStringList({"&Fonts", "-", "&Start / Stop"}));
 }
 

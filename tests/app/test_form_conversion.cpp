@@ -1,0 +1,206 @@
+// Convert Pictures from the window: the picture dialog asked through the seam,
+// frames written into the picture folder, commands handled at the run's event
+// pump, and a quit during a run that waits for the run to return.
+#include "AppTestSupport.h"
+#include "support/BmpWriter.h"
+#include "support/TempDir.h"
+
+#include "app/TIntervalTimer.h"
+#include "app/TOpenPictureDialog.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace {
+
+using glimtest::FormTest;
+using glimtest::TempDir;
+
+const QString kImagePrefix = "Zarnop : Glimtrace _ Image : ";
+
+std::string SmallPicture()
+{
+    const glimtest::Bgr grey{128, 128, 128};
+    return glimtest::MakeBmp24(std::vector<std::vector<glimtest::Bgr>>(3, std::vector<glimtest::Bgr>(6, grey)));
+}
+
+class ConversionTest : public FormTest {
+protected:
+    void WritePictures(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            dir.Write(QStringLiteral("p%1.bmp").arg(i).toStdString(), SmallPicture());
+    }
+
+    bool FrameExists(int n) const
+    {
+        return std::filesystem::exists(dir.Path() / QStringLiteral("%1.frm").arg(n).toStdString());
+    }
+
+    int FramesWritten() const
+    {
+        int n = 0;
+        while (FrameExists(n + 1))
+            ++n;
+        return n;
+    }
+
+    // Runs action at the event pump of picture n: the caption announces the
+    // picture, and a call queued then is handled by that picture's pump.
+    void AtPump(int n, std::function<void()> action)
+    {
+        atPump_[n] = std::move(action);
+        if (connected_)
+            return;
+        connected_ = true;
+        QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(), [this](const QString& title) {
+            if (!title.startsWith(kImagePrefix))
+                return;
+            const auto found = atPump_.find(title.mid(kImagePrefix.size()).toInt());
+            if (found != atPump_.end())
+                QMetaObject::invokeMethod(form.get(), found->second, Qt::QueuedConnection);
+        });
+    }
+
+    void Convert(const char* chosen = "p1.bmp")
+    {
+        dialogs.openAnswers.push_back(QString::fromStdString(dir.File(chosen)));
+        form->ConvertPictures1->trigger();
+    }
+
+    TempDir dir;
+
+private:
+    std::map<int, std::function<void()>> atPump_;
+    bool connected_ = false;
+};
+
+TEST_F(ConversionTest, PictureDialogOffersTheFiveEntriesOpeningOnBitmaps)
+{
+    form->ConvertPictures1->trigger(); // unscripted: cancelled
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    const glim::TOpenRequest& request = dialogs.openRequests[0];
+    EXPECT_EQ(request.filter.split(";;"),
+              QStringList({"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
+                           "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
+    EXPECT_EQ(request.selectedFilter, "Bitmaps (*.bmp)");
+    EXPECT_TRUE(request.preview);
+    EXPECT_EQ(request.folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(request.fileName, "");
+}
+
+TEST_F(ConversionTest, CancelledDialogLeavesThePlayerStoppedAndNothingElse)
+{
+    form->tmr1->SetEnabled(true);
+    form->ConvertPictures1->trigger();
+    EXPECT_FALSE(form->tmr1->Enabled());
+    EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
+    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_FALSE(form->State.Converting);
+    EXPECT_FALSE(form->ConversionRunning());
+}
+
+TEST_F(ConversionTest, ConvertsEveryPictureOfTheFolderAndRemembersTheFile)
+{
+    WritePictures(3);
+    Convert("p2.bmp");
+    EXPECT_EQ(FramesWritten(), 3);
+    EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
+    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+    EXPECT_FALSE(form->ConversionRunning());
+
+    form->ConvertPictures1->trigger(); // cancelled, but it shows where it opens
+    ASSERT_EQ(dialogs.openRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openRequests[1].folder, QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialogs.openRequests[1].fileName, "p2.bmp");
+}
+
+TEST_F(ConversionTest, CancelConvertFromTheMenuAtTheThirdPump)
+{
+    WritePictures(5);
+    AtPump(3, [this] { form->CancelConvert1->trigger(); });
+    Convert();
+    EXPECT_EQ(FramesWritten(), 2);
+    EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
+    EXPECT_EQ(form->stat1Panel->text(), "");
+}
+
+// What each later pump saw of the window while a quit was pending.
+struct PumpView {
+    bool visible;
+    int frames;
+};
+
+struct QuitCase {
+    const char* name;
+    void (*quit)(glim::TForm1& form);
+    bool cancelAtSecondPump;
+    int expectFrames;
+    const char* expectStatus;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuitDuringRun : public ConversionTest, public testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitDuringRun, WindowStaysUntilTheRunReturnsThenCloses)
+{
+    const QuitCase& c = GetParam();
+    constexpr int kPictures = 4;
+    WritePictures(kPictures);
+    std::vector<PumpView> views;
+    AtPump(1, [&] { c.quit(*form); });
+    for (int n = 2; n <= kPictures; ++n)
+        AtPump(n, [&, n] {
+            views.push_back({form->isVisible(), FramesWritten()});
+            if (c.cancelAtSecondPump && n == 2)
+                form->CancelConvert1->trigger();
+        });
+    Convert();
+
+    EXPECT_TRUE(form->QuitNoted());
+    EXPECT_TRUE(form->isVisible()) << "the window closed before the run returned";
+    for (const PumpView& view : views) {
+        EXPECT_TRUE(view.visible);
+        EXPECT_EQ(view.frames, static_cast<int>(&view - views.data()) + 1);
+    }
+    EXPECT_EQ(FramesWritten(), c.expectFrames);
+    EXPECT_EQ(form->stat1Panel->text(), c.expectStatus);
+    EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the noted quit was not carried out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, QuitDuringRun,
+    testing::Values(QuitCase{"ExitMenu", [](glim::TForm1& f) { f.Exit1->trigger(); }, false, 4, "Complete."},
+                    QuitCase{"CloseButton", [](glim::TForm1& f) { f.close(); }, false, 4, "Complete."},
+                    QuitCase{"ExitThenCancel", [](glim::TForm1& f) { f.Exit1->trigger(); }, true, 1, ""}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(ConversionTest, QuitDuringAFailingRunClosesAfterTheError)
+{
+    WritePictures(1);
+    dir.Write("p2.bmp", "BM no picture here");
+    AtPump(1, [this] { form->Exit1->trigger(); });
+    Convert();
+    EXPECT_EQ(FramesWritten(), 1);
+    EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
+    EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); }));
+}
+
+TEST_F(ConversionTest, ExitOutsideARunClosesAtOnce)
+{
+    form->Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->QuitNoted());
+}
+
+} // namespace
