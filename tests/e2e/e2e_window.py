@@ -2,10 +2,13 @@
 """End-to-end test of the real glimtrace window, driven as a person uses it.
 
 Starts the built program on its own virtual X display (Xvfb, no window
-manager) and types and clicks with xdotool: opens a sequence through
-File > Open Frame and the real file dialog, lets it play, and uses the
-context menu of the frame display. Results are checked from outside: the
-window title through `xdotool getwindowname` and new popup windows.
+manager) and types and clicks with xdotool: converts a folder of BMP pictures
+through File > Convert Pictures and the real picture dialog, opens the
+sequence through File > Open Frame, lets it play, uses the context menu of
+the frame display, and ends the program through File > Exit. Results are
+checked from outside: the frame files on disk against `glimtrace-cli convert
+--stdout`, the window title through `xdotool getwindowname`, new popup
+windows, and pixels of screenshots.
 
 On failure a screenshot of the whole screen is left in the artifacts folder.
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -26,17 +29,19 @@ SKIP = 77
 SCREEN = "1024x768x24"
 MAIN_TITLE = "Zarnop : Glimtrace"
 FRAME_TITLE = re.compile(r"^Zarnop : Glimtrace - Frame : (\d+)$")
+IMAGE_TITLE = "Zarnop : Glimtrace _ Image : {}"
 STEP_TIMEOUT = 15.0   # seconds any one expected change may take
 POLL = 0.02           # seconds between two looks at the window
 QUIET = 1.0           # seconds during which "nothing happens" is watched
 SLOW_INTERVAL = 1.0   # the slider's End key: one frame a second
-PICTURES = ["dawn.bmp", "noon.bmp", "dusk.bmp", "night.bmp"]
-CHOSEN = 2            # the dialog is given 3.frm: playback still starts at 1
+PICTURES = ["dawn.bmp", "dusk.bmp", "night.bmp", "noon.bmp"]  # in listing order
+CHOSEN = 2            # the dialogs are given the third file, not the first
 # A point inside the frame display once it shows a frame, from the window's
 # top-left corner: the display starts at 8, 48 below the menu bar and a
 # frame of the test pictures is about 220 x 150 pixels.
 LABEL_POINT = (60, 130)
-# Height of the bottom strip of the window where the status bar lies.
+# The left part of the status bar, from the window's bottom-left corner
+# (the size grip sits at the right end): x, y up from the bottom, w, h.
 STATUS_AREA = (4, 17, 120, 14)
 TOOLS = ["Xvfb", "xdotool", "import", "convert"]
 
@@ -182,14 +187,29 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return path
 
+    def status_colours(self):
+        """Number of colours in the left part of the status bar."""
+        x, y, w, h = self.geometry()
+        sx, sy, sw, sh = STATUS_AREA
+        shot = os.path.join(self.work, "status.png")
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (sw, sh, x + sx, y + h - sy),
+                        shot], env=self.env, check=True, capture_output=True, timeout=30)
+        out = subprocess.run(["convert", shot, "-format", "%k", "info:"], check=True,
+                             capture_output=True, text=True, timeout=30).stdout
+        return int(out.strip())
+
     # --- the dialogs --------------------------------------------------------
 
-    def menu_command(self, letter, what):
-        """Alt+F, checks the File menu opened, then the item's access letter."""
+    def open_file_menu(self):
+        """Alt+F; returns the File menu's popup window once it shows."""
         self.focus_main()
         before = self.visible_windows()
         self.key("alt+f")
-        menu = self.new_window(before, "the File menu to open on Alt+F")
+        return self.new_window(before, "the File menu to open on Alt+F")
+
+    def menu_command(self, letter, what):
+        """Chooses a File menu item by its access letter."""
+        menu = self.open_file_menu()
         self.key(letter)
         self.gone(menu, "the File menu to close after '%s' (%s)" % (letter, what))
 
@@ -203,6 +223,38 @@ class Session:
         self.xdo("type", "--delay", "2", path)
         self.key("Return")
         self.gone(dialog, "the %s dialog to close" % what)
+
+
+def expected_frames(cli, folder):
+    """What the program must write for each picture, at its start quality 3."""
+    frames = []
+    for name in PICTURES:
+        run = subprocess.run([cli, "convert", "--stdout", "--resolution", "3", os.path.join(folder, name)],
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise Failure("glimtrace-cli could not convert %s: %s" % (name, run.stderr.decode(errors="replace")))
+        frames.append(run.stdout)
+    if len(set(frames)) != len(frames):
+        raise Failure("the test pictures do not give distinct frames")
+    return frames
+
+
+def check_conversion(s, folder, frames):
+    print("convert: File > Convert Pictures, picture dialog, %s" % PICTURES[CHOSEN])
+    empty_status = s.status_colours()
+    s.choose_in_dialog("c", "Convert Pictures", os.path.join(folder, PICTURES[CHOSEN]))
+    last = IMAGE_TITLE.format(len(PICTURES))
+    s.wait_for(lambda: s.title() == last, "the title '%s'" % last)
+    for n, want in enumerate(frames, 1):
+        path = os.path.join(folder, "%d.frm" % n)
+        s.wait_for(lambda path=path, want=want: os.path.exists(path) and open(path, "rb").read() == want,
+                   "%d.frm to hold the text of %s" % (n, PICTURES[n - 1]))
+    extra = os.path.join(folder, "%d.frm" % (len(frames) + 1))
+    if os.path.exists(extra):
+        raise Failure("a frame file more than there are pictures: %s" % extra)
+    # "Complete." appears in the status bar, which was empty before.
+    s.wait_for(lambda: s.status_colours() > empty_status, "text in the status bar after the run")
+    print("convert: 1.frm .. %d.frm match glimtrace-cli, title '%s'" % (len(frames), last))
 
 
 def watch_titles(s, count, timeout):
@@ -282,12 +334,26 @@ def check_context_menu(s):
     print("context menu: none on the status bar")
 
 
+def check_exit(s):
+    """File > Exit while the sequence plays ends the program at once."""
+    s.open_file_menu()
+    s.key("e")
+    try:
+        status = s.prog.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("File > Exit ('e') did not end the program") from None
+    if status != 0:
+        raise Failure("the program ended with status %d after File > Exit" % status)
+    print("exit: File > Exit ended the program")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--app", required=True, help="the built glimtrace program")
     parser.add_argument("--cli", required=True, help="the built glimtrace-cli program")
     parser.add_argument("--artifacts", required=True, help="folder for screenshots of failures")
     args = parser.parse_args()
+    app, cli = os.path.abspath(args.app), os.path.abspath(args.cli)
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
         print("skipped: %s not installed (scripts/setup.sh installs them)" % ", ".join(missing))
@@ -298,17 +364,16 @@ def main():
         folder = os.path.join(work, "pictures")
         os.makedirs(folder)
         draw_pictures(folder)
-        session = Session(args.app, args.artifacts, work)
+        frames = expected_frames(cli, folder)
+        session = Session(app, os.path.abspath(args.artifacts), work)
         try:
             session.start()
             if session.title() != MAIN_TITLE:
                 raise Failure("start title '%s'" % session.title())
-            # The sequence comes from glimtrace-cli until the window converts.
-            run = subprocess.run([args.cli, "convert", folder], capture_output=True, timeout=60)
-            if run.returncode != 0:
-                raise Failure("glimtrace-cli convert failed")
+            check_conversion(session, folder, frames)
             check_playback(session, folder)
             check_context_menu(session)
+            check_exit(session)
         except Failure as failure:
             shot = session.screenshot("e2e-failure.png") if session.env else None
             print("FAILED: %s" % failure)
