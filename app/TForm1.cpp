@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/Application.h"
+#include "app/BuildSettings.h"
 #include "app/ErrorGuard.h"
 #include "app/EventPump.h"
 #include "app/ExecutableFolder.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -47,12 +50,34 @@ constexpr int kTrackBarStep = 1;
 constexpr int kTrackBarPage = 2;
 const QPoint kLabelPos(8, 48);
 
+// The window font: the desktop's own face at the size the layout assumes.
+constexpr int kWindowFontPoints = 8;
+
 const char* const kPanelHint = "Click to Close";
 const QRect kPanelRect(8, 64, 345, 73);
 const char* const kQualityCaption = "Quality :";
 const QRect kEdit1Rect(8, 32, 73, 21);
 const char* const kEdit1Hint = "1 = Best";
 const QRect kUd1Rect(81, 32, 16, 21); // against Edit1's right edge
+const char* const kDonateCaption = "Donate :";
+const char* const kLabel2Caption = "My Bitcoin Address ";
+const QRect kLabel2Rect(112, 16, 93, 13);
+const QRect kEdit2Rect(56, 40, 225, 21);
+const QColor kDonationColor(Qt::red);
+
+const char* const kDonationStatusPrefix = "Bitcoin Address : ";
+
+QFont WindowFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(kWindowFontPoints);
+    return font;
+}
+
+std::string AboutText()
+{
+    return std::string(kApplicationTitle) + " " + ProgramVersion + " by Orvellin";
+}
 
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
@@ -64,6 +89,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       fllst1(kFrameMask),
       fllst2(std::string(kPictureMask)),
       dialogs_(dialogs),
+      scale_(TLayoutScale::Of(WindowFont())),
       player_(*this, State),
       batch_(*this, State, AsciiArt1, fllst2),
       quality_(*this, State)
@@ -71,10 +97,13 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
     });
+    setFont(WindowFont());
+    InitResources();
+    setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
     setWindowTitle(QString::fromLatin1(kFormCaption));
     // Shown when minimised and by task bars that label windows by icon name.
     setWindowIconText(QString::fromLatin1(kApplicationTitle));
-    resize(kFormWidth, kFormHeight);
+    resize(scale_(QSize(kFormWidth, kFormHeight)));
     CreateComponents();
     CreateActions();
     CreateMenus();
@@ -103,13 +132,15 @@ void TForm1::CreateComponents()
 
     Label1 = new TFrameLabel(client_);
     Label1->setObjectName("Label1");
-    Label1->move(kLabelPos);
-    SetLabelFont(kDisplayFont);
+    Label1->move(scale_(kLabelPos));
+    TFontSpec displayFont = kDisplayFont;
+    displayFont.PixelSize = scale_(displayFont.PixelSize);
+    SetLabelFont(displayFont);
     Label1->SetText(kStartLabel);
 
     TrackBar1 = new QSlider(Qt::Horizontal, client_);
     TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setGeometry(kTrackBarRect);
+    TrackBar1->setGeometry(scale_(kTrackBarRect));
     TrackBar1->setRange(kTrackBarMin, kTrackBarMax);
     TrackBar1->setValue(kDefaultTimerInterval);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
@@ -122,6 +153,7 @@ void TForm1::CreateComponents()
     client_->Track(Label1);
     client_->Track(TrackBar1);
     CreateQualityPanel();
+    CreateDonationPanel(); // after the quality panel, so it lies in front
 
     stat1 = statusBar();
     stat1Panel = new QLabel(stat1);
@@ -139,30 +171,53 @@ void TForm1::CreateComponents()
     fllst2.SetBusyHook(busyPointer);
 }
 
+TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)())
+{
+    auto* panel = new TClickPanel(QString::fromLatin1(caption), client_);
+    panel->setObjectName(name);
+    panel->setGeometry(scale_(kPanelRect));
+    // Its controls without a hint of their own show this one.
+    panel->setToolTip(QString::fromLatin1(kPanelHint));
+    panel->hide();
+    connect(panel, &TClickPanel::Click, this, [this, panel, onClick] { Dispatch(panel, onClick); });
+    client_->Track(panel);
+    return panel;
+}
+
 void TForm1::CreateQualityPanel()
 {
-    grp1 = new TClickPanel(QString::fromLatin1(kQualityCaption), client_);
-    grp1->setObjectName("grp1");
-    grp1->setGeometry(kPanelRect);
-    grp1->setToolTip(QString::fromLatin1(kPanelHint));
-    grp1->hide();
-    connect(grp1, &TClickPanel::Click, this, [this] { Dispatch(grp1, &TForm1::grp1Click); });
-
+    grp1 = CreatePanel("grp1", kQualityCaption, &TForm1::grp1Click);
     Edit1 = new QLineEdit(grp1);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(kEdit1Rect);
+    Edit1->setGeometry(scale_(kEdit1Rect));
     Edit1->setToolTip(QString::fromLatin1(kEdit1Hint));
 
     ud1 = new TUpDown(grp1);
     ud1->setObjectName("ud1");
-    ud1->setGeometry(kUd1Rect);
+    ud1->setGeometry(scale_(kUd1Rect));
     ud1->SetRange(kMinQuality, kMaxQuality);
     ud1->SetPosition(kDefaultQuality);
     ud1->SetAssociate(Edit1);
     ud1->SetChangingHandler([this](bool& allowChange, int16_t proposed, TUpDownDirection direction) {
         RunGuarded(ud1, [&] { ud1ChangingEx(allowChange, proposed, direction); });
     });
-    client_->Track(grp1);
+}
+
+void TForm1::CreateDonationPanel()
+{
+    grp2 = CreatePanel("grp2", kDonateCaption, &TForm1::grp2Click);
+    Label2 = new QLabel(QString::fromLatin1(kLabel2Caption), grp2);
+    Label2->setObjectName("Label2");
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setGeometry(scale_(kLabel2Rect));
+    Label2->adjustSize(); // its caption whole, whatever the face
+
+    Edit2 = new QLineEdit(QString::fromUtf8(DonationAddress), grp2);
+    Edit2->setObjectName("Edit2");
+    Edit2->setGeometry(scale_(kEdit2Rect));
+    QPalette red = Edit2->palette();
+    red.setColor(QPalette::Text, kDonationColor);
+    Edit2->setPalette(red);
 }
 
 QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler handler)
@@ -180,6 +235,9 @@ void TForm1::CreateActions()
     CancelConvert1 = CreateAction("CancelConvert1", tr("C&ancel Convert"), &TForm1::CancelConvert1Click);
     ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), &TForm1::ChangeQuality1Click);
     Exit1 = CreateAction("Exit1", tr("&Exit"), &TForm1::Exit1Click);
+    About1 = CreateAction("About1", tr("&About"), &TForm1::About1Click);
+    MyBlog1 = CreateAction("MyBlog1", tr("&My Blog"), &TForm1::MyBlog1Click);
+    Donate1 = CreateAction("Donate1", tr("Ma&ke a Donation"), &TForm1::Donate1Click);
     Fonts1 = CreateAction("Fonts1", tr("&Fonts"), &TForm1::Fonts1Click);
     Stop1 = CreateAction("Stop1", tr("&Start / Stop"), &TForm1::Stop1Click);
 }
@@ -198,6 +256,14 @@ void TForm1::CreateMenus()
     N4 = File1->addSeparator();
     N4->setObjectName("N4");
     File1->addAction(Exit1);
+
+    Help1 = mm1->addMenu(tr("&Help"));
+    Help1->setObjectName("Help1");
+    Help1->addAction(About1);
+    Help1->addAction(MyBlog1);
+    N1 = Help1->addSeparator();
+    N1->setObjectName("N1");
+    Help1->addAction(Donate1);
 
     pm1 = new QMenu(this);
     pm1->setObjectName("pm1");
@@ -257,10 +323,11 @@ void TForm1::EndRun() noexcept
 void TForm1::PlaceOnScreen()
 {
     // The outer size includes the system's frame where there is one.
+    const QSize outer = scale_(QSize(kFormWidth, kFormHeight));
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    resize(QSize(kFormWidth, kFormHeight) - frameExtra);
+    resize(outer - frameExtra);
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(kFormWidth / 2, kFormHeight / 2));
+        move(s->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 // --- handlers ---------------------------------------------------------------
@@ -298,6 +365,17 @@ void TForm1::Stop1Click()
     player_.Stop1Click();
 }
 
+void TForm1::About1Click()
+{
+    SetStatusText(AboutText());
+}
+
+void TForm1::Donate1Click()
+{
+    SetStatusText(kDonationStatusPrefix + std::string(DonationAddress));
+    grp2->show();
+}
+
 void TForm1::ConvertPictures1Click()
 {
     ++runDepth_;
@@ -326,6 +404,18 @@ void TForm1::ChangeQuality1Click()
 void TForm1::grp1Click()
 {
     grp1->hide();
+}
+
+void TForm1::grp2Click()
+{
+    grp2->hide();
+}
+
+void TForm1::MyBlog1Click()
+{
+    // The desktop's handler for web addresses; when there is none, nothing
+    // visible happens.
+    static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromUtf8(BlogAddress))));
 }
 
 void TForm1::Exit1Click()

@@ -6,6 +6,7 @@
 #include "app/IDialogProvider.h"
 #include "app/TFontDialog.h"
 #include "app/TOpenDialog.h"
+#include "app/TLayoutScale.h"
 #include "app/TOpenPictureDialog.h"
 #include "batch/IBatchWindow.h"
 #include "batch/TBatchConverter.h"
@@ -59,6 +60,10 @@ public:
     QMenu* File1 = nullptr;
     QAction* Open1 = nullptr;
     TFileList fllst1;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Donate1 = nullptr;
     QStatusBar* stat1 = nullptr;
     QLabel* stat1Panel = nullptr; // the status bar's one panel
     QAction* N2 = nullptr;
@@ -73,8 +78,12 @@ public:
     TUpDown* ud1 = nullptr;
     QAction* ChangeQuality1 = nullptr;
     QAction* CancelConvert1 = nullptr;
+    TClickPanel* grp2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
     QAction* N4 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* MyBlog1 = nullptr;
 
     // The state playback and conversion share for the program's life.
     SharedState State;
@@ -85,13 +94,17 @@ public:
     void TrackBar1Change();
     void Fonts1Click();
     void Open1Click();
+    void About1Click();
+    void Donate1Click();
     void ConvertPictures1Click();
     void Stop1Click();
     void ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction);
     void grp1Click();
     void ChangeQuality1Click();
     void CancelConvert1Click();
+    void grp2Click();
     void Exit1Click();
+    void MyBlog1Click();
     // Every error that escapes a handler ends here, and is discarded.
     void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
 
@@ -125,6 +138,8 @@ public:
     bool QuitNoted() const noexcept { return quitNoted_; }
 
     QScrollArea* ScrollArea() const noexcept { return scroll_; }
+    // How the window's stored positions and sizes are scaled to its font.
+    const TLayoutScale& Scale() const noexcept { return scale_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +154,8 @@ private:
 
     void CreateComponents();
     void CreateQualityPanel();
+    void CreateDonationPanel();
+    TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
@@ -148,6 +165,7 @@ private:
     void EndRun() noexcept;
 
     IDialogProvider& dialogs_;
+    TLayoutScale scale_;
     TFramePlayer player_;
     TBatchConverter batch_;
     TQualitySetting quality_;
