@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,53 @@ TEST_F(ConversionTest, QuitDuringAFailingRunClosesAfterTheError)
     EXPECT_EQ(FramesWritten(), 1);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
     EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); }));
+}
+
+TEST_F(ConversionTest, FailingMenuCommandAtThePumpIsDiscardedAndTheRunGoesOn)
+{
+    WritePictures(3);
+    AtPump(2, [this] {
+        dialogs.throwInOpen = true;
+        form->Open1->trigger();
+    });
+    Convert();
+    EXPECT_EQ(dialogs.openRequests.size(), 2u) << "Open Frame did not run at the pump";
+    EXPECT_EQ(FramesWritten(), 3);
+    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+}
+
+TEST_F(ConversionTest, FailingTicksAtThePumpAreDiscardedAndTheRunGoesOn)
+{
+    constexpr int kPictures = 4;
+    WritePictures(kPictures);
+    TempDir frames;
+    frames.Write("intro.frm", "counted, but there is no 1.frm to show");
+    AtPump(1, [&] {
+        dialogs.openAnswers.push_back(QString::fromStdString(frames.File("intro.frm")));
+        form->Open1->trigger(); // starts the player
+        form->TrackBar1->setValue(1);
+    });
+    for (int n = 2; n <= kPictures; ++n)
+        AtPump(n, [] { QThread::msleep(3); }); // a tick falls due at every later pump
+    Convert();
+    EXPECT_GE(form->State.FrameIndex, 1) << "no tick ran at a pump";
+    EXPECT_EQ(FramesWritten(), kPictures);
+    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+}
+
+TEST_F(ConversionTest, EveryCommandStaysAvailableDuringARun)
+{
+    WritePictures(2);
+    std::vector<QString> unavailable;
+    AtPump(1, [&] {
+        for (const QMenu* menu : {form->File1, form->Help1, form->pm1})
+            for (const QAction* a : menu->actions())
+                if (!a->isEnabled() || !a->isVisible())
+                    unavailable.push_back(a->text());
+    });
+    Convert();
+    EXPECT_EQ(FramesWritten(), 2);
+    EXPECT_TRUE(unavailable.empty()) << unavailable.front().toStdString();
 }
 
 TEST_F(ConversionTest, ExitOutsideARunClosesAtOnce)
