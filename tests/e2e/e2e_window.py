@@ -44,6 +44,7 @@ LABEL_POINT = (60, 130)
 # (the size grip sits at the right end): x, y up from the bottom, w, h.
 STATUS_AREA = (4, 17, 120, 14)
 TOOLS = ["Xvfb", "xdotool", "import", "convert"]
+FAILURE_SHOT = "e2e-failure.png"
 
 
 class Failure(Exception):
@@ -365,7 +366,11 @@ def main():
         os.makedirs(folder)
         draw_pictures(folder)
         frames = expected_frames(cli, folder)
-        session = Session(app, os.path.abspath(args.artifacts), work)
+        artifacts = os.path.abspath(args.artifacts)
+        stale = os.path.join(artifacts, FAILURE_SHOT)
+        if os.path.exists(stale):
+            os.remove(stale)  # a picture of an earlier failure would mislead
+        session = Session(app, artifacts, work)
         try:
             session.start()
             if session.title() != MAIN_TITLE:
@@ -374,8 +379,8 @@ def main():
             check_playback(session, folder)
             check_context_menu(session)
             check_exit(session)
-        except Failure as failure:
-            shot = session.screenshot("e2e-failure.png") if session.env else None
+        except (Failure, OSError, subprocess.SubprocessError) as failure:
+            shot = session.screenshot(FAILURE_SHOT) if session.env else None
             print("FAILED: %s" % failure)
             if shot:
                 print("screenshot: %s" % shot)
