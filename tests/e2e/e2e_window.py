@@ -38,7 +38,7 @@ PICTURES = ["dawn.bmp", "dusk.bmp", "night.bmp", "noon.bmp"]  # in listing order
 CHOSEN = 2            # the dialogs are given the third file, not the first
 # A point inside the frame display once it shows a frame, from the window's
 # top-left corner: the display starts at 8, 48 below the menu bar and a
-# frame of the test pictures is about 220 x 150 pixels.
+# frame of the test pictures is about 160 x 120 pixels.
 LABEL_POINT = (60, 130)
 # The left part of the status bar, from the window's bottom-left corner
 # (the size grip sits at the right end): x, y up from the bottom, w, h.
@@ -240,6 +240,14 @@ def expected_frames(cli, folder):
     return frames
 
 
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 def check_conversion(s, folder, frames):
     print("convert: File > Convert Pictures, picture dialog, %s" % PICTURES[CHOSEN])
     empty_status = s.status_colours()
@@ -248,7 +256,7 @@ def check_conversion(s, folder, frames):
     s.wait_for(lambda: s.title() == last, "the title '%s'" % last)
     for n, want in enumerate(frames, 1):
         path = os.path.join(folder, "%d.frm" % n)
-        s.wait_for(lambda path=path, want=want: os.path.exists(path) and open(path, "rb").read() == want,
+        s.wait_for(lambda path=path, want=want: read_bytes(path) == want,
                    "%d.frm to hold the text of %s" % (n, PICTURES[n - 1]))
     extra = os.path.join(folder, "%d.frm" % (len(frames) + 1))
     if os.path.exists(extra):
