@@ -178,6 +178,9 @@ TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TF
     panel->setGeometry(scale_(kPanelRect));
     // Its controls without a hint of their own show this one.
     panel->setToolTip(QString::fromLatin1(kPanelHint));
+    // Opaque, so a panel covers what lies behind it (the frame display, or
+    // the quality panel behind the donation panel).
+    panel->setAutoFillBackground(true);
     panel->hide();
     connect(panel, &TClickPanel::Click, this, [this, panel, onClick] { Dispatch(panel, onClick); });
     client_->Track(panel);
@@ -215,6 +218,7 @@ void TForm1::CreateDonationPanel()
     Edit2 = new QLineEdit(QString::fromUtf8(DonationAddress), grp2);
     Edit2->setObjectName("Edit2");
     Edit2->setGeometry(scale_(kEdit2Rect));
+    Edit2->setCursorPosition(0); // a long address shows from its start
     QPalette red = Edit2->palette();
     red.setColor(QPalette::Text, kDonationColor);
     Edit2->setPalette(red);

@@ -235,12 +235,22 @@ TEST_F(FormTest, DonationPanelHoldsTheAddressInRed)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), glim::DonationAddress);
 }
 
+// The window's client area as drawn, in the panels' rectangle.
+QImage PanelArea(const glim::TForm1& form)
+{
+    return form.ScrollArea()->widget()->grab(form.grp1->geometry()).toImage();
+}
+
 TEST_F(FormTest, DonationPanelCoversTheQualityPanelUntilClosed)
 {
+    form->Donate1->trigger();
+    const QImage donationAlone = PanelArea(*form);
+    form->grp2->hide();
     form->ChangeQuality1->trigger();
     EXPECT_EQ(PanelOnTop(*form), form->grp1);
     form->Donate1->trigger();
     EXPECT_EQ(PanelOnTop(*form), form->grp2);
+    EXPECT_EQ(PanelArea(*form), donationAlone) << "the quality panel shows through";
 
     for (QWidget* inside : std::initializer_list<QWidget*>{form->Label2, form->Edit2}) {
         glimtest::LeftClick(inside, inside->rect().center());
