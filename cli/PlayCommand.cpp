@@ -1,6 +1,7 @@
 // glimtrace-cli play: shows a frame sequence in a terminal the way the
 // window's player does, frame 1 to N in a loop, each frame read afresh; or
 // writes the frame texts as they are when standard output is no terminal.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/TerminalSession.h"
 
@@ -12,7 +13,6 @@
 #include "player/FrameSequence.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -68,36 +68,18 @@ struct PlayOptions {
     std::optional<std::string> folder;
 };
 
-struct UsageError {
-    std::string text;
-};
-
-int ParseInterval(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < kMinInterval || value > kMaxInterval)
-        throw UsageError{"--interval wants a whole number from 1 to 1000, not '" + std::string(text) + "'"};
-    return value;
-}
-
 bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
 {
     const std::string& arg = args[i];
-    const std::string_view valued = "--interval=";
     if (arg == "--help" || arg == "-h")
         options.help = true;
     else if (arg == "--once")
         options.once = true;
     else if (arg == "--raw")
         options.raw = true;
-    else if (arg.rfind(valued, 0) == 0)
-        options.interval = ParseInterval(std::string_view(arg).substr(valued.size()));
-    else if (arg == "--interval") {
-        if (++i == args.size())
-            throw UsageError{"--interval wants a value"};
-        options.interval = ParseInterval(args[i]);
-    } else
+    else if (const auto value = TakeValue(args, i, "--interval"))
+        options.interval = ParseWholeNumber(*value, kMinInterval, kMaxInterval, "--interval");
+    else
         return false;
     return true;
 }
@@ -105,28 +87,16 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
 PlayOptions Parse(const Args& args)
 {
     PlayOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--")
-            optionsEnded = true;
-        else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            if (!TakeOption(args, i, options))
-                throw UsageError{"unknown option '" + arg + "'"};
-        } else if (options.folder)
-            throw UsageError{"one folder only, not also '" + arg + "'"};
-        else
-            options.folder = arg;
-    }
+    WalkArguments(
+        args, [&](std::size_t& i) { return TakeOption(args, i, options); },
+        [&](const std::string& operand) {
+            if (options.folder)
+                throw UsageError{"one folder only, not also '" + ShownText(operand) + "'"};
+            options.folder = operand;
+        });
     if (!options.help && !options.folder)
         throw UsageError{"no folder given"};
     return options;
-}
-
-int Fail(const std::string& message)
-{
-    std::cerr << "glimtrace-cli: " << message << '\n';
-    return ExitFailure;
 }
 
 // The frame as the terminal shows it: lines from the top-left, cut to the

@@ -1,6 +1,7 @@
 // glimtrace-cli play, run as a separate program: the frame texts it writes
 // when standard output is no terminal, its error exits, and terminal
 // playback on a pseudo-terminal, which must be given back on every way out.
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,7 @@ void Fill(const TempDir& dir, const Files& files)
         dir.Write(name, bytes);
 }
 
-struct RunResult {
-    int status = -1; // exit status, -1 when ended by a signal
-    std::string out;
-    std::string err;
-};
+using RunResult = glimtest::ProcessResult;
 
 std::vector<char*> Argv(std::vector<std::string>& all)
 {
@@ -51,29 +48,10 @@ std::vector<char*> Argv(std::vector<std::string>& all)
 // Runs "glimtrace-cli play ARGS" in cwd with standard output and error in files.
 RunResult RunPlay(std::vector<std::string> args, const std::string& cwd = "")
 {
-    TempDir capture;
-    const std::string outFile = capture.File("out");
-    const std::string errFile = capture.File("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     args.insert(args.begin(), {GLIM_CLI_PATH, "play"});
-    auto argv = Argv(args);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, GLIM_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        ::waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = TempDir::Read(outFile);
-    result.err = TempDir::Read(errFile);
-    return result;
+    glimtest::ProcessOptions options;
+    options.cwd = cwd;
+    return glimtest::RunProcess(args, options);
 }
 
 struct RawCase {
