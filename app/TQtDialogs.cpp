@@ -6,12 +6,17 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 
 namespace glim {
 namespace {
 
+// Qt's own dialog names its file-name box so.
+const char* const kFileNameEditName = "fileNameEdit";
+
 // Puts a preview pane right of everything in the dialog's grid, fed by the
-// file under the cursor.
+// file under the cursor and by a name typed into the name box (typing only
+// highlights the file in the list, which moves no cursor).
 void AddPreview(QFileDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
@@ -20,6 +25,11 @@ void AddPreview(QFileDialog& dialog)
     auto* preview = new TPicturePreview(&dialog);
     grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
+    if (auto* nameEdit = dialog.findChild<QLineEdit*>(QString::fromLatin1(kFileNameEditName))) {
+        QObject::connect(nameEdit, &QLineEdit::textEdited, preview, [&dialog, preview](const QString& typed) {
+            preview->ShowFile(dialog.directory().absoluteFilePath(typed));
+        });
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "app/TQtDialogs.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,27 @@ TEST(PictureDialog, PreviewFollowsTheFileUnderTheCursor)
     ASSERT_NE(preview, nullptr);
     emit dialog->currentChanged(QString::fromStdString(picture));
     EXPECT_EQ(preview->SizeText(), "40 × 10");
+}
+
+TEST(PictureDialog, PreviewFollowsANameTypedIntoTheNameBox)
+{
+    glimtest::TestApp();
+    TempDir dir;
+    dir.Write("tall.bmp", Bmp(6, 30));
+    glim::TOpenRequest request{QString::fromStdString(dir.Path().string()), "", "Bitmaps (*.bmp)", "", true};
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, request);
+    auto* preview = dialog->findChild<glim::TPicturePreview*>();
+    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(nameEdit, nullptr);
+    const auto type = [nameEdit](const QString& text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(nameEdit, &key);
+    };
+    type("tall.bmp");
+    EXPECT_EQ(preview->SizeText(), "6 × 30");
+    type("x");
+    EXPECT_EQ(preview->SizeText(), "");
 }
 
 struct PreviewCase {
