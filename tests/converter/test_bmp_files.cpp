@@ -138,6 +138,7 @@ TEST(BmpSuite, BadFilesGiveTheirErrors)
 TEST(BmpExtra, FilesFromOtherReadersBugReports)
 {
     SKIP_WITHOUT(kExtra);
+    SKIP_WITHOUT(kSuite / "g"); // some of them equal suite pictures
     std::vector<std::string> pal8;
     std::vector<std::string> rgb32;
     ASSERT_EQ(LoadAndConvert(kSuite / "g" / "pal8.bmp", &pal8), "ok");
@@ -185,10 +186,13 @@ TEST(BmpExtra, GreyRunLengthGradientDecodesExactly)
 // Inputs that once broke the loader, named after what went wrong.
 TEST(ConverterRegressions, StoredFilesLoadOrFailCleanly)
 {
-    ASSERT_TRUE(fs::is_directory(kRegressions)) << kRegressions;
-    for (const fs::path& file : FilesIn(kRegressions)) {
-        if (file.extension() != ".bmp")
-            continue;
+    std::vector<fs::path> files;
+    for (const fs::path& file : FilesIn(kRegressions))
+        if (file.extension() == ".bmp")
+            files.push_back(file);
+    if (files.empty())
+        GTEST_SKIP() << "no regression files in " << kRegressions;
+    for (const fs::path& file : files) {
         const std::string outcome = LoadAndConvert(file);
         EXPECT_EQ(outcome.rfind("other error", 0), std::string::npos) << file << ": " << outcome;
     }

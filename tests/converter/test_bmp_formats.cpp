@@ -169,6 +169,11 @@ struct FormCase {
     bool topDown;
 };
 
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.format->name << ", header " << c.headerSize << (c.topDown ? ", top-down" : ", bottom-up");
+}
+
 std::string CaseName(const testing::TestParamInfo<FormCase>& info)
 {
     std::string name = std::string(info.param.format->name) + " header " + std::to_string(info.param.headerSize) +

@@ -134,6 +134,26 @@ TEST(TAsciiArtConvert, ReadsOnlyTheFirstRowOfEachStepAndTheBlocksLeftOfTheLastCo
                 }
 }
 
+// 24-bit pictures take a path of their own that sums bytes straight from the
+// rows; it must agree with reading each pixel's colour, here through the
+// same picture stored at 32 bits.
+TEST(TAsciiArtConvert, TwentyFourBitPathAgreesWithThePixelReader)
+{
+    glimtest::PixelRows rows(23, std::vector<std::uint32_t>(67));
+    for (std::uint32_t y = 0; y < rows.size(); ++y)
+        for (std::uint32_t x = 0; x < rows[y].size(); ++x)
+            rows[y][x] = (x * 2654435761U ^ y * 40503U) & 0xFFFFFF;
+    const std::string trueColour = glimtest::MakeBmp({.pixels = rows});
+    const std::string thirtyTwo = glimtest::MakeBmp({.bitsPerPixel = 32, .pixels = rows});
+    for (int resolution = 1; resolution <= 9; ++resolution)
+        for (const bool median : {false, true}) {
+            SCOPED_TRACE("resolution " + std::to_string(resolution) + (median ? " median" : ""));
+            const std::string expected = glimtest::ConvertBytes(thirtyTwo, resolution, false, median);
+            EXPECT_EQ(glimtest::ConvertBytes(trueColour, resolution, false, median), expected);
+            EXPECT_NE(expected.find_first_not_of("\r\nW"), std::string::npos); // not a uniform picture
+        }
+}
+
 TEST(TAsciiArtConvert, FailsOnPicturesOfFewerThanTwoRowsAndOnResolutionZero)
 {
     struct Case {
