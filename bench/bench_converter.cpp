@@ -1,0 +1,147 @@
+// Loading and converting a 1920 x 1080 24-bit BMP picture, beside a plain
+// read of the same file's bytes. The read is the floor: the loader must at
+// least read the file. Run, for figures that can be set side by side:
+//   bench_converter --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//                   --benchmark_report_aggregates_only=true
+#include "converter/TAsciiArt.h"
+#include "support/BmpWriter.h"
+#include "support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1920;
+constexpr std::uint32_t kHeight = 1080;
+
+// A picture with detail everywhere: gradients crossed with a pattern.
+std::string MakePicture()
+{
+    glimtest::PixelRows rows(kHeight, std::vector<std::uint32_t>(kWidth));
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint32_t r = (x * 255 / kWidth) & 0xFF;
+            const std::uint32_t g = (y * 255 / kHeight) & 0xFF;
+            const std::uint32_t b = ((x ^ y) * 7) & 0xFF;
+            rows[y][x] = r << 16 | g << 8 | b;
+        }
+    return glimtest::MakeBmp({.pixels = rows});
+}
+
+// The picture file, written once for the whole run.
+const std::string& PictureFile()
+{
+    static const glimtest::TempDir dir;
+    static const std::string path = dir.Write("picture.bmp", MakePicture());
+    return path;
+}
+
+std::size_t FileSize(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
+    return static_cast<std::size_t>(info.st_size);
+}
+
+// open, size, one block of that size, read to the end, close.
+void BM_PlainRead(benchmark::State& state)
+{
+    const std::string& path = PictureFile();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        ::fstat(fd, &info);
+        const auto size = static_cast<std::size_t>(info.st_size);
+        auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        std::size_t used = 0;
+        while (used < size) {
+            const ssize_t got = ::read(fd, buffer.get() + used, size - used);
+            if (got <= 0)
+                break;
+            used += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(path)));
+}
+BENCHMARK(BM_PlainRead);
+
+void Configure(glim::TAsciiArt& art, const benchmark::State& state)
+{
+    art.SetResolution(static_cast<std::uint8_t>(state.range(0)));
+    art.SetFixDistortion(state.range(1) != 0);
+    art.SetCalcMedian(state.range(2) != 0);
+}
+
+// One picture into a new component, as glimtrace-cli convert --stdout does.
+void BM_LoadConvert(benchmark::State& state)
+{
+    const std::string& path = PictureFile();
+    std::size_t textBytes = 0;
+    for (auto _ : state) {
+        glim::TAsciiArt art;
+        Configure(art, state);
+        art.Bitmap().LoadFromFile(path);
+        art.Convert();
+        benchmark::DoNotOptimize(art.Text().data());
+        textBytes = art.Text().size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(path)));
+    state.counters["text_bytes"] = static_cast<double>(textBytes);
+}
+BENCHMARK(BM_LoadConvert)
+    ->ArgNames({"resolution", "fix", "median"})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({4, 1, 1})
+    ->Args({5, 1, 1})
+    ->Args({6, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({3, 0, 0});
+
+// Picture after picture into the same component, as batch conversion does:
+// each load keeps the previous picture until the new one is complete.
+void BM_LoadConvertSameComponent(benchmark::State& state)
+{
+    const std::string& path = PictureFile();
+    glim::TAsciiArt art;
+    Configure(art, state);
+    for (auto _ : state) {
+        art.Bitmap().LoadFromFile(path);
+        art.Convert();
+        benchmark::DoNotOptimize(art.Text().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(path)));
+}
+BENCHMARK(BM_LoadConvertSameComponent)->ArgNames({"resolution", "fix", "median"})->Args({3, 1, 1});
+
+// The converter alone, the picture loaded once.
+void BM_ConvertOnly(benchmark::State& state)
+{
+    glim::TAsciiArt art;
+    art.Bitmap().LoadFromFile(PictureFile());
+    art.SetResolution(static_cast<std::uint8_t>(state.range(0)));
+    art.SetFixDistortion(true);
+    art.SetCalcMedian(true);
+    for (auto _ : state) {
+        art.Convert();
+        benchmark::DoNotOptimize(art.Text().data());
+    }
+}
+BENCHMARK(BM_ConvertOnly)->ArgName("resolution")->Arg(1)->Arg(3)->Arg(6);
+
+} // namespace
+
+BENCHMARK_MAIN();
