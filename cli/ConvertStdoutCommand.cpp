@@ -1,23 +1,23 @@
 // glimtrace-cli convert --stdout: one picture's text art on standard output,
 // byte for byte as the converter gives it.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
 #include "converter/Errors.h"
 #include "converter/TAsciiArt.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <string_view>
 
 namespace glimcli {
 
 namespace {
 
 // The program's own conversion settings.
-constexpr unsigned kDefaultResolution = 3;
-constexpr unsigned kMaxResolution = 255;
+constexpr std::uint8_t kDefaultResolution = 3;
+constexpr std::int32_t kMinResolution = 1;
+constexpr std::int32_t kMaxResolution = 255;
 
 const char* const kHelp =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
@@ -55,29 +55,10 @@ struct Options {
     std::optional<std::string> picture;
 };
 
-class UsageError {
-public:
-    explicit UsageError(std::string text) : text_(std::move(text)) {}
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
-
-std::uint8_t ParseResolution(std::string_view text)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxResolution)
-        throw UsageError("--resolution wants a whole number from 1 to 255, not '" + std::string(text) + "'");
-    return static_cast<std::uint8_t>(value);
-}
-
 // Takes the option at args[i] (and its value); false when it is none.
 bool TakeOption(const Args& args, std::size_t& i, Options& options)
 {
     const std::string& arg = args[i];
-    const std::string_view valued = "--resolution=";
     if (arg == "--stdout")
         return true;
     if (arg == "--help" || arg == "-h")
@@ -86,60 +67,27 @@ bool TakeOption(const Args& args, std::size_t& i, Options& options)
         options.fixDistortion = arg == "--fix-distortion";
     else if (arg == "--median" || arg == "--no-median")
         options.calcMedian = arg == "--median";
-    else if (arg.rfind(valued, 0) == 0)
-        options.resolution = ParseResolution(std::string_view(arg).substr(valued.size()));
-    else if (arg == "--resolution") {
-        if (++i == args.size())
-            throw UsageError("--resolution wants a value");
-        options.resolution = ParseResolution(args[i]);
-    } else
+    else if (const auto value = TakeValue(args, i, "--resolution"))
+        options.resolution =
+            static_cast<std::uint8_t>(ParseWholeNumber(*value, kMinResolution, kMaxResolution, "--resolution"));
+    else
         return false;
     return true;
-}
-
-void TakePicture(const std::string& arg, Options& options)
-{
-    if (options.picture)
-        throw UsageError("one picture only, not also '" + arg + "'");
-    options.picture = arg;
 }
 
 Options Parse(const Args& args)
 {
     Options options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-')
-            TakePicture(arg, options);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (!TakeOption(args, i, options))
-            throw UsageError("unknown option '" + arg + "'");
-    }
+    WalkArguments(
+        args, [&](std::size_t& i) { return TakeOption(args, i, options); },
+        [&](const std::string& operand) {
+            if (options.picture)
+                throw UsageError{"one picture only, not also '" + ShownText(operand) + "'"};
+            options.picture = operand;
+        });
     if (!options.help && !options.picture)
-        throw UsageError("no picture given");
+        throw UsageError{"no picture given"};
     return options;
-}
-
-// Messages go on one line, also those that carry a line break (CR LF, CR
-// or LF each become one space).
-std::string OneLine(const std::string& text)
-{
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        line += (c == '\r' || c == '\n') ? ' ' : c;
-    }
-    return line;
-}
-
-int Fail(const std::string& message)
-{
-    std::cerr << "glimtrace-cli: " << OneLine(message) << '\n';
-    return ExitFailure;
 }
 
 } // namespace
@@ -150,7 +98,7 @@ int RunConvertStdout(const Args& args)
     try {
         options = Parse(args);
     } catch (const UsageError& error) {
-        std::cerr << "glimtrace-cli: " << error.Text() << '\n' << kShortUsage;
+        std::cerr << "glimtrace-cli: " << error.text << '\n' << kShortUsage;
         return ExitUsage;
     }
     if (options.help) {

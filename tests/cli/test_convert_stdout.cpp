@@ -2,6 +2,7 @@
 // standard output, the one-line errors, the usage errors and --help.
 #include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,51 +11,15 @@
 #include <filesystem>
 #include <set>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace {
 
 using glimtest::TempDir;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs glimtrace-cli with the arguments; standard output and error go to
-// files so that both are read whole, with no pipe to fill up.
-RunResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "")
+// Runs glimtrace-cli convert with the arguments.
+glimtest::ProcessResult RunCli(std::vector<std::string> args, const glimtest::ProcessOptions& options = {})
 {
-    TempDir capture;
-    const std::string outFile = stdoutPath.empty() ? capture.File("out") : stdoutPath;
-    const std::string errFile = capture.File("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all = {GLIM_CLI_PATH, "convert"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, GLIM_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        ::waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (stdoutPath.empty())
-        result.out = TempDir::Read(outFile);
-    result.err = TempDir::Read(errFile);
-    return result;
+    args.insert(args.begin(), {GLIM_CLI_PATH, "convert"});
+    return glimtest::RunProcess(args, options);
 }
 
 // A picture whose text changes with every setting: a diagonal gradient
@@ -104,7 +69,7 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
         SCOPED_TRACE(testing::PrintToString(c.args));
         const std::string expected = Reference(picture, c.resolution, c.fix, c.median);
         distinct.insert(expected);
-        const RunResult run = RunCli(c.args);
+        const glimtest::ProcessResult run = RunCli(c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, expected);
@@ -115,11 +80,12 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
 TEST(ConvertStdout, TakesPictureNamesThatLookLikeOptionsAfterDoubleDash)
 {
     TempDir dir;
-    dir.Write("-picture.bmp", Picture());
-    std::filesystem::current_path(dir.Path());
-    const RunResult run = RunCli({"--stdout", "--", "-picture.bmp"});
+    const std::string picture = dir.Write("-picture.bmp", Picture());
+    glimtest::ProcessOptions inFolder;
+    inFolder.cwd = dir.Path().string();
+    const glimtest::ProcessResult run = RunCli({"--stdout", "--", "-picture.bmp"}, inFolder);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, Reference("-picture.bmp", 3, true, true));
+    EXPECT_EQ(run.out, Reference(picture, 3, true, true));
 }
 
 TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
@@ -136,13 +102,15 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
     const Case cases[] = {
         {dir.File("missing.bmp"), "Cannot open file \"" + dir.File("missing.bmp") + "\". No such file or directory"},
         {dir.File("folder.bmp"), "Cannot open file \"" + dir.File("folder.bmp") + "\". Is a directory"},
+        // A terminal escape in the name is shown, not obeyed.
+        {dir.File("esc\x1b[2J.bmp"), "Cannot open file \"" + dir.File("esc?[2J.bmp") + "\". No such file or directory"},
         {shortFile, "Stream read error"},
         {notBmp, "Bitmap image is not valid"},
         {oneRow, "Scan line index out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        const RunResult run = RunCli({"--stdout", c.picture});
+        const glimtest::ProcessResult run = RunCli({"--stdout", c.picture});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "glimtrace-cli: " + c.message + "\n");
@@ -166,7 +134,7 @@ TEST(ConvertStdout, BadArgumentsGiveUsageAndStatusTwo)
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const RunResult run = RunCli(args);
+        const glimtest::ProcessResult run = RunCli(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("glimtrace-cli: ", 0), 0U) << run.err;
@@ -179,7 +147,7 @@ TEST(ConvertStdout, HelpExplainsEveryOption)
     for (const auto& args : std::vector<std::vector<std::string>>{{"--stdout", "--help"}, {"--help", "--stdout"},
                                                                   {"--stdout", "-h", "any.bmp"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const RunResult run = RunCli(args);
+        const glimtest::ProcessResult run = RunCli(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--median",
@@ -194,7 +162,9 @@ TEST(ConvertStdout, AFailedWriteIsAnError)
         GTEST_SKIP() << "/dev/full is absent";
     TempDir dir;
     const std::string picture = dir.Write("picture.bmp", Picture());
-    const RunResult run = RunCli({"--stdout", picture}, "/dev/full");
+    // Standard output on a device that is always full.
+    const glimtest::ProcessResult run = glimtest::RunProcess(
+        {"/bin/sh", "-c", "exec \"$0\" convert --stdout \"$1\" > /dev/full", GLIM_CLI_PATH, picture});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "glimtrace-cli: Stream write error\n");
 }
