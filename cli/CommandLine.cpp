@@ -28,6 +28,18 @@ void WalkArguments(const Args& args, const std::function<bool(std::size_t& i)>& 
     }
 }
 
+void WalkArgumentsForOne(const Args& args, const std::function<bool(std::size_t& i)>& takeOption,
+                         std::optional<std::string>& operand, std::string_view what, const bool& helpAsked)
+{
+    WalkArguments(args, takeOption, [&](const std::string& arg) {
+        if (operand)
+            throw UsageError{"one " + std::string(what) + " only, not also '" + ShownText(arg) + "'"};
+        operand = arg;
+    });
+    if (!helpAsked && (!operand || operand->empty()))
+        throw UsageError{"no " + std::string(what) + " given"};
+}
+
 std::optional<std::string> TakeValue(const Args& args, std::size_t& i, std::string_view name)
 {
     const std::string& arg = args[i];

@@ -25,6 +25,12 @@ struct UsageError {
 void WalkArguments(const Args& args, const std::function<bool(std::size_t& i)>& takeOption,
                    const std::function<void(const std::string&)>& takeOperand);
 
+// WalkArguments for a command of one operand, `what` ("picture", "folder")
+// in its errors: a second operand is an error, and so is none (or an empty
+// one) unless the options asked for help.
+void WalkArgumentsForOne(const Args& args, const std::function<bool(std::size_t& i)>& takeOption,
+                         std::optional<std::string>& operand, std::string_view what, const bool& helpAsked);
+
 // The value of option `name` when args[i] is "NAME=VALUE" or "NAME VALUE"
 // (i then moves onto the value); nothing when args[i] is another option.
 std::optional<std::string> TakeValue(const Args& args, std::size_t& i, std::string_view name);

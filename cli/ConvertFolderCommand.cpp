@@ -68,14 +68,7 @@ Options Parse(const Args& args)
             return false;
         return true;
     };
-    const auto takeFolder = [&](const std::string& arg) {
-        if (options.folder)
-            throw UsageError{"one folder only, not also '" + ShownText(arg) + "'"};
-        options.folder = arg;
-    };
-    WalkArguments(args, takeOption, takeFolder);
-    if (!options.help && (!options.folder || options.folder->empty()))
-        throw UsageError{"no folder given"};
+    WalkArgumentsForOne(args, takeOption, options.folder, "folder", options.help);
     return options;
 }
 

@@ -78,15 +78,8 @@ bool TakeOption(const Args& args, std::size_t& i, Options& options)
 Options Parse(const Args& args)
 {
     Options options;
-    WalkArguments(
-        args, [&](std::size_t& i) { return TakeOption(args, i, options); },
-        [&](const std::string& operand) {
-            if (options.picture)
-                throw UsageError{"one picture only, not also '" + ShownText(operand) + "'"};
-            options.picture = operand;
-        });
-    if (!options.help && !options.picture)
-        throw UsageError{"no picture given"};
+    WalkArgumentsForOne(
+        args, [&](std::size_t& i) { return TakeOption(args, i, options); }, options.picture, "picture", options.help);
     return options;
 }
 

@@ -87,15 +87,8 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
 PlayOptions Parse(const Args& args)
 {
     PlayOptions options;
-    WalkArguments(
-        args, [&](std::size_t& i) { return TakeOption(args, i, options); },
-        [&](const std::string& operand) {
-            if (options.folder)
-                throw UsageError{"one folder only, not also '" + ShownText(operand) + "'"};
-            options.folder = operand;
-        });
-    if (!options.help && !options.folder)
-        throw UsageError{"no folder given"};
+    WalkArgumentsForOne(
+        args, [&](std::size_t& i) { return TakeOption(args, i, options); }, options.folder, "folder", options.help);
     return options;
 }
 
