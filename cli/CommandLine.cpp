@@ -87,4 +87,10 @@ int Fail(std::string_view message)
     return ExitFailure;
 }
 
+int FailUsage(const UsageError& error, std::string_view shortUsage)
+{
+    std::cerr << "glimtrace-cli: " << ShownText(error.text) << '\n' << shortUsage;
+    return ExitUsage;
+}
+
 } // namespace glimcli

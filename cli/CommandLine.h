@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,27 @@ std::string ShownText(std::string_view text);
 
 // "glimtrace-cli: MESSAGE" on standard error, made safe; returns ExitFailure.
 int Fail(std::string_view message);
+
+// Bad arguments: the error line and the command's short usage on standard
+// error; returns ExitUsage.
+int FailUsage(const UsageError& error, std::string_view shortUsage);
+
+// The frame of every command: parse the arguments (bad ones end in
+// FailUsage), answer --help with `help`, else run `body` with the options.
+template <class Parse, class Body>
+int RunCommand(const Args& args, Parse parse, std::string_view help, std::string_view shortUsage, Body body)
+{
+    decltype(parse(args)) options;
+    try {
+        options = parse(args);
+    } catch (const UsageError& error) {
+        return FailUsage(error, shortUsage);
+    }
+    if (options.help) {
+        std::cout << help;
+        return ExitOk;
+    }
+    return body(options);
+}
 
 } // namespace glimcli

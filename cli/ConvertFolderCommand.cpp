@@ -144,19 +144,10 @@ private:
 
 int RunConvertFolder(const Args& args)
 {
-    Options options;
-    try {
-        options = Parse(args);
-    } catch (const UsageError& error) {
-        std::cerr << "glimtrace-cli: " << ShownText(error.text) << '\n' << kShortUsage;
-        return ExitUsage;
-    }
-    if (options.help) {
-        std::cout << kHelp;
-        return ExitOk;
-    }
-    FolderConversion conversion(*options.folder, options.quality);
-    return conversion.Run();
+    return RunCommand(args, Parse, kHelp, kShortUsage, [](const Options& options) {
+        FolderConversion conversion(*options.folder, options.quality);
+        return conversion.Run();
+    });
 }
 
 } // namespace glimcli

@@ -87,32 +87,23 @@ Options Parse(const Args& args)
 
 int RunConvertStdout(const Args& args)
 {
-    Options options;
-    try {
-        options = Parse(args);
-    } catch (const UsageError& error) {
-        std::cerr << "glimtrace-cli: " << error.text << '\n' << kShortUsage;
-        return ExitUsage;
-    }
-    if (options.help) {
-        std::cout << kHelp;
-        return ExitOk;
-    }
-    glim::TAsciiArt art;
-    try {
-        art.Bitmap().LoadFromFile(*options.picture);
-        art.SetResolution(options.resolution);
-        art.SetFixDistortion(options.fixDistortion);
-        art.SetCalcMedian(options.calcMedian);
-        art.Convert();
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    }
-    const std::string& text = art.Text();
-    std::cout.flush();
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return Fail(glim::EWriteError().Message());
-    return ExitOk;
+    return RunCommand(args, Parse, kHelp, kShortUsage, [](const Options& options) {
+        glim::TAsciiArt art;
+        try {
+            art.Bitmap().LoadFromFile(*options.picture);
+            art.SetResolution(options.resolution);
+            art.SetFixDistortion(options.fixDistortion);
+            art.SetCalcMedian(options.calcMedian);
+            art.Convert();
+        } catch (const std::exception& error) {
+            return Fail(error.what());
+        }
+        const std::string& text = art.Text();
+        std::cout.flush();
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return Fail(glim::EWriteError().Message());
+        return static_cast<int>(ExitOk);
+    });
 }
 
 } // namespace glimcli

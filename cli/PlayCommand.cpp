@@ -240,22 +240,13 @@ int Play(const PlayOptions& options)
 
 int RunPlay(const Args& args)
 {
-    PlayOptions options;
-    try {
-        options = Parse(args);
-    } catch (const UsageError& error) {
-        std::cerr << "glimtrace-cli: " << error.text << '\n' << kShortUsage;
-        return ExitUsage;
-    }
-    if (options.help) {
-        std::cout << kHelp;
-        return ExitOk;
-    }
-    try {
-        return Play(options);
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    }
+    return RunCommand(args, Parse, kHelp, kShortUsage, [](const PlayOptions& options) {
+        try {
+            return Play(options);
+        } catch (const std::exception& error) {
+            return Fail(error.what());
+        }
+    });
 }
 
 } // namespace glimcli
