@@ -1,6 +1,8 @@
 #include "converter/ShadeLines.h"
 
+#include "converter/ShadeIndex.h"
 #include "converter/TAsciiArt.h"
+#include "converter/WideShadeLine.h"
 
 #include <algorithm>
 #include <array>
@@ -12,22 +14,8 @@ namespace glim {
 
 namespace {
 
-constexpr unsigned kMaxShade = 765; // three bytes of 255
-constexpr unsigned kShadeStep = 100;
-constexpr unsigned kHalfStep = kShadeStep / 2;
 constexpr int kTrueColourDepth = 24; // blue, green, red bytes
 constexpr std::size_t kTrueColourBytes = 3;
-
-// q / 100 rounded to the nearest integer, an exact half to the even
-// neighbour, in integers so no floating-point rounding mode can interfere.
-constexpr std::size_t ShadeIndex(unsigned q)
-{
-    std::size_t index = q / kShadeStep;
-    const unsigned rest = q % kShadeStep;
-    if (rest > kHalfStep || (rest == kHalfStep && index % 2 == 1))
-        ++index;
-    return index;
-}
 
 // The character for every possible shade value q.
 constexpr std::array<char, kMaxShade + 1> kCharacterForShade = [] {
@@ -141,17 +129,25 @@ TextLayout TextLayout::For(const TBitmap& bitmap, std::int64_t resolution, bool 
 }
 
 void WriteShadeLines(char* out, const TBitmap& bitmap, const std::uint8_t* rowZero, std::ptrdiff_t rowStep,
-                     const TextLayout& layout)
+                     const TextLayout& layout, LineKernels kernels)
 {
     const bool trueColour = bitmap.PixelDepth() == kTrueColourDepth;
     const TrueColourLineFunction trueColourLine =
         layout.calcMedian ? TrueColourLineFor<true>(layout.resolution) : TrueColourLineFor<false>(layout.resolution);
+    const bool wide = trueColour && kernels == LineKernels::Fastest;
+    const WideShadeLineFunction wideLine = wide ? WideShadeLineFor(layout.resolution, layout.calcMedian) : nullptr;
+    const std::ptrdiff_t lineStep = layout.rowsPerLine * rowStep;
     for (std::int64_t line = 0; line < layout.lines; ++line) {
-        const std::uint8_t* row = rowZero + line * layout.rowsPerLine * rowStep;
+        const std::uint8_t* row = rowZero + line * lineStep;
         *out++ = '\r';
         *out++ = '\n';
-        out = trueColour ? trueColourLine(out, row, layout.characters, layout.resolution)
-                         : AnyDepthLine(out, row, layout, bitmap.Format());
+        if (wideLine != nullptr) {
+            wideLine(out, row, layout.characters, line + 1 < layout.lines ? row + lineStep : nullptr);
+            out += layout.characters;
+        } else {
+            out = trueColour ? trueColourLine(out, row, layout.characters, layout.resolution)
+                             : AnyDepthLine(out, row, layout, bitmap.Format());
+        }
     }
 }
 

@@ -27,9 +27,13 @@ struct TextLayout {
     static constexpr std::int64_t kLineBreakLength = 2; // CR LF
 };
 
+// Which code sums the blocks of 24-bit lines. Both give the same text;
+// the portable one is there for processors without 512-bit permutes.
+enum class LineKernels { Fastest, Portable };
+
 // Writes every line, CR LF first, into `out`, which holds exactly
 // layout.TextLength() characters. Row y starts at rowZero + y * rowStep.
 void WriteShadeLines(char* out, const TBitmap& bitmap, const std::uint8_t* rowZero, std::ptrdiff_t rowStep,
-                     const TextLayout& layout);
+                     const TextLayout& layout, LineKernels kernels = LineKernels::Fastest);
 
 } // namespace glim
