@@ -127,6 +127,19 @@ void BM_LoadConvertSameComponent(benchmark::State& state)
 }
 BENCHMARK(BM_LoadConvertSameComponent)->ArgNames({"resolution", "fix", "median"})->Args({3, 1, 1});
 
+// The loader alone: what it costs beyond the plain read.
+void BM_LoadOnly(benchmark::State& state)
+{
+    const std::string& path = PictureFile();
+    for (auto _ : state) {
+        glim::TBitmap bitmap;
+        bitmap.LoadFromFile(path);
+        benchmark::DoNotOptimize(bitmap.Width());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(path)));
+}
+BENCHMARK(BM_LoadOnly);
+
 // The converter alone, the picture loaded once.
 void BM_ConvertOnly(benchmark::State& state)
 {
