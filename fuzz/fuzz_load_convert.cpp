@@ -1,7 +1,9 @@
 // Fuzzes BMP loading and text-art conversion: any bytes must either load
 // or fail with one of the loader's errors, and a loaded picture must give
-// every pixel and convert without reading outside the raster.
+// every pixel and convert without reading outside the raster, to the same
+// text whichever line kernel the processor gets.
 #include "converter/Errors.h"
+#include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
 
 #include <cstddef>
@@ -50,6 +52,20 @@ void CheckText(const std::string& text)
     }
 }
 
+// The portable kernel writes the text Convert gave.
+void CheckAgainstPortableKernel(const glim::TAsciiArt& art)
+{
+    const glim::TBitmap& bitmap = art.Bitmap();
+    const glim::TextLayout layout =
+        glim::TextLayout::For(bitmap, art.Resolution(), art.FixDistortion(), art.CalcMedian());
+    std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
+    const std::uint8_t* rowZero = bitmap.ScanLine(0);
+    glim::WriteShadeLines(text.data(), bitmap, rowZero, bitmap.ScanLine(1) - rowZero, layout,
+                          glim::LineKernels::Portable);
+    if (text != art.Text())
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -73,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckText(art.Text());
+    CheckAgainstPortableKernel(art);
     return 0;
 }
