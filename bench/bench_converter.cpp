@@ -4,6 +4,7 @@
 //   bench_converter --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //                   --benchmark_report_aggregates_only=true
 #include "converter/TAsciiArt.h"
+#include "converter/WideShadeLine.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 
@@ -77,11 +78,19 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead);
 
-void Configure(glim::TAsciiArt& art, const benchmark::State& state)
+// Which line kernel this processor runs for the settings: the figures
+// depend on it.
+void LabelKernel(benchmark::State& state, std::int64_t resolution, bool median)
+{
+    state.SetLabel(glim::WideShadeLineFor(resolution, median) != nullptr ? "512-bit kernel" : "portable kernel");
+}
+
+void Configure(glim::TAsciiArt& art, benchmark::State& state)
 {
     art.SetResolution(static_cast<std::uint8_t>(state.range(0)));
     art.SetFixDistortion(state.range(1) != 0);
     art.SetCalcMedian(state.range(2) != 0);
+    LabelKernel(state, state.range(0), state.range(2) != 0);
 }
 
 // One picture into a new component, as glimtrace-cli convert --stdout does.
@@ -148,6 +157,7 @@ void BM_ConvertOnly(benchmark::State& state)
     art.SetResolution(static_cast<std::uint8_t>(state.range(0)));
     art.SetFixDistortion(true);
     art.SetCalcMedian(true);
+    LabelKernel(state, state.range(0), true);
     for (auto _ : state) {
         art.Convert();
         benchmark::DoNotOptimize(art.Text().data());
