@@ -118,6 +118,16 @@ TrueColourLineFunction TrueColourLineFor(std::int64_t resolution)
     }
 }
 
+WideShadeLineFunction WideKernel(LineKernels kernels, const TextLayout& layout)
+{
+    switch (kernels) {
+    case LineKernels::Fastest: return WideShadeLineFor(layout.resolution, layout.calcMedian);
+    case LineKernels::Avx2: return Avx2ShadeLineFor(layout.resolution, layout.calcMedian);
+    case LineKernels::Portable: break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TextLayout TextLayout::For(const TBitmap& bitmap, std::int64_t resolution, bool fixDistortion, bool calcMedian)
@@ -134,20 +144,21 @@ void WriteShadeLines(char* out, const TBitmap& bitmap, const std::uint8_t* rowZe
     const bool trueColour = bitmap.PixelDepth() == kTrueColourDepth;
     const TrueColourLineFunction trueColourLine =
         layout.calcMedian ? TrueColourLineFor<true>(layout.resolution) : TrueColourLineFor<false>(layout.resolution);
-    const bool wide = trueColour && kernels == LineKernels::Fastest;
-    const WideShadeLineFunction wideLine = wide ? WideShadeLineFor(layout.resolution, layout.calcMedian) : nullptr;
+    const WideShadeLineFunction wideLine = WideKernel(kernels, layout);
     const std::ptrdiff_t lineStep = layout.rowsPerLine * rowStep;
+    const std::int64_t blockBytes = layout.resolution * static_cast<std::int64_t>(kTrueColourBytes);
     for (std::int64_t line = 0; line < layout.lines; ++line) {
         const std::uint8_t* row = rowZero + line * lineStep;
         *out++ = '\r';
         *out++ = '\n';
-        if (wideLine != nullptr) {
-            wideLine(out, row, layout.characters, line + 1 < layout.lines ? row + lineStep : nullptr);
-            out += layout.characters;
-        } else {
-            out = trueColour ? trueColourLine(out, row, layout.characters, layout.resolution)
-                             : AnyDepthLine(out, row, layout, bitmap.Format());
+        if (!trueColour) {
+            out = AnyDepthLine(out, row, layout, bitmap.Format());
+            continue;
         }
+        // The wide kernel may leave the last blocks to the portable one.
+        const std::int64_t done =
+            wideLine != nullptr ? wideLine(out, row, layout.characters, line + 1 < layout.lines ? row + lineStep : nullptr) : 0;
+        out = trueColourLine(out + done, row + done * blockBytes, layout.characters - done, layout.resolution);
     }
 }
 

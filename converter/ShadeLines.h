@@ -27,9 +27,10 @@ struct TextLayout {
     static constexpr std::int64_t kLineBreakLength = 2; // CR LF
 };
 
-// Which code sums the blocks of 24-bit lines. Both give the same text;
-// the portable one is there for processors without 512-bit permutes.
-enum class LineKernels { Fastest, Portable };
+// Which code sums the blocks of 24-bit lines. All give the same text: the
+// fastest the processor has, its AVX2 kernel where it serves (the portable
+// one where not), or the portable one alone.
+enum class LineKernels { Fastest, Avx2, Portable };
 
 // Writes every line, CR LF first, into `out`, which holds exactly
 // layout.TextLength() characters. Row y starts at rowZero + y * rowStep.

@@ -52,18 +52,19 @@ void CheckText(const std::string& text)
     }
 }
 
-// The portable kernel writes the text Convert gave.
-void CheckAgainstPortableKernel(const glim::TAsciiArt& art)
+// The portable kernel, and the AVX2 one, write the text Convert gave.
+void CheckAgainstOtherKernels(const glim::TAsciiArt& art)
 {
     const glim::TBitmap& bitmap = art.Bitmap();
     const glim::TextLayout layout =
         glim::TextLayout::For(bitmap, art.Resolution(), art.FixDistortion(), art.CalcMedian());
     std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
-    glim::WriteShadeLines(text.data(), bitmap, rowZero, bitmap.ScanLine(1) - rowZero, layout,
-                          glim::LineKernels::Portable);
-    if (text != art.Text())
-        __builtin_trap();
+    for (const glim::LineKernels kernels : {glim::LineKernels::Portable, glim::LineKernels::Avx2}) {
+        glim::WriteShadeLines(text.data(), bitmap, rowZero, bitmap.ScanLine(1) - rowZero, layout, kernels);
+        if (text != art.Text())
+            __builtin_trap();
+    }
 }
 
 } // namespace
@@ -89,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckText(art.Text());
-    CheckAgainstPortableKernel(art);
+    CheckAgainstOtherKernels(art);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The 512-bit line kernel against the shade rule, computed here the plain
+// The wide line kernels against the shade rule, computed here the plain
 // way (floating point, ties to even). Rows and output sit right against an
 // inaccessible page, so a read or write past the line's last block crashes.
 #include "converter/ShadeLines.h"
@@ -99,12 +99,15 @@ std::vector<std::int64_t> LineLengths()
     return lengths;
 }
 
-TEST(WideShadeLine, GivesTheShadeRuleCharactersAndStaysInsideTheLine)
+// The blocks a kernel may leave to the portable one at the end of a line.
+constexpr std::int64_t kMostLeft = 32;
+
+// One kernel over every resolution it serves: the characters it writes
+// follow the shade rule, and it reads and writes nothing past the line.
+void CheckKernel(glim::WideShadeLineFunction (*lookup)(std::int64_t, bool), int lowest, int highest)
 {
-    if (glim::WideShadeLineFor(3, true) == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX-512 VBMI; TAsciiArt's tests cover the portable path";
     std::mt19937 random(20261216);
-    for (int resolution = 1; resolution <= 5; ++resolution)
+    for (int resolution = lowest; resolution <= highest; ++resolution)
         for (const bool mean : {true, false})
             for (const std::int64_t characters : LineLengths())
                 for (const bool edges : {true, false}) {
@@ -119,16 +122,32 @@ TEST(WideShadeLine, GivesTheShadeRuleCharactersAndStaysInsideTheLine)
                     GuardedBytes row(used), next(used), out(static_cast<std::size_t>(characters));
                     std::copy(bytes.begin(), bytes.end(), row.Data());
 
-                    const glim::WideShadeLineFunction line = glim::WideShadeLineFor(resolution, mean);
+                    const glim::WideShadeLineFunction line = lookup(resolution, mean);
                     ASSERT_NE(line, nullptr);
-                    line(reinterpret_cast<char*>(out.Data()), row.Data(), characters, next.Data());
+                    const std::int64_t done = line(reinterpret_cast<char*>(out.Data()), row.Data(), characters, next.Data());
+                    ASSERT_LE(done, characters);
+                    EXPECT_GE(done, characters - kMostLeft);
 
                     std::string expected;
-                    for (std::int64_t c = 0; c < characters; ++c)
+                    for (std::int64_t c = 0; c < done; ++c)
                         expected += Expected(bytes.data() + c * stride, resolution, mean);
-                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Data()), static_cast<std::size_t>(characters)),
+                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Data()), static_cast<std::size_t>(done)),
                               expected);
                 }
+}
+
+TEST(WideShadeLine, Avx512KernelFollowsTheShadeRuleInsideTheLine)
+{
+    if (glim::Avx512ShadeLineFor(3, true) == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX-512 VBMI; TAsciiArt's tests cover the kernels it has";
+    CheckKernel(glim::Avx512ShadeLineFor, 1, 5);
+}
+
+TEST(WideShadeLine, Avx2KernelFollowsTheShadeRuleInsideTheLine)
+{
+    if (glim::Avx2ShadeLineFor(3, true) == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX2; TAsciiArt's tests cover the portable kernel";
+    CheckKernel(glim::Avx2ShadeLineFor, 3, 6);
 }
 
 std::string WriteLines(const glim::TBitmap& bitmap, int resolution, bool fix, bool mean, glim::LineKernels kernels)
@@ -141,8 +160,9 @@ std::string WriteLines(const glim::TBitmap& bitmap, int resolution, bool fix, bo
 }
 
 // Whichever kernel the processor gets, a whole picture comes out the same,
-// with every setting; the widths end the 32-block steps in different places.
-TEST(WideShadeLine, FastestAndPortableKernelsWriteTheSameText)
+// with every setting; the widths end the 16- and 32-block steps in
+// different places.
+TEST(WideShadeLine, EveryKernelWritesTheSameText)
 {
     std::mt19937 random(1216);
     std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
@@ -159,8 +179,9 @@ TEST(WideShadeLine, FastestAndPortableKernelsWriteTheSameText)
                 for (const bool mean : {false, true}) {
                     SCOPED_TRACE("width " + std::to_string(width) + ", resolution " + std::to_string(resolution) +
                                  (fix ? " fix" : "") + (mean ? " mean" : ""));
-                    EXPECT_EQ(WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Fastest),
-                              WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Portable));
+                    const std::string portable = WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Portable);
+                    EXPECT_EQ(WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Fastest), portable);
+                    EXPECT_EQ(WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Avx2), portable);
                 }
     }
 }
