@@ -3,6 +3,7 @@
 // least read the file. Run, for figures that can be set side by side:
 //   bench_converter --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //                   --benchmark_report_aggregates_only=true
+#include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
 #include "converter/WideShadeLine.h"
 #include "support/BmpWriter.h"
@@ -82,7 +83,12 @@ BENCHMARK(BM_PlainRead);
 // depend on it.
 void LabelKernel(benchmark::State& state, std::int64_t resolution, bool median)
 {
-    state.SetLabel(glim::WideShadeLineFor(resolution, median) != nullptr ? "512-bit kernel" : "portable kernel");
+    if (glim::Avx512ShadeLineFor(resolution, median) != nullptr)
+        state.SetLabel("AVX-512 kernel");
+    else if (glim::Avx2ShadeLineFor(resolution, median) != nullptr)
+        state.SetLabel("AVX2 kernel");
+    else
+        state.SetLabel("portable kernel");
 }
 
 void Configure(glim::TAsciiArt& art, benchmark::State& state)
@@ -164,6 +170,38 @@ void BM_ConvertOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConvertOnly)->ArgName("resolution")->Arg(1)->Arg(3)->Arg(6);
+
+// The lines of one conversion through each kernel this processor has, so
+// processors without AVX-512 can be judged here too: 0 portable, 1 AVX2,
+// 2 AVX-512. The wide kernels leave a line's last blocks to the portable one.
+void BM_ConvertWithKernel(benchmark::State& state)
+{
+    glim::TBitmap bitmap;
+    bitmap.LoadFromFile(PictureFile());
+    const std::int64_t resolution = state.range(1);
+    const glim::WideShadeLineFunction kernels[] = {nullptr, glim::Avx2ShadeLineFor(resolution, true),
+                                                   glim::Avx512ShadeLineFor(resolution, true)};
+    const glim::WideShadeLineFunction wide = kernels[state.range(0)];
+    if (state.range(0) != 0 && wide == nullptr) {
+        state.SkipWithError("this processor has no such kernel for the resolution");
+        return;
+    }
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, true, true);
+    std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
+    const std::uint8_t* rowZero = bitmap.ScanLine(0);
+    const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
+    for (auto _ : state) {
+        if (wide == nullptr) {
+            glim::WriteShadeLines(text.data(), bitmap, rowZero, rowStep, layout, glim::LineKernels::Portable);
+        } else {
+            char* out = text.data();
+            for (std::int64_t line = 0; line < layout.lines; ++line, out += layout.characters)
+                wide(out, rowZero + line * layout.rowsPerLine * rowStep, layout.characters, nullptr);
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_ConvertWithKernel)->ArgNames({"kernel", "resolution"})->ArgsProduct({{0, 1, 2}, {3, 6}});
 
 } // namespace
 
