@@ -21,16 +21,14 @@ constexpr int kVectorBytes = 32;
 constexpr int kGroupBlocks = 4; // one block per 64-bit lane
 constexpr int kStepBlocks = kGroupBlocks * kGroups;
 
-// Where one group of four blocks comes from: load j starts 8j bytes into
-// the group, and a mask keeps in lane k only the bytes of block k. As a
-// block is at least a lane long, block k starts in lane k of the first load
-// and ends in lane k of a later one; every byte lands in one lane.
+// Where one group of four blocks comes from: shifted loads, each ANDed
+// with a mask of the bytes it keeps.
 template <int kR, bool kMean>
 struct ShiftedLayout {
     static constexpr int kStride = kPixelBytes * kR;
     static constexpr int kSummed = kMean ? kStride : kPixelBytes;
-    static_assert(kStride >= kQword, "a block must fill its lane");
-    static constexpr int kLoads = ((kGroupBlocks - 1) * (kStride - kQword) + kSummed + kQword - 1) / kQword;
+    static constexpr int kLoads = ShiftedLoads(kGroupBlocks, kStride, kSummed);
+    static_assert(kLoads > 0, "a block must fill its lane");
     static constexpr int kGroupReach = kQword * (kLoads - 1) + kVectorBytes;
     static constexpr int kStepReach = (kGroups - 1) * kGroupBlocks * kStride + kGroupReach;
     static constexpr int kStepBytes = kStepBlocks * kStride;
@@ -41,11 +39,8 @@ struct ShiftedLayout {
         constexpr std::uint8_t kKeep = 0xFF;
         Masks kept{};
         for (int j = 0; j < kLoads; ++j)
-            for (int lane = 0; lane < kVectorBytes; ++lane) {
-                const int at = kQword * j + lane;
-                const int blockStart = kStride * (lane / kQword);
-                kept[j][lane] = at >= blockStart && at < blockStart + kSummed ? kKeep : 0;
-            }
+            for (int byte = 0; byte < kVectorBytes; ++byte)
+                kept[j][byte] = ShiftedLoadKeeps(kStride, kSummed, j, byte) ? kKeep : 0;
         return kept;
     }
 };
@@ -115,12 +110,11 @@ GLIM_AVX2_TARGET std::int64_t Avx2Line(char* out, const std::uint8_t* row, std::
 {
     using L = ShiftedLayout<kR, kMean>;
     // Bytes of the row that blocks read; nothing past them is touched.
-    const std::int64_t used = characters > 0 ? (characters - 1) * L::kStride + L::kSummed : 0;
+    const std::int64_t used = BytesRead(characters, L::kStride, L::kSummed);
     std::int64_t c = 0;
     for (; c + kStepBlocks <= characters && c * L::kStride + L::kStepReach <= used; c += kStepBlocks) {
         if (next != nullptr)
-            for (int offset = 0; offset < L::kStepBytes; offset += kCacheLine)
-                _mm_prefetch(reinterpret_cast<const char*>(next + c * L::kStride + offset), _MM_HINT_T0);
+            Prefetch(next + c * L::kStride, L::kStepBytes);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), StepCharacters<kR, kMean>(row + c * L::kStride));
     }
     return c;

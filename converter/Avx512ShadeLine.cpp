@@ -42,9 +42,7 @@ struct GroupLayout {
     static constexpr int kSummed = kMean ? kStride : kPixelBytes;
     static constexpr int kParts = (kSummed + kQword - 1) / kQword;
     static constexpr int kSpan = (kGroupBlocks - 1) * kStride + kSummed;
-    // Blocks shorter than a lane would need loads from before the group.
-    static constexpr int kShiftedLoads =
-        kStride < kQword ? 0 : ((kGroupBlocks - 1) * (kStride - kQword) + kSummed + kQword - 1) / kQword;
+    static constexpr int kShiftedLoads = ShiftedLoads(kGroupBlocks, kStride, kSummed);
     static constexpr bool kShifted = kShiftedLoads > 0 && kShiftedLoads <= 2;
     static constexpr int kWindow = kShifted ? kQword * (kShiftedLoads - 1) + kVectorBytes
                                             : (kSpan > kVectorBytes ? kSpan : kVectorBytes);
@@ -77,18 +75,14 @@ struct GroupLayout {
     // Bytes the last part sums; a single byte needs no horizontal sum.
     static constexpr int kLastPartBytes = kSummed - kQword * (kParts - 1);
 
-    // The bytes shifted load j keeps: lane k holds group bytes
-    // 8j + 8k .. 8j + 8k + 7, of which it keeps those of block k.
+    // The bytes each shifted load keeps, as load masks.
     static constexpr std::array<std::uint64_t, kShiftedLoads> ShiftedKept()
     {
         std::array<std::uint64_t, kShiftedLoads> kept{};
         for (int j = 0; j < kShiftedLoads; ++j)
-            for (int lane = 0; lane < kVectorBytes; ++lane) {
-                const int at = kQword * j + lane;
-                const int blockStart = kStride * (lane / kQword);
-                if (at >= blockStart && at < blockStart + kSummed)
-                    kept[j] |= std::uint64_t{1} << lane;
-            }
+            for (int byte = 0; byte < kVectorBytes; ++byte)
+                if (ShiftedLoadKeeps(kStride, kSummed, j, byte))
+                    kept[j] |= std::uint64_t{1} << byte;
         return kept;
     }
 };
@@ -196,13 +190,12 @@ GLIM_WIDE_TARGET std::int64_t WideLine(char* out, const std::uint8_t* row, std::
     for (int p = 0; p < L::kParts; ++p)
         indexes[p] = _mm512_loadu_si512(kIndexTable[p].data());
     // Bytes of the row that blocks read; nothing past them is touched.
-    const std::int64_t used = characters > 0 ? (characters - 1) * L::kStride + L::kSummed : 0;
+    const std::int64_t used = BytesRead(characters, L::kStride, L::kSummed);
     constexpr std::int64_t kStepReach = (kGroups - 1) * kGroupBlocks * L::kStride + L::kWindow;
     std::int64_t c = 0;
     for (; c + kStepBlocks <= characters && c * L::kStride + kStepReach <= used; c += kStepBlocks) {
         if (next != nullptr)
-            for (int offset = 0; offset < L::kStepBytes; offset += kCacheLine)
-                _mm_prefetch(reinterpret_cast<const char*>(next + c * L::kStride + offset), _MM_HINT_T0);
+            Prefetch(next + c * L::kStride, L::kStepBytes);
         const __m256i step = StepCharacters<kR, kMean, false>(row + c * L::kStride, 0, indexes);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c), step);
     }

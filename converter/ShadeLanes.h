@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace glim::lanes {
 
@@ -20,6 +21,41 @@ inline constexpr int kQword = 8;
 inline constexpr int kGroups = 4;
 inline constexpr int kSlotBits = 16;
 inline constexpr int kCacheLine = 64;
+
+// Bytes of a row that a line of `characters` blocks reads: every block
+// `stride` bytes on, and `summed` bytes of the last one.
+constexpr std::int64_t BytesRead(std::int64_t characters, int stride, int summed)
+{
+    return characters > 0 ? (characters - 1) * stride + summed : 0;
+}
+
+// Shifted loads of a group of blocks, one block per lane: load j starts 8j
+// bytes into the group, and lane k keeps only the bytes of block k. A block
+// at least a lane long starts in lane k of the first load and ends in lane k
+// of a later one, so every byte lands in one lane. How many loads a group
+// needs (0 when blocks are shorter than a lane and would need loads from
+// before the group):
+constexpr int ShiftedLoads(int groupBlocks, int stride, int summed)
+{
+    return stride < kQword ? 0 : ((groupBlocks - 1) * (stride - kQword) + summed + kQword - 1) / kQword;
+}
+
+// Whether shifted load `load` keeps its byte `byte`.
+constexpr bool ShiftedLoadKeeps(int stride, int summed, int load, int byte)
+{
+    const int at = kQword * load + byte;
+    const int blockStart = stride * (byte / kQword);
+    return at >= blockStart && at < blockStart + summed;
+}
+
+// Asks for the `bytes` from `from` ahead of their use (a hint that never faults).
+inline void Prefetch(const std::uint8_t* from, int bytes)
+{
+    constexpr int kRead = 0;
+    constexpr int kKeepInAllCaches = 3;
+    for (int offset = 0; offset < bytes; offset += kCacheLine)
+        __builtin_prefetch(from + offset, kRead, kKeepInAllCaches);
+}
 
 // A block total T becomes q = T / R through a high-half multiply by
 // ceil(65536 / R), exact for every total a block can have.
