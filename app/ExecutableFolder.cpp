@@ -1,6 +1,6 @@
 #include "app/ExecutableFolder.h"
 
-#include "player/FrameSequence.h"
+#include "frames/TFileList.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,7 +9,7 @@ namespace glim {
 
 std::string FolderOfPath(const std::string& executablePath)
 {
-    std::string folder = FrameFolderOf(executablePath);
+    std::string folder = FolderOfFile(executablePath);
     if (folder.size() > 1)
         folder.pop_back(); // no separator at the end, except for the root
     return folder;

@@ -7,17 +7,6 @@
 
 namespace glim {
 
-namespace {
-
-// The chosen file's folder part, up to and including its last '/'.
-std::string PictureFolderOf(const std::string& chosenPath)
-{
-    const auto slash = chosenPath.rfind('/');
-    return slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
-}
-
-} // namespace
-
 TBatchConverter::TBatchConverter(IBatchWindow& window, SharedState& state, TAsciiArt& converter,
                                  TFileList& pictureList) noexcept
     : window_(window), state_(state), converter_(converter), pictureList_(pictureList)
@@ -31,7 +20,7 @@ BatchOutcome TBatchConverter::ConvertPictures1Click()
     const std::optional<std::string> chosen = window_.ExecuteOpenPictureDialog();
     if (!chosen)
         return BatchOutcome::DialogCancelled;
-    pictureList_.ListFolder(PictureFolderOf(*chosen));
+    pictureList_.ListFolder(FolderOfFile(*chosen));
     if (pictureList_.Count() == 0)
         return BatchOutcome::NoPictures;
 

@@ -131,4 +131,10 @@ void TFileList::SetBusyHook(BusyHook hook)
     busyHook_ = std::move(hook);
 }
 
+std::string FolderOfFile(const std::string& chosenPath)
+{
+    const auto slash = chosenPath.rfind('/');
+    return slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+}
+
 } // namespace glim

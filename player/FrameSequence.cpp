@@ -4,12 +4,6 @@
 
 namespace glim {
 
-std::string FrameFolderOf(const std::string& chosenPath)
-{
-    const auto slash = chosenPath.rfind('/');
-    return slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
-}
-
 std::string FrameFilePath(const std::string& folder, int32_t n)
 {
     return folder + FrameFileName(n);

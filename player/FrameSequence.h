@@ -1,15 +1,11 @@
-// How a frame sequence is walked: where its folder is, what frame n's file is
-// called, and which number comes after the one shown last.
+// How a frame sequence is walked: what frame n's file is called, and which
+// number comes after the one shown last.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace glim {
-
-// The chosen file's path up to and including its last '/'; empty when the
-// path holds no folder part.
-std::string FrameFolderOf(const std::string& chosenPath);
 
 // Full path of frame n inside folder (which ends in '/').
 std::string FrameFilePath(const std::string& folder, int32_t n);

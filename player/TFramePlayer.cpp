@@ -1,5 +1,6 @@
 #include "player/TFramePlayer.h"
 
+#include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 
 #include <string>
@@ -29,7 +30,7 @@ void TFramePlayer::tmr1Timer()
 void TFramePlayer::Open1Click()
 {
     if (const auto chosen = window_.ExecuteOpenDialog()) {
-        state_.FrameDir = FrameFolderOf(*chosen);
+        state_.FrameDir = FolderOfFile(*chosen);
         window_.ListFrameFolder(state_.FrameDir);
         state_.FrameCount = window_.FrameListCount();
     }

@@ -2,6 +2,7 @@
 // sequences of window events.
 #include "FakePlayerWindow.h"
 
+#include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "player/TFramePlayer.h"
 
@@ -85,7 +86,7 @@ struct Driver {
             window.outerWidth = std::stoi(arg);
         } else if (name == "add") {
             window.frames[arg] = "\r\nadded";
-            ++window.folders[glim::FrameFolderOf(arg)];
+            ++window.folders[glim::FolderOfFile(arg)];
         } else {
             FAIL() << "unknown event " << ev;
         }
@@ -260,7 +261,7 @@ class FolderOfChosenFile : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderOfChosenFile, KeepsTrailingSlash)
 {
-    EXPECT_EQ(glim::FrameFolderOf(GetParam().chosen), GetParam().folder);
+    EXPECT_EQ(glim::FolderOfFile(GetParam().chosen), GetParam().folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, FolderOfChosenFile,
