@@ -1,6 +1,7 @@
 #include "converter/FileReader.h"
 
 #include "converter/Errors.h"
+#include "converter/UniqueFd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,21 +33,9 @@ std::string FullPath(const std::string& fileName)
     throw EFOpenError(FullPath(fileName), std::strerror(error));
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Opening a folder succeeds on Linux; a folder is no file, so say so as
 // the open would elsewhere.
-void CheckIsFile(const FileDescriptor& file, const std::string& fileName, struct stat& info)
+void CheckIsFile(const UniqueFd& file, const std::string& fileName, struct stat& info)
 {
     if (::fstat(file.Get(), &info) != 0)
         ThrowOpenError(fileName, errno);
@@ -68,7 +57,7 @@ ByteBuffer ReadWholeFile(const std::string& fileName)
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowOpenError(fileName, errno);
-    const FileDescriptor file(fd);
+    const UniqueFd file(fd);
     struct stat info {};
     CheckIsFile(file, fileName, info);
     const bool knownLength = S_ISREG(info.st_mode);

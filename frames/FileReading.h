@@ -2,7 +2,7 @@
 // codes of EInOutError.
 #pragma once
 
-#include "frames/UniqueFd.h"
+#include "converter/UniqueFd.h"
 
 #include <cstddef>
 #include <string>

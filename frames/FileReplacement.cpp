@@ -1,7 +1,7 @@
 #include "frames/FileReplacement.h"
 
 #include "converter/Errors.h"
-#include "frames/UniqueFd.h"
+#include "converter/UniqueFd.h"
 
 #include <atomic>
 #include <cerrno>

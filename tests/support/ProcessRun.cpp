@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+#include "converter/UniqueFd.h"
+
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,24 +22,6 @@ namespace {
 
 constexpr int kSignalExitBase = 128;
 constexpr std::size_t kReadChunk = 4096;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 class FileActions {
 public:
@@ -101,20 +85,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     FileActions actions;
     posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(actions.Get(), 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Fd reader;
-    Fd writer;
+    glim::UniqueFd reader;
+    glim::UniqueFd writer;
     std::string slaveName;
     if (options.err == ErrorOutput::File) {
         posix_spawn_file_actions_addopen(actions.Get(), 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     } else if (options.err == ErrorOutput::Terminal) {
-        reader.Reset(OpenTerminal(options.terminalColumns, slaveName));
+        reader = glim::UniqueFd(OpenTerminal(options.terminalColumns, slaveName));
         posix_spawn_file_actions_addopen(actions.Get(), 2, slaveName.c_str(), O_RDWR | O_NOCTTY, 0);
     } else {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
             throw std::runtime_error("no pipe");
-        reader.Reset(ends[0]);
-        writer.Reset(ends[1]);
+        reader = glim::UniqueFd(ends[0]);
+        writer = glim::UniqueFd(ends[1]);
         if (options.pipeCapacity > 0)
             ::fcntl(ends[1], F_SETPIPE_SZ, options.pipeCapacity);
         posix_spawn_file_actions_adddup2(actions.Get(), ends[1], 2);
@@ -130,7 +114,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     pid_t child = 0;
     if (posix_spawn(&child, pointers[0], actions.Get(), nullptr, pointers.data(), environ) != 0)
         throw std::runtime_error("cannot start " + argv.at(0));
-    writer.Reset(); // the child holds the only writing end now
+    writer.Close(); // the child holds the only writing end now
 
     ProcessResult result;
     if (options.err != ErrorOutput::File)

@@ -1,4 +1,4 @@
-#include "frames/UniqueFd.h"
+#include "converter/UniqueFd.h"
 
 #include <cerrno>
 #include <unistd.h>
