@@ -28,19 +28,6 @@ int DirectoryScan::Fd() const noexcept
     return dir_ != nullptr ? ::dirfd(dir_) : -1;
 }
 
-const char* DirectoryScan::NextRegularFile()
-{
-    if (dir_ == nullptr)
-        return nullptr;
-    // A read error ends the walk like the end of the folder does: the names
-    // found so far stand.
-    while (const dirent* entry = ::readdir(dir_)) {
-        if (IsRegularFile(*entry))
-            return entry->d_name;
-    }
-    return nullptr;
-}
-
 bool DirectoryScan::IsRegularFile(const dirent& entry) const
 {
     if (entry.d_type == DT_REG)
@@ -48,7 +35,7 @@ bool DirectoryScan::IsRegularFile(const dirent& entry) const
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return false;
     struct stat info {};
-    return ::fstatat(::dirfd(dir_), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    return ::fstatat(Fd(), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace glim

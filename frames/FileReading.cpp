@@ -4,6 +4,7 @@
 #include "frames/AsciiCase.h"
 #include "frames/DirectoryScan.h"
 #include "frames/IoErrorCodes.h"
+#include "frames/TFileList.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,14 +22,6 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 // Read step for files whose size is not known in advance.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string LastPartOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -40,10 +33,12 @@ std::optional<UniqueFd> OpenCaseVariant(const std::string& path)
     const std::string wanted = LastPartOf(path);
     if (wanted.empty())
         return std::nullopt;
-    DirectoryScan scan(FolderOf(path));
+    const std::string folder = FolderOfFile(path);
+    DirectoryScan scan(folder.empty() ? "." : folder);
     std::optional<std::string> best;
-    while (const char* name = scan.NextRegularFile()) {
-        if (EqualIgnoringAsciiCase(name, wanted) && (!best || *best > name))
+    const auto sameLetters = [&wanted](const char* name) { return EqualIgnoringAsciiCase(name, wanted); };
+    while (const char* name = scan.NextRegularFile(sameLetters)) {
+        if (!best || *best > name)
             best = name;
     }
     if (!best)

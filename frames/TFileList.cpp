@@ -50,10 +50,9 @@ std::vector<std::string> VisibleFileNames()
 {
     std::vector<std::string> names;
     DirectoryScan scan(".");
-    while (const char* name = scan.NextRegularFile()) {
-        if (name[0] != kHiddenMark)
-            names.emplace_back(name);
-    }
+    const auto visible = [](const char* name) { return name[0] != kHiddenMark; };
+    while (const char* name = scan.NextRegularFile(visible))
+        names.emplace_back(name);
     return names;
 }
 
