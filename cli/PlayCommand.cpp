@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -199,8 +198,13 @@ void Playback::ReportWriteError() const
         std::cerr << "glimtrace-cli: cannot write: " << std::strerror(errno) << '\n';
 }
 
+struct FrameFolder {
+    std::string path; // the folder the listing entered, ending in '/'
+    int32_t count = 0;
+};
+
 // The folder's frames as Open Frame counts them; an error line otherwise.
-std::optional<int32_t> CountFrames(const std::string& folder, const std::string& shownName)
+std::optional<FrameFolder> CountFrames(const std::string& folder, const std::string& shownName)
 {
     glim::TFileList frames(kFrameMask);
     try {
@@ -213,22 +217,22 @@ std::optional<int32_t> CountFrames(const std::string& folder, const std::string&
         Fail("no frame files (" + std::string(kFrameMask) + ") in '" + shownName + "'");
         return std::nullopt;
     }
-    return frames.Count();
+    // Frames are read from the folder that was counted, however the given
+    // path reached it (a link followed by "..", say).
+    std::string path = frames.Folder();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return FrameFolder{std::move(path), frames.Count()};
 }
 
 int Play(const PlayOptions& options)
 {
-    // Listing enters the folder, so frames are addressed by absolute path.
-    std::error_code ignored;
-    std::string folder = std::filesystem::absolute(*options.folder, ignored).lexically_normal().string();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    const auto count = CountFrames(folder, *options.folder);
-    if (!count)
+    const auto frames = CountFrames(*options.folder, *options.folder);
+    if (!frames)
         return ExitFailure;
     int ended = 0;
     {
-        Playback playback(options, folder, *count);
+        Playback playback(options, frames->path, frames->count);
         ended = playback.Run();
     } // the terminal is given back here, on every way out
     if (ended > 0)

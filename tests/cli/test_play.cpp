@@ -112,6 +112,22 @@ TEST(Play, RelativeFolderStillFoundAfterListingEntersIt)
     EXPECT_EQ(r.out, "\r\nA\f\r\nB\f");
 }
 
+// "link/.." is the folder above the link's target, not the folder holding
+// the link: frames must come from the folder that was counted.
+TEST(Play, FramesComeFromTheFolderThatWasCounted)
+{
+    TempDir root;
+    std::filesystem::create_directories(root.Path() / "real" / "sub");
+    std::filesystem::create_directory(root.Path() / "work");
+    root.Write("real/1.frm", "real one");
+    root.Write("real/2.frm", "real two");
+    root.Write("work/1.frm", "work one");
+    std::filesystem::create_directory_symlink("../real/sub", root.Path() / "work" / "link");
+    const RunResult r = RunPlay({"--once", "link/.."}, (root.Path() / "work").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\r\nreal one\f\r\nreal two\f");
+}
+
 TEST(Play, IntervalOptionIsNoDelayWhenRaw)
 {
     TempDir dir;
