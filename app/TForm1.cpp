@@ -36,7 +36,6 @@ namespace {
 
 const char* const kStartLabel = "...";
 const char* const kFrameFilter = "Frame File (*.frm)";
-const char* const kFrameMask = "*.frm";
 
 // The display font: no "Terminal" here, so a small fixed-pitch face of about
 // 7 pixels character height that covers code page 437's glyphs.
@@ -86,7 +85,7 @@ constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
     : QMainWindow(parent),
       dlgOpen1(QString::fromLatin1(kFrameFilter)),
-      fllst1(kFrameMask),
+      fllst1(std::string(kFrameMask)),
       fllst2(std::string(kPictureMask)),
       dialogs_(dialogs),
       scale_(TLayoutScale::Of(WindowFont())),

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -52,7 +53,8 @@ int Fail(std::string_view message);
 int FailUsage(const UsageError& error, std::string_view shortUsage);
 
 // The frame of every command: parse the arguments (bad ones end in
-// FailUsage), answer --help with `help`, else run `body` with the options.
+// FailUsage), answer --help with `help`, else run `body` with the options;
+// an error that leaves it becomes the one error line.
 template <class Parse, class Body>
 int RunCommand(const Args& args, Parse parse, std::string_view help, std::string_view shortUsage, Body body)
 {
@@ -66,7 +68,11 @@ int RunCommand(const Args& args, Parse parse, std::string_view help, std::string
         std::cout << help;
         return ExitOk;
     }
-    return body(options);
+    try {
+        return body(options);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
 }
 
 } // namespace glimcli

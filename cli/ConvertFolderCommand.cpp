@@ -72,12 +72,10 @@ Options Parse(const Args& args)
     return options;
 }
 
+// Fail makes the whole message safe to show.
 std::string Quoted(const std::string& text)
 {
-    std::string quoted(1, '\'');
-    quoted += ShownText(text);
-    quoted += '\'';
-    return quoted;
+    return '\'' + text + '\'';
 }
 
 // One conversion of a folder with the command line as its window.

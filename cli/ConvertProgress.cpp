@@ -92,11 +92,12 @@ ConvertProgress::ConvertProgress(bool terminal) : terminal_(terminal), start_(st
 void ConvertProgress::Show(const glim::PictureProgress& picture)
 {
     if (!terminal_) {
-        std::cerr << "picture " << picture.Number << " of " << picture.Count << ": " << ShownText(picture.Name)
-                  << '\n';
+        // One write per line, so it cannot interleave with other writers.
+        std::cerr << "picture " + std::to_string(picture.Number) + " of " + std::to_string(picture.Count) + ": " +
+                         ShownText(picture.Name) + '\n';
         return;
     }
-    std::cerr << kClearLine << BarLine(picture, TerminalColumns()) << std::flush;
+    std::cerr << std::string(kClearLine) + BarLine(picture, TerminalColumns()) << std::flush;
     drawn_ = true;
 }
 

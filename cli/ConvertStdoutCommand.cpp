@@ -3,21 +3,22 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
+#include "batch/TQualitySetting.h"
 #include "converter/Errors.h"
 #include "converter/TAsciiArt.h"
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace glimcli {
 
 namespace {
 
-// The program's own conversion settings.
-constexpr std::uint8_t kDefaultResolution = 3;
-constexpr std::int32_t kMinResolution = 1;
-constexpr std::int32_t kMaxResolution = 255;
+// The program's own conversion settings; any resolution the converter takes.
+constexpr auto kDefaultResolution = static_cast<std::uint8_t>(glim::kDefaultQuality);
+constexpr std::int32_t kMaxResolution = std::numeric_limits<std::uint8_t>::max();
 
 const char* const kHelp =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
@@ -69,7 +70,7 @@ bool TakeOption(const Args& args, std::size_t& i, Options& options)
         options.calcMedian = arg == "--median";
     else if (const auto value = TakeValue(args, i, "--resolution"))
         options.resolution =
-            static_cast<std::uint8_t>(ParseWholeNumber(*value, kMinResolution, kMaxResolution, "--resolution"));
+            static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, kMaxResolution, "--resolution"));
     else
         return false;
     return true;
@@ -89,15 +90,11 @@ int RunConvertStdout(const Args& args)
 {
     return RunCommand(args, Parse, kHelp, kShortUsage, [](const Options& options) {
         glim::TAsciiArt art;
-        try {
-            art.Bitmap().LoadFromFile(*options.picture);
-            art.SetResolution(options.resolution);
-            art.SetFixDistortion(options.fixDistortion);
-            art.SetCalcMedian(options.calcMedian);
-            art.Convert();
-        } catch (const std::exception& error) {
-            return Fail(error.what());
-        }
+        art.Bitmap().LoadFromFile(*options.picture);
+        art.SetResolution(options.resolution);
+        art.SetFixDistortion(options.fixDistortion);
+        art.SetCalcMedian(options.calcMedian);
+        art.Convert();
         const std::string& text = art.Text();
         std::cout.flush();
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)

@@ -27,7 +27,6 @@ constexpr int kDefaultInterval = 50;
 constexpr int kMinInterval = 1;
 constexpr int kMaxInterval = 1000;
 constexpr char kFormFeed = '\f';
-const char* const kFrameMask = "*.frm";
 
 // Draw from the top-left, clear what the previous frame left, and let
 // terminals that can show the frame at once.
@@ -206,7 +205,7 @@ struct FrameFolder {
 // The folder's frames as Open Frame counts them; an error line otherwise.
 std::optional<FrameFolder> CountFrames(const std::string& folder, const std::string& shownName)
 {
-    glim::TFileList frames(kFrameMask);
+    glim::TFileList frames{std::string(glim::kFrameMask)};
     try {
         frames.ListFolder(folder);
     } catch (const glim::Exception& error) {
@@ -214,7 +213,7 @@ std::optional<FrameFolder> CountFrames(const std::string& folder, const std::str
         return std::nullopt;
     }
     if (frames.Count() == 0) {
-        Fail("no frame files (" + std::string(kFrameMask) + ") in '" + shownName + "'");
+        Fail("no frame files (" + std::string(glim::kFrameMask) + ") in '" + shownName + "'");
         return std::nullopt;
     }
     // Frames are read from the folder that was counted, however the given
@@ -244,13 +243,7 @@ int Play(const PlayOptions& options)
 
 int RunPlay(const Args& args)
 {
-    return RunCommand(args, Parse, kHelp, kShortUsage, [](const PlayOptions& options) {
-        try {
-            return Play(options);
-        } catch (const std::exception& error) {
-            return Fail(error.what());
-        }
-    });
+    return RunCommand(args, Parse, kHelp, kShortUsage, Play);
 }
 
 } // namespace glimcli

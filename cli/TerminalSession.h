@@ -44,7 +44,6 @@ public:
     // again when the process continues.
     void Suspend();
 
-    bool Screen() const noexcept { return screen_; }
     // Rows and columns of the screen (80 x 24 when the terminal does not say).
     int Rows() const noexcept { return rows_; }
     int Columns() const noexcept { return columns_; }

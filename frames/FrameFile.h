@@ -3,11 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace glim {
 
 // "n.frm": the number in decimal without leading zeros.
 std::string FrameFileName(int32_t n);
+
+// The listing mask that counts a folder's frames.
+inline constexpr std::string_view kFrameMask = "*.frm";
 
 // Writes text as frame n in the current directory, line breaks normalised to
 // CR LF, nothing added. The new bytes replace an old n.frm only once they are
