@@ -63,8 +63,8 @@ QString TFrameLabel::DisplayText() const
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0)
             out += QLatin1Char('\n');
-        for (std::size_t k = 0; k < lines_[i].length; ++k)
-            out += QChar(Cp437Glyph(static_cast<unsigned char>(text_[lines_[i].start + k])));
+        for (const char c : lines_[i])
+            out += QChar(Cp437Glyph(static_cast<unsigned char>(c)));
     }
     return out;
 }
@@ -85,12 +85,10 @@ void TFrameLabel::SetTextColor(const QColor& color)
 
 void TFrameLabel::Measure()
 {
-    lines_.clear();
+    lines_ = SplitFrameLines(text_);
     qreal width = 0;
-    for (const std::string_view line : SplitFrameLines(text_)) {
-        lines_.push_back({static_cast<std::size_t>(line.data() - text_.data()), line.size()});
+    for (const std::string_view line : lines_)
         width = std::max(width, glyphs_->LineWidth(line));
-    }
     if (text_.empty())
         width = glyphs_->LineWidth(kEmptyMeasure);
     const int height = glyphs_->LineHeight() * static_cast<int>(lines_.size());
@@ -112,11 +110,8 @@ void TFrameLabel::Paint(QPaintEvent* event)
     const int last = std::min(count - 1, clip.bottom() / lineHeight);
     QPainter painter(this);
     painter.setPen(color_);
-    for (int i = first; i <= last; ++i) {
-        const LineSpan span = lines_[static_cast<std::size_t>(i)];
-        PaintLine(painter, std::string_view(text_).substr(span.start, span.length), i * lineHeight,
-                  clip.left(), clip.right());
-    }
+    for (int i = first; i <= last; ++i)
+        PaintLine(painter, lines_[static_cast<std::size_t>(i)], i * lineHeight, clip.left(), clip.right());
 }
 
 void TFrameLabel::PaintLine(QPainter& painter, std::string_view line, int top, int left, int right)

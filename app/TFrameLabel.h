@@ -37,7 +37,6 @@ public:
     QColor TextColor() const { return color_; }
 
     void SetPopupMenu(QMenu* menu) noexcept { popup_ = menu; }
-    QMenu* PopupMenu() const noexcept { return popup_; }
 
     QSize sizeHint() const override { return size(); }
 
@@ -46,11 +45,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct LineSpan {
-        std::size_t start;
-        std::size_t length;
-    };
-
     void Measure();
     // Asks for a repaint, at most once per refresh of the screen: at a 1 ms
     // interval most frames could never be seen, and drawing each one would
@@ -61,7 +55,8 @@ private:
     void AddBlock(const QRectF& rect);
 
     std::string text_;
-    std::vector<LineSpan> lines_;
+    // Views into text_: every change of text_ measures again at once.
+    std::vector<std::string_view> lines_;
     std::unique_ptr<TGlyphTable> glyphs_;
     QColor color_;
     QMenu* popup_ = nullptr;

@@ -1,5 +1,7 @@
 #include "frames/FrameText.h"
 
+#include "frames/LineByteFinder.h"
+
 #include <cstring>
 
 namespace glim {
@@ -24,33 +26,6 @@ std::string_view BeforeEndOfText(std::string_view bytes) noexcept
     const std::size_t stop = bytes.find(kEndOfText);
     return stop == std::string_view::npos ? bytes : bytes.substr(0, stop);
 }
-
-// Where the next CR or LF is, or end; memchr keeps long lines fast.
-class LineByteFinder {
-public:
-    LineByteFinder(const char* begin, const char* end) noexcept
-        : end_(end), nextCr_(Find(begin, kCR)), nextLf_(Find(begin, kLF)) {}
-
-    const char* Next(const char* from) noexcept
-    {
-        if (nextCr_ < from)
-            nextCr_ = Find(from, kCR);
-        if (nextLf_ < from)
-            nextLf_ = Find(from, kLF);
-        return nextCr_ < nextLf_ ? nextCr_ : nextLf_;
-    }
-
-private:
-    const char* Find(const char* from, char wanted) const noexcept
-    {
-        const void* hit = std::memchr(from, wanted, static_cast<std::size_t>(end_ - from));
-        return hit != nullptr ? static_cast<const char*>(hit) : end_;
-    }
-
-    const char* end_;
-    const char* nextCr_;
-    const char* nextLf_;
-};
 
 // The line rule for content that holds no Ctrl-Z and is not empty.
 std::string FrameTextOfContent(std::string_view content)

@@ -1,21 +1,24 @@
 #include "player/FrameLines.h"
 
+#include "frames/LineByteFinder.h"
+
 namespace glim {
 
 std::vector<std::string_view> SplitFrameLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    LineByteFinder finder(p, end);
+    for (;;) {
+        const char* stop = finder.Next(p);
+        lines.emplace_back(p, static_cast<std::size_t>(stop - p));
+        if (stop == end)
+            return lines;
+        p = stop + 1;
+        if (*stop == kCR && p < end && *p == kLF)
+            ++p; // CR LF is one break
     }
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 } // namespace glim
