@@ -344,8 +344,9 @@ void TForm1::FormCreate()
 {
     State.FrameIndex = 0;
     State.Quality = kDefaultQuality;
-    dlgOpen1.InitialDir = QFile::decodeName(ExecutableFolder().c_str());
-    dlgOpenPic1.InitialDir = QFile::decodeName(ExecutableFolder().c_str());
+    const QString programFolder = QFile::decodeName(ExecutableFolder().c_str());
+    dlgOpen1.InitialDir = programFolder;
+    dlgOpenPic1.InitialDir = programFolder;
 }
 
 void TForm1::TrackBar1Change()

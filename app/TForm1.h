@@ -138,8 +138,6 @@ public:
     bool QuitNoted() const noexcept { return quitNoted_; }
 
     QScrollArea* ScrollArea() const noexcept { return scroll_; }
-    // How the window's stored positions and sizes are scaled to its font.
-    const TLayoutScale& Scale() const noexcept { return scale_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -30,12 +30,17 @@ TGlyphTable::Block BlockOf(char16_t ch) noexcept
     }
 }
 
-QRawFont RawFontFor(QFont font)
+// Full hinting puts every glyph on whole pixels, advances included, so
+// shade and block glyphs tile without seams.
+QFont Hinted(QFont font)
 {
-    // Full hinting puts every glyph on whole pixels, advances included, so
-    // shade and block glyphs tile without seams.
     font.setHintingPreference(QFont::PreferFullHinting);
-    return QRawFont::fromFont(font);
+    return font;
+}
+
+QRawFont RawFontFor(const QFont& font)
+{
+    return QRawFont::fromFont(Hinted(font));
 }
 
 quint32 GlyphIndex(const QRawFont& raw, char16_t ch)
@@ -59,9 +64,7 @@ TGlyphTable::TGlyphTable(const QFont& font)
     const QRawFont& primary = rawFonts_.front();
     ascent_ = static_cast<int>(std::round(primary.ascent()));
     lineHeight_ = std::max(1, static_cast<int>(std::round(primary.ascent() + primary.descent())));
-    QFont hinted(font);
-    hinted.setHintingPreference(QFont::PreferFullHinting);
-    const qreal averageWidth = std::max(kMinAdvance, std::round(QFontMetricsF(hinted).averageCharWidth()));
+    const qreal averageWidth = std::max(kMinAdvance, std::round(QFontMetricsF(Hinted(font)).averageCharWidth()));
     tabStop_ = averageWidth * kTabCells;
     Fill();
 }

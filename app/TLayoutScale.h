@@ -18,7 +18,6 @@ public:
     explicit TLayoutScale(int textHeight) noexcept;
     static TLayoutScale Of(const QFont& windowFont);
 
-    double Ratio() const noexcept { return ratio_; }
     int operator()(int length) const noexcept;
     QPoint operator()(QPoint point) const noexcept;
     QSize operator()(QSize size) const noexcept;

@@ -27,7 +27,6 @@ public:
     // The box the control writes its position into (and reads it back from
     // before a step, so a number typed there is where the step starts).
     void SetAssociate(QLineEdit* edit);
-    QLineEdit* Associate() const noexcept { return associate_; }
 
     void SetRange(int minimum, int maximum);
     int Min() const noexcept { return min_; }
