@@ -8,18 +8,14 @@
 
 namespace glim {
 
-TAsciiArt::TAsciiArt() : bitmap_(std::make_unique<TBitmap>()) {}
-
-TAsciiArt::~TAsciiArt() = default;
-
 std::uint8_t TAsciiArt::Resolution() const noexcept { return resolution_; }
 void TAsciiArt::SetResolution(std::uint8_t value) noexcept { resolution_ = value; }
 bool TAsciiArt::FixDistortion() const noexcept { return fixDistortion_; }
 void TAsciiArt::SetFixDistortion(bool value) noexcept { fixDistortion_ = value; }
 bool TAsciiArt::CalcMedian() const noexcept { return calcMedian_; }
 void TAsciiArt::SetCalcMedian(bool value) noexcept { calcMedian_ = value; }
-TBitmap& TAsciiArt::Bitmap() noexcept { return *bitmap_; }
-const TBitmap& TAsciiArt::Bitmap() const noexcept { return *bitmap_; }
+TBitmap& TAsciiArt::Bitmap() noexcept { return bitmap_; }
+const TBitmap& TAsciiArt::Bitmap() const noexcept { return bitmap_; }
 const std::string& TAsciiArt::Text() const noexcept { return text_; }
 
 void TAsciiArt::Convert()
@@ -27,7 +23,7 @@ void TAsciiArt::Convert()
     text_.clear();
     if (resolution_ == 0)
         throw EInvalidOperation("Resolution must be at least 1");
-    const TBitmap& bitmap = *bitmap_;
+    const TBitmap& bitmap = bitmap_;
     // Rows are reached from row 0 by its distance to row 1; this also
     // refuses pictures of fewer than two rows.
     const std::uint8_t* rowZero = bitmap.ScanLine(0);

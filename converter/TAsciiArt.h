@@ -5,7 +5,6 @@
 #include "converter/TBitmap.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,6 @@ class TAsciiArt {
 public:
     // The characters from darkest to brightest.
     static constexpr std::string_view ShadeRamp = "W@#*+:., ";
-
-    TAsciiArt();
-    ~TAsciiArt();
 
     std::uint8_t Resolution() const noexcept;
     void SetResolution(std::uint8_t value) noexcept;
@@ -38,7 +34,7 @@ private:
     std::uint8_t resolution_ = 1;
     bool calcMedian_ = false;
     bool fixDistortion_ = false;
-    std::unique_ptr<TBitmap> bitmap_;
+    TBitmap bitmap_; // owned: made empty with the component, gone with it
     std::string text_;
 };
 
