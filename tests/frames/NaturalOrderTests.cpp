@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,24 +123,56 @@ TEST(NaturalOrder, ListingOrderIsTotal)
     }
 }
 
+// Names where the Turkish rules differ from ASCII: i and I, the dotless ı
+// and the dotted İ in ISO-8859-9, and the same letters in UTF-8.
+Names TurkishNames()
+{
+    Names names = GeneratedNames();
+    for (const char* name : {"i", "I", "i2", "I10", "\xfd", "\xdd", "\xc4\xb1", "\xc4\xb0", "Ii", "iI", "ix", "Ix"})
+        names.push_back(name);
+    return names;
+}
+
+// Restores the locale and LOCPATH however the test ends.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* locpath) : previous_(std::setlocale(LC_ALL, nullptr))
+    {
+        if (const char* old = std::getenv("LOCPATH"))
+            oldPath_ = old;
+        setenv("LOCPATH", locpath, 1);
+    }
+    ~LocaleScope()
+    {
+        std::setlocale(LC_ALL, previous_.c_str());
+        if (oldPath_)
+            setenv("LOCPATH", oldPath_->c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+    }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    std::string previous_;
+    std::optional<std::string> oldPath_;
+};
+
 // A locale whose case rules differ (the Turkish dotted and dotless i) must
-// not change the order.
+// not change the order. The build compiles these locales into its own tree,
+// so the test runs whatever locales the machine has generated.
 TEST(NaturalOrder, LocaleDoesNotMatter)
 {
-    Names inC = GeneratedNames();
+    Names inC = TurkishNames();
     std::sort(inC.begin(), inC.end(), glim::ListingLess);
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* locale = nullptr;
-    for (const char* candidate : {"tr_TR.UTF-8", "tr_TR.ISO-8859-9", "de_DE.UTF-8", "en_US.UTF-8"}) {
-        if ((locale = std::setlocale(LC_ALL, candidate)) != nullptr)
-            break;
+    const LocaleScope scope(GLIM_TEST_LOCALES);
+    for (const char* locale : {"tr_TR.ISO-8859-9", "tr_TR.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr)
+            << locale << " is missing from " << GLIM_TEST_LOCALES << " (the build makes it with localedef)";
+        Names inLocale = TurkishNames();
+        std::sort(inLocale.begin(), inLocale.end(), glim::ListingLess);
+        EXPECT_EQ(inLocale, inC) << "order changed under " << locale;
     }
-    if (locale == nullptr)
-        GTEST_SKIP() << "no locale other than C is installed here";
-    Names inLocale = GeneratedNames();
-    std::sort(inLocale.begin(), inLocale.end(), glim::ListingLess);
-    std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(inLocale, inC) << "order changed under " << locale;
 }
 
 } // namespace
