@@ -5,7 +5,7 @@
 //                   --benchmark_report_aggregates_only=true
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
-#include "converter/WideShadeLine.h"
+#include "converter/LineKernels.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "converter/WideShadeLine.h"
+#include "converter/KernelTables.h"
 
 #include "converter/ShadeLanes.h"
 
@@ -10,7 +10,7 @@
 #define GLIM_AVX2_TARGET __attribute__((target("avx2")))
 #endif
 
-namespace glim {
+namespace glim::kernels {
 
 #if defined(__x86_64__)
 namespace {
@@ -134,21 +134,15 @@ WideShadeLineFunction Avx2LineFor(std::int64_t resolution) noexcept
 
 } // namespace
 
-WideShadeLineFunction Avx2ShadeLineFor(std::int64_t resolution, bool calcMedian) noexcept
+WideShadeLineFunction Avx2Line(std::int64_t resolution, bool calcMedian) noexcept
 {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (!available)
-        return nullptr;
     return calcMedian ? Avx2LineFor<true>(resolution) : Avx2LineFor<false>(resolution);
 }
 
 #else
 
-WideShadeLineFunction Avx2ShadeLineFor(std::int64_t, bool) noexcept { return nullptr; }
+WideShadeLineFunction Avx2Line(std::int64_t, bool) noexcept { return nullptr; }
 
 #endif
 
-} // namespace glim
+} // namespace glim::kernels

@@ -1,4 +1,4 @@
-#include "converter/WideShadeLine.h"
+#include "converter/KernelTables.h"
 
 #include "converter/ShadeLanes.h"
 
@@ -15,7 +15,7 @@
 #define GLIM_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 #endif
 
-namespace glim {
+namespace glim::kernels {
 
 #if defined(__x86_64__)
 namespace {
@@ -222,27 +222,17 @@ WideShadeLineFunction WideLineFor(std::int64_t resolution) noexcept
     }
 }
 
-bool ProcessorHasWideLines() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-}
-
 } // namespace
 
-WideShadeLineFunction Avx512ShadeLineFor(std::int64_t resolution, bool calcMedian) noexcept
+WideShadeLineFunction Avx512Line(std::int64_t resolution, bool calcMedian) noexcept
 {
-    static const bool available = ProcessorHasWideLines();
-    if (!available)
-        return nullptr;
     return calcMedian ? WideLineFor<true>(resolution) : WideLineFor<false>(resolution);
 }
 
 #else
 
-WideShadeLineFunction Avx512ShadeLineFor(std::int64_t, bool) noexcept { return nullptr; }
+WideShadeLineFunction Avx512Line(std::int64_t, bool) noexcept { return nullptr; }
 
 #endif
 
-} // namespace glim
+} // namespace glim::kernels

@@ -1,9 +1,15 @@
-// Which ShadeRamp character a shade value q selects.
+// The shade rule: the ramp of characters, and which of them a shade value q
+// (a sum of blue, green and red) selects.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace glim {
+
+// The characters from darkest to brightest.
+inline constexpr std::string_view kShadeRamp = "W@#*+:., ";
 
 inline constexpr unsigned kMaxShade = 765; // three bytes of 255
 inline constexpr unsigned kShadeStep = 100;
@@ -19,5 +25,13 @@ constexpr std::size_t ShadeIndex(unsigned q)
         ++index;
     return index;
 }
+
+// The character for every possible shade value q.
+inline constexpr std::array<char, kMaxShade + 1> kCharacterForShade = [] {
+    std::array<char, kMaxShade + 1> table{};
+    for (unsigned q = 0; q <= kMaxShade; ++q)
+        table[q] = kShadeRamp[ShadeIndex(q)];
+    return table;
+}();
 
 } // namespace glim

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "converter/ShadeIndex.h"
-#include "converter/TAsciiArt.h"
 
 #include <array>
 #include <cstddef>
@@ -97,8 +96,8 @@ static_assert(LaneShadeIndexIsExact());
 inline constexpr std::size_t kRampTableBytes = 16;
 inline constexpr std::array<char, kRampTableBytes> kRampTable = [] {
     std::array<char, kRampTableBytes> ramp{};
-    for (std::size_t i = 0; i < TAsciiArt::ShadeRamp.size(); ++i)
-        ramp[i] = TAsciiArt::ShadeRamp[i];
+    for (std::size_t i = 0; i < kShadeRamp.size(); ++i)
+        ramp[i] = kShadeRamp[i];
     return ramp;
 }();
 

@@ -2,6 +2,7 @@
 // character each block becomes.
 #pragma once
 
+#include "converter/LineKernels.h"
 #include "converter/TBitmap.h"
 
 #include <cstddef>
@@ -26,11 +27,6 @@ struct TextLayout {
 
     static constexpr std::int64_t kLineBreakLength = 2; // CR LF
 };
-
-// Which code sums the blocks of 24-bit lines. All give the same text: the
-// fastest the processor has, its AVX2 kernel where it serves (the portable
-// one where not), or the portable one alone.
-enum class LineKernels { Fastest, Avx2, Portable };
 
 // Writes every line, CR LF first, into `out`, which holds exactly
 // layout.TextLength() characters. Row y starts at rowZero + y * rowStep.

@@ -2,6 +2,7 @@
 // block of Resolution pixels, every line preceded by CR LF.
 #pragma once
 
+#include "converter/ShadeIndex.h"
 #include "converter/TBitmap.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace glim {
 class TAsciiArt {
 public:
     // The characters from darkest to brightest.
-    static constexpr std::string_view ShadeRamp = "W@#*+:., ";
+    static constexpr std::string_view ShadeRamp = kShadeRamp;
 
     std::uint8_t Resolution() const noexcept;
     void SetResolution(std::uint8_t value) noexcept;

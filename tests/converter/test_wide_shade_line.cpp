@@ -3,7 +3,7 @@
 // inaccessible page, so a read or write past the line's last block crashes.
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
-#include "converter/WideShadeLine.h"
+#include "converter/LineKernels.h"
 #include "support/BmpWriter.h"
 
 #include <gtest/gtest.h>
