@@ -1,6 +1,6 @@
-// The program's error types. Every failure is an exception that carries the
-// message a user of the original tool would recognise; the texts are part of
-// the behaviour (the command line prints them), so they are fixed here once.
+// The program's error types. Every failure is an exception that carries its
+// message. The texts are part of the behaviour: the window shows them, the
+// command line prints them and tests compare them, so they are fixed here once.
 #pragma once
 
 #include <exception>

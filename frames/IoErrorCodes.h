@@ -4,8 +4,8 @@
 
 namespace glim {
 
-// Code a disk read error had in the original tool's runtime; it stands in for
-// errno values that would otherwise take on the message of a reserved code.
+// A neutral code ("I/O error 100") for the errno values whose own numbers
+// are codes with another meaning, so that their message does not mislead.
 inline constexpr int kGeneralIoErrorCode = 100;
 
 // ENOENT -> 2 "File not found"; ENOTDIR, ENAMETOOLONG -> 3 "Invalid filename";
