@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace glim {
@@ -75,11 +76,12 @@ private:
     // alternating indices (high nibble first) at 4 bits.
     void Run(unsigned count, std::uint8_t value)
     {
-        std::uint8_t* row = Target(count);
+        std::uint8_t* row = Row();
+        const unsigned shown = Shown(count);
         if (!fourBit_) {
-            std::memset(row + x_, value, count);
+            std::memset(row + x_, value, shown);
         } else {
-            for (unsigned i = 0; i < count; ++i)
+            for (unsigned i = 0; i < shown; ++i)
                 PutNibble(row, x_ + i, i % 2 == 0 ? value >> kNibbleBits : value & kNibbleMask);
         }
         x_ += count;
@@ -92,12 +94,13 @@ private:
         const std::size_t padded = bytes + bytes % 2;
         if (Remaining() < padded)
             throw EReadError();
-        std::uint8_t* row = Target(count);
+        std::uint8_t* row = Row();
+        const unsigned shown = Shown(count);
         const std::uint8_t* source = data_ + pos_;
         if (!fourBit_) {
-            std::memcpy(row + x_, source, count);
+            std::memcpy(row + x_, source, shown);
         } else {
-            for (unsigned i = 0; i < count; ++i) {
+            for (unsigned i = 0; i < shown; ++i) {
                 const std::uint8_t byte = source[i / 2];
                 PutNibble(row, x_ + i, i % 2 == 0 ? byte >> kNibbleBits : byte & kNibbleMask);
             }
@@ -106,13 +109,20 @@ private:
         x_ += count;
     }
 
-    // The row that the next `count` pixels go into; they must lie inside
-    // the picture.
-    std::uint8_t* Target(unsigned count)
+    // The row that the next pixels go into; it must be one of the picture's.
+    std::uint8_t* Row()
     {
-        if (y_ >= height_ || x_ + count > width_)
+        if (y_ >= height_)
             throw EInvalidGraphic();
         return raster_.Data() + static_cast<std::size_t>(y_) * rowBytes_;
+    }
+
+    // How many of the next `count` pixels fall inside the row. Writers that
+    // let runs cover the row's padding reach past its end; those pixels are
+    // dropped.
+    unsigned Shown(unsigned count) const
+    {
+        return x_ >= width_ ? 0 : static_cast<unsigned>(std::min<std::uint64_t>(count, width_ - x_));
     }
 
     static void PutNibble(std::uint8_t* row, std::uint64_t x, unsigned index)

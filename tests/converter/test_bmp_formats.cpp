@@ -397,6 +397,16 @@ TEST(RunLength, DecodesRunsLiteralsAndSkips)
         {"RLE4 run alternates two indices", Rle(4, 5, 1, "\x05\x12\x00\x01"s), "12121"},
         {"RLE4 literal with odd count", Rle(4, 5, 1, "\x00\x05\x34\x56\x70\x00\x00\x01"s), "34567"},
         {"RLE4 delta", Rle(4, 4, 2, "\x00\x02\x02\x01\x02\x99\x00\x01"s), "0099/0000"},
+        // Runs that also cover the row's padding, as some writers make them:
+        // the pixels past the row's end are dropped and decoding goes on.
+        {"RLE8 run past the row end", Rle(8, 3, 2, "\x05\x01\x02\x02\x00\x00\x02\x03\x00\x01"s), "330/111"},
+        {"RLE8 literal past the row end keeps its bytes",
+         Rle(8, 2, 2, "\x00\x03\x01\x02\x03\x00\x00\x00\x02\x04\x00\x01"s), "44/12"},
+        {"RLE8 delta past the row end, then a run", Rle(8, 2, 2, "\x00\x02\x02\x00\x01\x01\x00\x00\x02\x05\x00\x01"s),
+         "55/00"},
+        {"RLE4 run past the row end", Rle(4, 3, 1, "\x04\x12\x00\x01"s), "121"},
+        {"RLE4 literal past the row end", Rle(4, 3, 2, "\x00\x05\x34\x56\x70\x00\x00\x00\x02\x88\x00\x01"s),
+         "880/345"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +416,7 @@ TEST(RunLength, DecodesRunsLiteralsAndSkips)
     }
 }
 
-TEST(RunLength, RefusesDataOutsideThePictureOrCutShort)
+TEST(RunLength, RefusesRowsOutsideThePictureAndDataCutShort)
 {
     struct Case {
         const char* name;
@@ -416,12 +426,11 @@ TEST(RunLength, RefusesDataOutsideThePictureOrCutShort)
     using glimtest::kInvalidGraphic;
     using glimtest::kReadError;
     const Case cases[] = {
-        {"RLE8 run past the row end", Rle(8, 4, 2, "\x05\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE8 literal past the row end", Rle(8, 2, 2, "\x00\x03\x01\x02\x03\x00"s), kInvalidGraphic},
         {"RLE8 run after the last row", Rle(8, 2, 1, "\x02\x01\x00\x00\x01\x01\x00\x01"s), kInvalidGraphic},
+        {"RLE8 literal after the last row", Rle(8, 2, 1, "\x02\x01\x00\x00\x00\x03\x01\x02\x03\x00\x00\x01"s),
+         kInvalidGraphic},
         {"RLE8 delta out of the picture, then a run", Rle(8, 2, 2, "\x00\x02\x00\x05\x01\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE8 delta past the row end, then a run", Rle(8, 2, 2, "\x00\x02\x02\x00\x01\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE4 run past the row end", Rle(4, 3, 1, "\x04\x11\x00\x01"s), kInvalidGraphic},
+        {"RLE4 run after the last row", Rle(4, 3, 1, "\x03\x11\x00\x00\x02\x11\x00\x01"s), kInvalidGraphic},
         {"RLE8 data ends inside the picture", Rle(8, 2, 2, "\x02\x01\x00\x00"s), kReadError},
         {"RLE8 data ends inside a pair", Rle(8, 2, 2, "\x02\x01\x00"s), kReadError},
         {"RLE8 literal cut", Rle(8, 4, 1, "\x00\x04\x01\x02"s), kReadError},
