@@ -30,8 +30,9 @@ public:
     {
         for (;;) {
             if (Remaining() < 2) {
-                // Data that stops after the last row has said all it had to.
-                if (y_ >= height_)
+                // Data that stops once every row is given has said all it
+                // had to, with or without its end-of-bitmap code.
+                if (Complete())
                     break;
                 throw EReadError();
             }
@@ -48,6 +49,9 @@ public:
 
 private:
     std::size_t Remaining() const { return size_ - pos_; }
+
+    // Past the last row, or past the last pixel of the last row.
+    bool Complete() const { return y_ >= height_ || (y_ + 1 == height_ && x_ >= width_); }
 
     // Handles an escape; false at the end of the picture.
     bool Escape(std::uint8_t code)
@@ -87,12 +91,12 @@ private:
         x_ += count;
     }
 
-    // `count` indices given one by one, padded to a whole 16-bit word.
+    // `count` indices given one by one, padded to a whole 16-bit word. Data
+    // that ends right after the indices lacks only the padding.
     void Literal(unsigned count)
     {
         const std::size_t bytes = fourBit_ ? (count + 1) / 2 : count;
-        const std::size_t padded = bytes + bytes % 2;
-        if (Remaining() < padded)
+        if (Remaining() < bytes)
             throw EReadError();
         std::uint8_t* row = Row();
         const unsigned shown = Shown(count);
@@ -105,7 +109,7 @@ private:
                 PutNibble(row, x_ + i, i % 2 == 0 ? byte >> kNibbleBits : byte & kNibbleMask);
             }
         }
-        pos_ += padded;
+        pos_ += std::min(bytes + bytes % 2, Remaining());
         x_ += count;
     }
 

@@ -407,6 +407,14 @@ TEST(RunLength, DecodesRunsLiteralsAndSkips)
         {"RLE4 run past the row end", Rle(4, 3, 1, "\x04\x12\x00\x01"s), "121"},
         {"RLE4 literal past the row end", Rle(4, 3, 2, "\x00\x05\x34\x56\x70\x00\x00\x00\x02\x88\x00\x01"s),
          "880/345"},
+        // Data that stops right after the last row's last pixel, without an
+        // end-of-line or end-of-bitmap code.
+        {"RLE8 data stopping after the last pixel", Rle(8, 2, 2, "\x02\x01\x00\x00\x02\x03"s), "33/11"},
+        {"RLE8 rows skipped by a delta, data stopping after the last pixel", Rle(8, 2, 3, "\x00\x02\x00\x02\x02\x05"s),
+         "55/00/00"},
+        {"RLE8 run past the last row's end, then no more data", Rle(8, 2, 1, "\x05\x07"s), "77"},
+        {"RLE8 literal ending the picture without its padding", Rle(8, 3, 1, "\x00\x03\x01\x02\x03"s), "123"},
+        {"RLE4 data stopping after the last pixel", Rle(4, 3, 1, "\x03\x12"s), "121"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,6 +440,7 @@ TEST(RunLength, RefusesRowsOutsideThePictureAndDataCutShort)
         {"RLE8 delta out of the picture, then a run", Rle(8, 2, 2, "\x00\x02\x00\x05\x01\x01\x00\x01"s), kInvalidGraphic},
         {"RLE4 run after the last row", Rle(4, 3, 1, "\x03\x11\x00\x00\x02\x11\x00\x01"s), kInvalidGraphic},
         {"RLE8 data ends inside the picture", Rle(8, 2, 2, "\x02\x01\x00\x00"s), kReadError},
+        {"RLE8 data ends a pixel before the last row's end", Rle(8, 3, 1, "\x02\x01"s), kReadError},
         {"RLE8 data ends inside a pair", Rle(8, 2, 2, "\x02\x01\x00"s), kReadError},
         {"RLE8 literal cut", Rle(8, 4, 1, "\x00\x04\x01\x02"s), kReadError},
         {"RLE8 literal padding cut", Rle(8, 4, 1, "\x00\x03\x01\x02\x03"s), kReadError},
