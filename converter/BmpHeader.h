@@ -1,7 +1,7 @@
 // Reads and checks the headers of a BMP file: the file header, the
-// information header (core, 40-byte or a later version), the channel masks
-// and the colour table. Every field is checked, against the file's length
-// too, before anything is allocated for the pixels.
+// information header (OS/2 1.x core, OS/2 2.x, 40-byte or a later version),
+// the channel masks and the colour table. Every field is checked, against
+// the file's length too, before anything is allocated for the pixels.
 #pragma once
 
 #include "converter/PixelFormat.h"

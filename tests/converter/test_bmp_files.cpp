@@ -71,7 +71,7 @@ TEST(BmpSuite, TheSamePictureInAnyFormGivesTheSameText)
     const std::vector<std::vector<fs::path>> groups = {
         {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8os2.bmp", "g/pal8rle.bmp", "g/pal8topdown.bmp", "g/pal8v4.bmp",
          "g/pal8v5.bmp", "q/pal8offs.bmp", "q/pal8os2-hs.bmp", "q/pal8os2-sz.bmp", "q/pal8os2sp.bmp",
-         "q/pal8os2v2-40sz.bmp"},
+         "q/pal8os2v2-40sz.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-sz.bmp", "q/pal8os2v2-16.bmp"},
         {"g/pal4.bmp", "g/pal4rle.bmp"},
         {"g/pal1.bmp", "g/pal1wb.bmp"},
         {"g/rgb16.bmp", "g/rgb16bfdef.bmp", "q/rgb16faketrns.bmp", "q/rgba16-5551.bmp"},

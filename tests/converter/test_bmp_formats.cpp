@@ -188,12 +188,15 @@ std::vector<FormCase> AllForms()
 {
     std::vector<FormCase> cases;
     for (const Format& f : kFormats) {
-        for (const std::uint32_t header : {12U, 40U, 52U, 56U, 108U, 124U}) {
-            const bool coreForm = f.compression == BmpCompression::Rgb && (f.bits <= 8 || f.bits == 24);
-            if (header == 12 && !coreForm)
+        for (const std::uint32_t header : {12U, 16U, 40U, 52U, 56U, 64U, 108U, 124U}) {
+            // OS/2 headers (12, 16 and 64 bytes) take palettes and 24 bits;
+            // the two shortest have no compression field.
+            const bool runLength = f.compression == BmpCompression::Rle4 || f.compression == BmpCompression::Rle8;
+            const bool os2Form = (f.compression == BmpCompression::Rgb || runLength) && (f.bits <= 8 || f.bits == 24);
+            const bool os2Header = header == 12 || header == 16 || header == 64;
+            if ((os2Header && !os2Form) || (header < 40 && runLength))
                 continue;
             for (const bool topDown : {false, true}) {
-                const bool runLength = f.compression == BmpCompression::Rle4 || f.compression == BmpCompression::Rle8;
                 // Core heights are unsigned; run-length rows go bottom-up.
                 if (topDown && (header == 12 || runLength))
                     continue;
@@ -341,15 +344,19 @@ TEST(PixelOffset, RowsStartAtTheOffsetOrRightBehindTheTable)
     }
 }
 
-TEST(PixelOffset, CoreHeaderTableEndsWhereTheOffsetSaysWhenShort)
+TEST(PixelOffset, TableWithoutCountEndsWhereTheOffsetSaysWhenShort)
 {
-    // A core header gives no colour count; this table has 3 of 256 entries.
-    BmpSpec spec = SmallPaletted();
-    spec.headerSize = 12;
-    TBitmap bitmap;
-    LoadBytes(bitmap, MakeBmp(spec));
-    EXPECT_EQ(SumAt(bitmap, 0, 0), 30U);
-    EXPECT_EQ(SumAt(bitmap, 2, 0), 90U);
+    // The core and the short OS/2 2.x header give no colour count; this
+    // table has 3 of 256 entries.
+    for (const std::uint32_t header : {12U, 16U}) {
+        SCOPED_TRACE("header size " + std::to_string(header));
+        BmpSpec spec = SmallPaletted();
+        spec.headerSize = header;
+        TBitmap bitmap;
+        LoadBytes(bitmap, MakeBmp(spec));
+        EXPECT_EQ(SumAt(bitmap, 0, 0), 30U);
+        EXPECT_EQ(SumAt(bitmap, 2, 0), 90U);
+    }
 }
 
 // ---- Run-length data --------------------------------------------------------
