@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 #include "converter/LittleEndian.h"
+#include "converter/PictureHeapBudget.h"
 
 #include <algorithm>
 #include <limits>
@@ -43,13 +44,6 @@ constexpr std::uint64_t kBitsPerByte = 8;
 
 constexpr ChannelMasks kDefault16BitMasks{0x7C00, 0x03E0, 0x001F}; // 5-5-5
 constexpr ChannelMasks kDefault32BitMasks{0x00FF0000, 0x0000FF00, 0x000000FF};
-
-// A run-length picture may not decode to more than this many raster bytes
-// per byte of its data. Runs alone reach about 128 (255 pixels from two
-// bytes); the margin leaves room for pictures that skip areas with delta
-// and end-of-line codes, while a tiny file can no longer claim a raster of
-// gigabytes.
-constexpr std::uint64_t kMaxRleExpansion = 1024;
 
 bool IsKnownHeaderSize(std::uint32_t size)
 {
@@ -255,7 +249,12 @@ private:
         Need(start);
         const std::uint64_t available = size_ - start;
         if (header_.IsRunLength()) {
-            if (available == 0 || imageBytes / kMaxRleExpansion > available)
+            // The file and its raster are both held while decoding; past
+            // the heap budget of one picture the file is a decompression
+            // bomb, refused before the raster is taken.
+            if (std::uint64_t{size_} + imageBytes > PictureHeapBudget(size_))
+                throw EInvalidGraphic();
+            if (available == 0)
                 throw EReadError();
         } else if (imageBytes > available) {
             throw EReadError();

@@ -44,7 +44,8 @@ struct BmpHeader {
 // Parses the headers of a file of `size` bytes (size >= 1). Throws
 // EReadError when the file ends before the headers, masks, colour table or
 // (uncompressed) pixel rows it announces are complete, and EInvalidGraphic
-// for a header no valid picture has.
+// for a header no valid picture has, or a run-length picture whose file and
+// raster together exceed PictureHeapBudget(size).
 BmpHeader ParseBmpHeader(const std::uint8_t* file, std::size_t size);
 
 } // namespace glim

@@ -454,7 +454,7 @@ TEST(RunLength, RefusesRowsOutsideThePictureAndDataCutShort)
         {"RLE8 delta cut", Rle(8, 4, 2, "\x00\x02\x01"s), kReadError},
         {"RLE4 literal cut", Rle(4, 8, 1, "\x00\x06\x12"s), kReadError},
         {"no data at all", Rle(8, 2, 2, ""), kReadError},
-        {"a huge picture from a few bytes", Rle(8, 100000, 100000, "\x00\x01"s), kReadError},
+        {"a huge picture from a few bytes", Rle(8, 100000, 100000, "\x00\x01"s), kInvalidGraphic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
