@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 #include "converter/LittleEndian.h"
+#include "converter/PictureHeapBudget.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,12 +19,14 @@ constexpr std::uint8_t kSignature1 = 'M';
 constexpr std::size_t kFieldBytes = 4;
 
 // Information header versions, by their size.
-constexpr std::uint32_t kCoreHeaderSize = 12; // OS/2 1.x BITMAPCOREHEADER
-constexpr std::uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER
-constexpr std::uint32_t kV2HeaderSize = 52;   // + red, green, blue masks
-constexpr std::uint32_t kV3HeaderSize = 56;   // + alpha mask
-constexpr std::uint32_t kV4HeaderSize = 108;  // + colour space
-constexpr std::uint32_t kV5HeaderSize = 124;  // + rendering intent, profile
+constexpr std::uint32_t kCoreHeaderSize = 12;     // OS/2 1.x BITMAPCOREHEADER
+constexpr std::uint32_t kOs2ShortHeaderSize = 16; // OS/2 2.x, cut after the bit count
+constexpr std::uint32_t kInfoHeaderSize = 40;     // BITMAPINFOHEADER
+constexpr std::uint32_t kOs2HeaderSize = 64;      // OS/2 2.x BITMAPINFOHEADER2
+constexpr std::uint32_t kV2HeaderSize = 52;       // + red, green, blue masks
+constexpr std::uint32_t kV3HeaderSize = 56;       // + alpha mask
+constexpr std::uint32_t kV4HeaderSize = 108;      // + colour space
+constexpr std::uint32_t kV5HeaderSize = 124;      // + rendering intent, profile
 
 // Field offsets inside the information header.
 constexpr std::size_t kCoreWidth = 4, kCoreHeight = 6, kCorePlanes = 8, kCoreBits = 10;
@@ -42,18 +45,13 @@ constexpr std::uint64_t kBitsPerByte = 8;
 constexpr ChannelMasks kDefault16BitMasks{0x7C00, 0x03E0, 0x001F}; // 5-5-5
 constexpr ChannelMasks kDefault32BitMasks{0x00FF0000, 0x0000FF00, 0x000000FF};
 
-// A run-length picture may not decode to more than this many raster bytes
-// per byte of its data. Runs alone reach about 128 (255 pixels from two
-// bytes); the margin leaves room for pictures that skip areas with delta
-// and end-of-line codes, while a tiny file can no longer claim a raster of
-// gigabytes.
-constexpr std::uint64_t kMaxRleExpansion = 1024;
-
 bool IsKnownHeaderSize(std::uint32_t size)
 {
     switch (size) {
     case kCoreHeaderSize:
+    case kOs2ShortHeaderSize:
     case kInfoHeaderSize:
+    case kOs2HeaderSize:
     case kV2HeaderSize:
     case kV3HeaderSize:
     case kV4HeaderSize:
@@ -72,6 +70,20 @@ bool IsKnownDepth(int bits)
 bool IsPaletted(int bits)
 {
     return bits <= 8;
+}
+
+bool IsOs2Header(std::uint32_t size)
+{
+    return size == kCoreHeaderSize || size == kOs2ShortHeaderSize || size == kOs2HeaderSize;
+}
+
+// OS/2 knows palettes and 24 bits only, and no bit fields: its compression
+// values 3 and 4 stand for Huffman 1D and RLE24, which are not read.
+bool FitsOs2(int bits, BmpCompression compression)
+{
+    const bool known = compression == BmpCompression::Rgb || compression == BmpCompression::Rle8 ||
+                       compression == BmpCompression::Rle4;
+    return known && (IsPaletted(bits) || bits == 24);
 }
 
 // Checks a depth against a compression; both come from the file.
@@ -137,6 +149,8 @@ private:
             header_.bitsPerPixel = ReadU16(Info(kCoreBits));
             return;
         }
+        // The 16-byte OS/2 header ends after the bit count: no compression,
+        // and a colour table as long as the depth allows.
         header_.width = ReadI32(Info(kWidth));
         const std::int32_t height = ReadI32(Info(kHeight));
         // The lowest height has no positive counterpart.
@@ -146,6 +160,8 @@ private:
         header_.height = height < 0 ? -height : height;
         planes_ = ReadU16(Info(kPlanes));
         header_.bitsPerPixel = ReadU16(Info(kBits));
+        if (infoSize_ == kOs2ShortHeaderSize)
+            return;
         header_.compression = static_cast<BmpCompression>(ReadU32(Info(kCompression)));
         coloursUsed_ = ReadU32(Info(kColoursUsed));
     }
@@ -155,7 +171,7 @@ private:
         const int bits = header_.bitsPerPixel;
         if (planes_ != 1 || header_.width <= 0 || header_.height == 0 || !IsKnownDepth(bits))
             throw EInvalidGraphic();
-        if (infoSize_ == kCoreHeaderSize && !IsPaletted(bits) && bits != 24)
+        if (IsOs2Header(infoSize_) && !FitsOs2(bits, header_.compression))
             throw EInvalidGraphic();
         if (!FitsCompression(bits, header_.compression))
             throw EInvalidGraphic();
@@ -195,14 +211,14 @@ private:
     std::uint64_t ReadPalette(std::size_t tableStart)
     {
         const int bits = header_.bitsPerPixel;
-        const bool core = infoSize_ == kCoreHeaderSize;
-        const std::size_t entryBytes = core ? kCoreEntryBytes : kInfoEntryBytes;
+        const std::size_t entryBytes = infoSize_ == kCoreHeaderSize ? kCoreEntryBytes : kInfoEntryBytes;
         std::uint64_t count = coloursUsed_;
         if (IsPaletted(bits) && count == 0)
             count = 1U << bits;
-        // A core header has no count; a pixel offset inside the full table
-        // tells a shorter one.
-        if (core && pixelOffset_ > tableStart && pixelOffset_ < tableStart + count * entryBytes)
+        // The core and the short OS/2 header have no count; a pixel offset
+        // inside the full table tells a shorter one.
+        const bool counted = infoSize_ != kCoreHeaderSize && infoSize_ != kOs2ShortHeaderSize;
+        if (!counted && pixelOffset_ > tableStart && pixelOffset_ < tableStart + count * entryBytes)
             count = (pixelOffset_ - tableStart) / entryBytes;
         const std::uint64_t tableEnd = tableStart + count * entryBytes;
         Need(tableEnd);
@@ -233,7 +249,12 @@ private:
         Need(start);
         const std::uint64_t available = size_ - start;
         if (header_.IsRunLength()) {
-            if (available == 0 || imageBytes / kMaxRleExpansion > available)
+            // The file and its raster are both held while decoding; past
+            // the heap budget of one picture the file is a decompression
+            // bomb, refused before the raster is taken.
+            if (std::uint64_t{size_} + imageBytes > PictureHeapBudget(size_))
+                throw EInvalidGraphic();
+            if (available == 0)
                 throw EReadError();
         } else if (imageBytes > available) {
             throw EReadError();

@@ -1,7 +1,7 @@
 // Reads and checks the headers of a BMP file: the file header, the
-// information header (core, 40-byte or a later version), the channel masks
-// and the colour table. Every field is checked, against the file's length
-// too, before anything is allocated for the pixels.
+// information header (OS/2 1.x core, OS/2 2.x, 40-byte or a later version),
+// the channel masks and the colour table. Every field is checked, against
+// the file's length too, before anything is allocated for the pixels.
 #pragma once
 
 #include "converter/PixelFormat.h"
@@ -44,7 +44,8 @@ struct BmpHeader {
 // Parses the headers of a file of `size` bytes (size >= 1). Throws
 // EReadError when the file ends before the headers, masks, colour table or
 // (uncompressed) pixel rows it announces are complete, and EInvalidGraphic
-// for a header no valid picture has.
+// for a header no valid picture has, or a run-length picture whose file and
+// raster together exceed PictureHeapBudget(size).
 BmpHeader ParseBmpHeader(const std::uint8_t* file, std::size_t size);
 
 } // namespace glim

@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace glim {
@@ -29,8 +30,9 @@ public:
     {
         for (;;) {
             if (Remaining() < 2) {
-                // Data that stops after the last row has said all it had to.
-                if (y_ >= height_)
+                // Data that stops once every row is given has said all it
+                // had to, with or without its end-of-bitmap code.
+                if (Complete())
                     break;
                 throw EReadError();
             }
@@ -47,6 +49,9 @@ public:
 
 private:
     std::size_t Remaining() const { return size_ - pos_; }
+
+    // Past the last row, or past the last pixel of the last row.
+    bool Complete() const { return y_ >= height_ || (y_ + 1 == height_ && x_ >= width_); }
 
     // Handles an escape; false at the end of the picture.
     bool Escape(std::uint8_t code)
@@ -75,44 +80,53 @@ private:
     // alternating indices (high nibble first) at 4 bits.
     void Run(unsigned count, std::uint8_t value)
     {
-        std::uint8_t* row = Target(count);
+        std::uint8_t* row = Row();
+        const unsigned shown = Shown(count);
         if (!fourBit_) {
-            std::memset(row + x_, value, count);
+            std::memset(row + x_, value, shown);
         } else {
-            for (unsigned i = 0; i < count; ++i)
+            for (unsigned i = 0; i < shown; ++i)
                 PutNibble(row, x_ + i, i % 2 == 0 ? value >> kNibbleBits : value & kNibbleMask);
         }
         x_ += count;
     }
 
-    // `count` indices given one by one, padded to a whole 16-bit word.
+    // `count` indices given one by one, padded to a whole 16-bit word. Data
+    // that ends right after the indices lacks only the padding.
     void Literal(unsigned count)
     {
         const std::size_t bytes = fourBit_ ? (count + 1) / 2 : count;
-        const std::size_t padded = bytes + bytes % 2;
-        if (Remaining() < padded)
+        if (Remaining() < bytes)
             throw EReadError();
-        std::uint8_t* row = Target(count);
+        std::uint8_t* row = Row();
+        const unsigned shown = Shown(count);
         const std::uint8_t* source = data_ + pos_;
         if (!fourBit_) {
-            std::memcpy(row + x_, source, count);
+            std::memcpy(row + x_, source, shown);
         } else {
-            for (unsigned i = 0; i < count; ++i) {
+            for (unsigned i = 0; i < shown; ++i) {
                 const std::uint8_t byte = source[i / 2];
                 PutNibble(row, x_ + i, i % 2 == 0 ? byte >> kNibbleBits : byte & kNibbleMask);
             }
         }
-        pos_ += padded;
+        pos_ += std::min(bytes + bytes % 2, Remaining());
         x_ += count;
     }
 
-    // The row that the next `count` pixels go into; they must lie inside
-    // the picture.
-    std::uint8_t* Target(unsigned count)
+    // The row that the next pixels go into; it must be one of the picture's.
+    std::uint8_t* Row()
     {
-        if (y_ >= height_ || x_ + count > width_)
+        if (y_ >= height_)
             throw EInvalidGraphic();
         return raster_.Data() + static_cast<std::size_t>(y_) * rowBytes_;
+    }
+
+    // How many of the next `count` pixels fall inside the row. Writers that
+    // let runs cover the row's padding reach past its end; those pixels are
+    // dropped.
+    unsigned Shown(unsigned count) const
+    {
+        return x_ >= width_ ? 0 : static_cast<unsigned>(std::min<std::uint64_t>(count, width_ - x_));
     }
 
     static void PutNibble(std::uint8_t* row, std::uint64_t x, unsigned index)

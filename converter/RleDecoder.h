@@ -1,6 +1,7 @@
 // Decodes the run-length compressed pixel data of a BMP picture (BI_RLE8 or
 // BI_RLE4) into plain rows of the same depth, bottom row first as the file
-// stores them. Pixels the data skips keep colour index 0.
+// stores them. Pixels the data skips keep colour index 0; pixels that runs
+// put past a row's end are dropped.
 #pragma once
 
 #include "converter/BmpHeader.h"
@@ -14,7 +15,7 @@ namespace glim {
 // header: the checked headers of a run-length picture; data, size: its
 // compressed bytes up to the end of the file. Throws EReadError when the
 // data ends before the picture does, and EInvalidGraphic when it would set
-// a pixel outside the picture.
+// pixels on a row outside the picture.
 ByteBuffer DecodeRle(const BmpHeader& header, const std::uint8_t* data, std::size_t size);
 
 } // namespace glim

@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 #include "converter/OutOfMemory.h"
+#include "converter/PictureHeapBudget.h"
 #include "converter/ShadeLines.h"
 
 #include <new>
@@ -30,6 +31,11 @@ void TAsciiArt::Convert()
     const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
 
     const TextLayout layout = TextLayout::For(bitmap, resolution_, fixDistortion_, calcMedian_);
+    // The text, the picture and the file it came from must fit the heap
+    // budget of one picture, counted as if all were held at once.
+    const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + static_cast<std::uint64_t>(layout.TextLength());
+    if (heap > PictureHeapBudget(bitmap.FileSize()))
+        throw EInvalidGraphic();
     // Built in place: a picture after picture conversion keeps reusing the
     // same block. Writing the lines cannot fail, so Text is never partial.
     try {

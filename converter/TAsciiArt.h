@@ -27,8 +27,10 @@ public:
     const std::string& Text() const noexcept;
 
     // Replaces Text with the text art of Bitmap under the current settings.
-    // Throws EInvalidGraphicOperation for a picture of fewer than two rows
-    // and EInvalidOperation when Resolution is 0; Text is empty afterwards.
+    // Throws EInvalidGraphicOperation for a picture of fewer than two rows,
+    // EInvalidOperation when Resolution is 0, and EInvalidGraphic when the
+    // text, with the heap the picture took to load, would exceed
+    // PictureHeapBudget of its file; Text is empty afterwards.
     void Convert();
 
 private:

@@ -35,14 +35,18 @@ void TBitmap::Load(ByteBuffer file)
         width_ = height_ = 0;
         rowZero_ = 0;
         rowStep_ = 0;
+        fileSize_ = loadHeapBytes_ = 0;
         return;
     }
-    const BmpHeader header = ParseBmpHeader(file.Data(), file.Size());
+    const std::size_t fileSize = file.Size();
+    const BmpHeader header = ParseBmpHeader(file.Data(), fileSize);
     PixelFormat format(header.bitsPerPixel, header.palette, header.masks);
     ByteBuffer storage;
     std::size_t firstRow = 0; // offset of the row the file stores first
+    std::size_t loadHeapBytes = fileSize;
     if (header.IsRunLength()) {
-        storage = DecodeRle(header, file.Data() + header.pixelOffset, file.Size() - header.pixelOffset);
+        storage = DecodeRle(header, file.Data() + header.pixelOffset, fileSize - header.pixelOffset);
+        loadHeapBytes += storage.Size();
     } else {
         storage = std::move(file);
         firstRow = header.pixelOffset;
@@ -57,6 +61,8 @@ void TBitmap::Load(ByteBuffer file)
     height_ = header.height;
     rowZero_ = header.topDown ? firstRow : lastRow;
     rowStep_ = header.topDown ? rowBytes : -rowBytes;
+    fileSize_ = fileSize;
+    loadHeapBytes_ = loadHeapBytes;
 }
 
 int32_t TBitmap::Width() const noexcept
@@ -89,6 +95,16 @@ std::ptrdiff_t TBitmap::RowStep() const noexcept
 const PixelFormat& TBitmap::Format() const noexcept
 {
     return format_;
+}
+
+std::size_t TBitmap::FileSize() const noexcept
+{
+    return fileSize_;
+}
+
+std::size_t TBitmap::LoadHeapBytes() const noexcept
+{
+    return loadHeapBytes_;
 }
 
 } // namespace glim

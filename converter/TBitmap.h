@@ -35,6 +35,11 @@ public:
     // How the bytes of a row stand for colours: gives every pixel's true
     // colour whatever the depth.
     const PixelFormat& Format() const noexcept;
+    // Bytes of the file the picture came from; 0 when empty.
+    std::size_t FileSize() const noexcept;
+    // The heap that loading the picture held at its peak: the file's bytes,
+    // and for a run-length picture the decoded raster besides.
+    std::size_t LoadHeapBytes() const noexcept;
 
 private:
     // Makes the file's picture the content; the old one stays on failure.
@@ -48,6 +53,8 @@ private:
     int32_t height_ = 0;
     std::size_t rowZero_ = 0; // offset of row 0 in storage_
     std::ptrdiff_t rowStep_ = 0;
+    std::size_t fileSize_ = 0;
+    std::size_t loadHeapBytes_ = 0;
 };
 
 } // namespace glim

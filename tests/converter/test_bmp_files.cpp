@@ -71,7 +71,7 @@ TEST(BmpSuite, TheSamePictureInAnyFormGivesTheSameText)
     const std::vector<std::vector<fs::path>> groups = {
         {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8os2.bmp", "g/pal8rle.bmp", "g/pal8topdown.bmp", "g/pal8v4.bmp",
          "g/pal8v5.bmp", "q/pal8offs.bmp", "q/pal8os2-hs.bmp", "q/pal8os2-sz.bmp", "q/pal8os2sp.bmp",
-         "q/pal8os2v2-40sz.bmp"},
+         "q/pal8os2v2-40sz.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-sz.bmp", "q/pal8os2v2-16.bmp"},
         {"g/pal4.bmp", "g/pal4rle.bmp"},
         {"g/pal1.bmp", "g/pal1wb.bmp"},
         {"g/rgb16.bmp", "g/rgb16bfdef.bmp", "q/rgb16faketrns.bmp", "q/rgba16-5551.bmp"},
@@ -114,11 +114,9 @@ TEST(BmpSuite, BadFilesGiveTheirErrors)
         {"badwidth.bmp", kInvalidGraphic},        // negative width
         {"badpalettesize.bmp", kInvalidGraphic},  // more colours than 8 bits allow
         {"rletopdown.bmp", kInvalidGraphic},
-        {"badrle.bmp", kInvalidGraphic},          // runs leave the picture
-        {"badrlebis.bmp", kInvalidGraphic},
+        {"badrle.bmp", kInvalidGraphic},          // runs on rows below the picture
         {"badrleter.bmp", kInvalidGraphic},
         {"badrle4.bmp", kInvalidGraphic},
-        {"badrle4bis.bmp", kInvalidGraphic},
         {"badrle4ter.bmp", kInvalidGraphic},
         {"reallybig.bmp", kReadError},            // rows far beyond the file's end
         {"shortfile.bmp", kReadError},
@@ -129,6 +127,8 @@ TEST(BmpSuite, BadFilesGiveTheirErrors)
         {"baddens1.bmp", "ok"},                   // pixels per metre
         {"baddens2.bmp", "ok"},
         {"pal8badindex.bmp", "ok"},               // indices past the table read as black
+        {"badrlebis.bmp", "ok"},                  // deltas past the row's end: those pixels are dropped
+        {"badrle4bis.bmp", "ok"},
         {"rgb16-880.bmp", "ok"},                  // no blue channel
     };
     for (const auto& [name, outcome] : expected)
@@ -141,8 +141,10 @@ TEST(BmpExtra, FilesFromOtherReadersBugReports)
     SKIP_WITHOUT(kSuite / "g"); // some of them equal suite pictures
     std::vector<std::string> pal8;
     std::vector<std::string> rgb32;
+    std::vector<std::string> hopperRle8;
     ASSERT_EQ(LoadAndConvert(kSuite / "g" / "pal8.bmp", &pal8), "ok");
     ASSERT_EQ(LoadAndConvert(kSuite / "q" / "rgb32-xbgr.bmp", &rgb32), "ok");
+    ASSERT_EQ(LoadAndConvert(kExtra / "hopper_rle8.bmp", &hopperRle8), "ok");
     struct Case {
         const char* name;
         std::string outcome;
@@ -155,9 +157,8 @@ TEST(BmpExtra, FilesFromOtherReadersBugReports)
         {"mmap_error.bmp", glimtest::kReadError, nullptr},  // last row cut by a byte
         {"l2rgb_read.bmp", glimtest::kInvalidGraphic, nullptr}, // 57 bytes claiming gigabytes
         {"clipboard.dib", glimtest::kInvalidGraphic, nullptr},  // no file header
-        {"hopper_rle8_row_overflow.bmp", glimtest::kInvalidGraphic, nullptr}, // runs past the row end
+        {"hopper_rle8_row_overflow.bmp", "ok", &hopperRle8}, // runs past the row end: the excess is dropped
         {"hopper.bmp", "ok", nullptr},
-        {"hopper_rle8.bmp", "ok", nullptr},
         {"hopper_emboss.bmp", "ok", nullptr},
         {"eps-1.bmp", "ok", nullptr},
     };

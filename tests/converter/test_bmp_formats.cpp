@@ -188,12 +188,15 @@ std::vector<FormCase> AllForms()
 {
     std::vector<FormCase> cases;
     for (const Format& f : kFormats) {
-        for (const std::uint32_t header : {12U, 40U, 52U, 56U, 108U, 124U}) {
-            const bool coreForm = f.compression == BmpCompression::Rgb && (f.bits <= 8 || f.bits == 24);
-            if (header == 12 && !coreForm)
+        for (const std::uint32_t header : {12U, 16U, 40U, 52U, 56U, 64U, 108U, 124U}) {
+            // OS/2 headers (12, 16 and 64 bytes) take palettes and 24 bits;
+            // the two shortest have no compression field.
+            const bool runLength = f.compression == BmpCompression::Rle4 || f.compression == BmpCompression::Rle8;
+            const bool os2Form = (f.compression == BmpCompression::Rgb || runLength) && (f.bits <= 8 || f.bits == 24);
+            const bool os2Header = header == 12 || header == 16 || header == 64;
+            if ((os2Header && !os2Form) || (header < 40 && runLength))
                 continue;
             for (const bool topDown : {false, true}) {
-                const bool runLength = f.compression == BmpCompression::Rle4 || f.compression == BmpCompression::Rle8;
                 // Core heights are unsigned; run-length rows go bottom-up.
                 if (topDown && (header == 12 || runLength))
                     continue;
@@ -341,15 +344,19 @@ TEST(PixelOffset, RowsStartAtTheOffsetOrRightBehindTheTable)
     }
 }
 
-TEST(PixelOffset, CoreHeaderTableEndsWhereTheOffsetSaysWhenShort)
+TEST(PixelOffset, TableWithoutCountEndsWhereTheOffsetSaysWhenShort)
 {
-    // A core header gives no colour count; this table has 3 of 256 entries.
-    BmpSpec spec = SmallPaletted();
-    spec.headerSize = 12;
-    TBitmap bitmap;
-    LoadBytes(bitmap, MakeBmp(spec));
-    EXPECT_EQ(SumAt(bitmap, 0, 0), 30U);
-    EXPECT_EQ(SumAt(bitmap, 2, 0), 90U);
+    // The core and the short OS/2 2.x header give no colour count; this
+    // table has 3 of 256 entries.
+    for (const std::uint32_t header : {12U, 16U}) {
+        SCOPED_TRACE("header size " + std::to_string(header));
+        BmpSpec spec = SmallPaletted();
+        spec.headerSize = header;
+        TBitmap bitmap;
+        LoadBytes(bitmap, MakeBmp(spec));
+        EXPECT_EQ(SumAt(bitmap, 0, 0), 30U);
+        EXPECT_EQ(SumAt(bitmap, 2, 0), 90U);
+    }
 }
 
 // ---- Run-length data --------------------------------------------------------
@@ -397,6 +404,24 @@ TEST(RunLength, DecodesRunsLiteralsAndSkips)
         {"RLE4 run alternates two indices", Rle(4, 5, 1, "\x05\x12\x00\x01"s), "12121"},
         {"RLE4 literal with odd count", Rle(4, 5, 1, "\x00\x05\x34\x56\x70\x00\x00\x01"s), "34567"},
         {"RLE4 delta", Rle(4, 4, 2, "\x00\x02\x02\x01\x02\x99\x00\x01"s), "0099/0000"},
+        // Runs that also cover the row's padding, as some writers make them:
+        // the pixels past the row's end are dropped and decoding goes on.
+        {"RLE8 run past the row end", Rle(8, 3, 2, "\x05\x01\x02\x02\x00\x00\x02\x03\x00\x01"s), "330/111"},
+        {"RLE8 literal past the row end keeps its bytes",
+         Rle(8, 2, 2, "\x00\x03\x01\x02\x03\x00\x00\x00\x02\x04\x00\x01"s), "44/12"},
+        {"RLE8 delta past the row end, then a run", Rle(8, 2, 2, "\x00\x02\x02\x00\x01\x01\x00\x00\x02\x05\x00\x01"s),
+         "55/00"},
+        {"RLE4 run past the row end", Rle(4, 3, 1, "\x04\x12\x00\x01"s), "121"},
+        {"RLE4 literal past the row end", Rle(4, 3, 2, "\x00\x05\x34\x56\x70\x00\x00\x00\x02\x88\x00\x01"s),
+         "880/345"},
+        // Data that stops right after the last row's last pixel, without an
+        // end-of-line or end-of-bitmap code.
+        {"RLE8 data stopping after the last pixel", Rle(8, 2, 2, "\x02\x01\x00\x00\x02\x03"s), "33/11"},
+        {"RLE8 rows skipped by a delta, data stopping after the last pixel", Rle(8, 2, 3, "\x00\x02\x00\x02\x02\x05"s),
+         "55/00/00"},
+        {"RLE8 run past the last row's end, then no more data", Rle(8, 2, 1, "\x05\x07"s), "77"},
+        {"RLE8 literal ending the picture without its padding", Rle(8, 3, 1, "\x00\x03\x01\x02\x03"s), "123"},
+        {"RLE4 data stopping after the last pixel", Rle(4, 3, 1, "\x03\x12"s), "121"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +431,7 @@ TEST(RunLength, DecodesRunsLiteralsAndSkips)
     }
 }
 
-TEST(RunLength, RefusesDataOutsideThePictureOrCutShort)
+TEST(RunLength, RefusesRowsOutsideThePictureAndDataCutShort)
 {
     struct Case {
         const char* name;
@@ -416,20 +441,20 @@ TEST(RunLength, RefusesDataOutsideThePictureOrCutShort)
     using glimtest::kInvalidGraphic;
     using glimtest::kReadError;
     const Case cases[] = {
-        {"RLE8 run past the row end", Rle(8, 4, 2, "\x05\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE8 literal past the row end", Rle(8, 2, 2, "\x00\x03\x01\x02\x03\x00"s), kInvalidGraphic},
         {"RLE8 run after the last row", Rle(8, 2, 1, "\x02\x01\x00\x00\x01\x01\x00\x01"s), kInvalidGraphic},
+        {"RLE8 literal after the last row", Rle(8, 2, 1, "\x02\x01\x00\x00\x00\x03\x01\x02\x03\x00\x00\x01"s),
+         kInvalidGraphic},
         {"RLE8 delta out of the picture, then a run", Rle(8, 2, 2, "\x00\x02\x00\x05\x01\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE8 delta past the row end, then a run", Rle(8, 2, 2, "\x00\x02\x02\x00\x01\x01\x00\x01"s), kInvalidGraphic},
-        {"RLE4 run past the row end", Rle(4, 3, 1, "\x04\x11\x00\x01"s), kInvalidGraphic},
+        {"RLE4 run after the last row", Rle(4, 3, 1, "\x03\x11\x00\x00\x02\x11\x00\x01"s), kInvalidGraphic},
         {"RLE8 data ends inside the picture", Rle(8, 2, 2, "\x02\x01\x00\x00"s), kReadError},
+        {"RLE8 data ends a pixel before the last row's end", Rle(8, 3, 1, "\x02\x01"s), kReadError},
         {"RLE8 data ends inside a pair", Rle(8, 2, 2, "\x02\x01\x00"s), kReadError},
         {"RLE8 literal cut", Rle(8, 4, 1, "\x00\x04\x01\x02"s), kReadError},
         {"RLE8 literal padding cut", Rle(8, 4, 1, "\x00\x03\x01\x02\x03"s), kReadError},
         {"RLE8 delta cut", Rle(8, 4, 2, "\x00\x02\x01"s), kReadError},
         {"RLE4 literal cut", Rle(4, 8, 1, "\x00\x06\x12"s), kReadError},
         {"no data at all", Rle(8, 2, 2, ""), kReadError},
-        {"a huge picture from a few bytes", Rle(8, 100000, 100000, "\x00\x01"s), kReadError},
+        {"a huge picture from a few bytes", Rle(8, 100000, 100000, "\x00\x01"s), kInvalidGraphic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

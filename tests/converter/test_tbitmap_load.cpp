@@ -193,8 +193,8 @@ std::vector<BadFile> BadFiles()
         {"planes 0", WithSpec([](BmpSpec& s) { s.planes = 0; }), kInvalidGraphic},
         {"planes 2", WithSpec([](BmpSpec& s) { s.planes = 2; }), kInvalidGraphic},
         {"header size 0", Patch32(good, 14, 0), kInvalidGraphic},
-        {"header size 16", WithSpec([](BmpSpec& s) { s.headerSize = 16; }), kInvalidGraphic},
-        {"header size 64", WithSpec([](BmpSpec& s) { s.headerSize = 64; }), kInvalidGraphic},
+        {"header size 20", WithSpec([](BmpSpec& s) { s.headerSize = 20; }), kInvalidGraphic},
+        {"header size 66", WithSpec([](BmpSpec& s) { s.headerSize = 66; }), kInvalidGraphic},
         {"width 0", WithSpec([](BmpSpec& s) { s.width = 0; }), kInvalidGraphic},
         {"negative width", WithSpec([](BmpSpec& s) { s.width = -3; }), kInvalidGraphic},
         {"height 0", WithSpec([](BmpSpec& s) { s.height = 0; }), kInvalidGraphic},
@@ -210,6 +210,11 @@ std::vector<BadFile> BadFiles()
         {"RLE4 at 8 bits", WithSpec([](BmpSpec& s) { s.compression = BmpCompression::Rle4; }), kInvalidGraphic},
         {"bit fields at 24 bits", MakeBmp({.compression = BmpCompression::BitFields, .pixels = {{1}}, .masks = {0xFF0000, 0xFF00, 0xFF, 0}}), kInvalidGraphic},
         {"core header at 16 bits", MakeBmp({.headerSize = 12, .bitsPerPixel = 16, .pixels = {{1}}}), kInvalidGraphic},
+        {"OS/2 2.x header at 16 bits", MakeBmp({.headerSize = 64, .bitsPerPixel = 16, .pixels = {{1}}}), kInvalidGraphic},
+        {"short OS/2 2.x header at 32 bits", MakeBmp({.headerSize = 16, .bitsPerPixel = 32, .pixels = {{1}}}), kInvalidGraphic},
+        // OS/2's compressions 3 and 4 are not bit fields and JPEG.
+        {"OS/2 Huffman 1D", MakeBmp({.headerSize = 64, .bitsPerPixel = 1, .compression = BmpCompression::BitFields, .pixels = {{1}}, .palette = {{}, {}}}), kInvalidGraphic},
+        {"OS/2 RLE24", MakeBmp({.headerSize = 64, .compression = BmpCompression::Jpeg, .pixels = {{1}}}), kInvalidGraphic},
         {"run-length rows stored top-down", [&] { std::string f = rle; return Patch32(f, 22, static_cast<std::uint32_t>(-2)); }(), kInvalidGraphic},
         {"more colours than 8 bits allow", WithSpec([](BmpSpec& s) { s.colorsUsed = 257; }), kInvalidGraphic},
         {"more colours than 1 bit allows", MakeBmp({.bitsPerPixel = 1, .pixels = {{1}}, .palette = {{}, {}, {}}}), kInvalidGraphic},
@@ -241,7 +246,7 @@ TEST(TBitmapLoadFailure, ReportsTheErrorAndKeepsThePreviousPicture)
 
 TEST(TBitmapLoadFailure, EveryHeaderVersionCutShortIsAReadError)
 {
-    for (const std::uint32_t size : {12U, 40U, 52U, 56U, 108U, 124U}) {
+    for (const std::uint32_t size : {12U, 16U, 40U, 52U, 56U, 64U, 108U, 124U}) {
         SCOPED_TRACE("header size " + std::to_string(size));
         const std::string file = MakeBmp({.headerSize = size, .pixels = {{1, 2}, {3, 4}}});
         TBitmap bitmap;

@@ -151,7 +151,10 @@ std::string InfoHeader(const BmpSpec& spec, std::size_t imageBytes)
         PutU32(out, 0); // profile size
         PutU32(out, 0); // reserved
     }
-    // Header sizes no version has: cut or pad the nearest one.
+    // The OS/2 2.x headers are this one cut after the bit count (16 bytes)
+    // or followed by zeros (64: units, row order, rendering and colour
+    // encoding, all the defaults). Sizes no version has are cut or padded
+    // the same way.
     out.resize(spec.headerSize, '\0');
     return out;
 }

@@ -36,7 +36,7 @@ using PixelRows = std::vector<std::vector<std::uint32_t>>;
 // One BMP file. The defaults give a valid bottom-up 24-bit file with a
 // 40-byte header; width and height follow from `pixels` unless set.
 struct BmpSpec {
-    std::uint32_t headerSize = 40; // 12, 40, 52, 56, 108, 124 (or anything, to test)
+    std::uint32_t headerSize = 40; // 12, 16, 40, 52, 56, 64, 108, 124 (or anything, to test)
     std::uint16_t bitsPerPixel = 24;
     BmpCompression compression = BmpCompression::Rgb;
     bool topDown = false; // negative height, top row stored first
