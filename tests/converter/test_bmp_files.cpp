@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -184,17 +186,51 @@ TEST(BmpExtra, GreyRunLengthGradientDecodesExactly)
             ASSERT_EQ(bitmap.Format().Sum(bitmap.ScanLine(y), x), 3U * static_cast<unsigned>(x)) << x << "," << y;
 }
 
-// Inputs that once broke the loader, named after what went wrong.
-TEST(ConverterRegressions, StoredFilesLoadOrFailCleanly)
+// Files kept with the tests, named after the fault they once showed.
+// good/ holds pictures other programs write and read that were once
+// refused; each must give exactly the text beside it (resolution 1, no
+// fix, no mean). bad/ holds inputs that once crashed, hung or allocated
+// without bound; each must end in one of the loader's own errors.
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> PicturesIn(const fs::path& folder)
 {
     std::vector<fs::path> files;
-    for (const fs::path& file : FilesIn(kRegressions))
-        if (file.extension() == ".bmp")
-            files.push_back(file);
-    if (files.empty())
-        GTEST_SKIP() << "no regression files in " << kRegressions;
+    if (fs::is_directory(folder))
+        for (const fs::path& file : FilesIn(folder))
+            if (file.extension() == ".bmp")
+                files.push_back(file);
+    return files;
+}
+
+TEST(ConverterRegressions, PicturesOnceRefusedGiveTheirText)
+{
+    const auto files = PicturesIn(kRegressions / "good");
+    ASSERT_FALSE(files.empty()) << "no pictures in " << kRegressions / "good";
     for (const fs::path& file : files) {
+        fs::path expected = file;
+        expected.replace_extension(".txt");
+        ASSERT_TRUE(fs::exists(expected)) << expected;
+        TAsciiArt art;
+        const std::string outcome = Outcome([&] {
+            art.Bitmap().LoadFromFile(file.string());
+            art.SetResolution(1);
+            art.Convert();
+        });
+        ASSERT_EQ(outcome, "ok") << file.filename();
+        EXPECT_EQ(art.Text(), ReadBytes(expected)) << file.filename();
+    }
+}
+
+TEST(ConverterRegressions, HostileFilesFailCleanly)
+{
+    for (const fs::path& file : PicturesIn(kRegressions / "bad")) {
         const std::string outcome = LoadAndConvert(file);
+        EXPECT_NE(outcome, "ok") << file.filename();
         EXPECT_EQ(outcome.rfind("other error", 0), std::string::npos) << file << ": " << outcome;
     }
 }
