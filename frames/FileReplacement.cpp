@@ -16,7 +16,10 @@ namespace glim {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666; // narrowed by the umask, as for any new file
-constexpr mode_t kPermissionBits = 07777;
+// Only the read, write and execute bits carry over: set-user-ID, set-group-ID
+// and sticky bits of the old file would otherwise land on a file that now
+// belongs to whoever writes it (root, say).
+constexpr mode_t kPermissionBits = 0777;
 constexpr int kTempNameAttempts = 100;
 
 [[noreturn]] void ThrowCreateError(const std::string& shownPath, int errnoValue)
@@ -113,7 +116,8 @@ void ReplaceFileContents(const std::string& folder, const std::string& name,
     const std::optional<mode_t> oldMode = CheckWritableTarget(folderFd.Get(), name, shownPath);
 
     TempFile temp(folderFd.Get(), name, shownPath);
-    // The replacement keeps the permissions of the file it replaces.
+    // The replacement keeps the read, write and execute permissions of the
+    // file it replaces.
     if (oldMode && ::fchmod(temp.Fd(), *oldMode) != 0)
         ThrowCreateError(shownPath, errno);
     if (!temp.WriteAndClose(bytes))
