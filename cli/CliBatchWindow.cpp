@@ -13,23 +13,16 @@ extern "C" void NoteInterrupt(int)
     interrupted = 1;
 }
 
-} // namespace
-
-InterruptCatcher::InterruptCatcher()
+bool ClearFlag() noexcept
 {
     interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes in progress go on; the flag is looked at between pictures.
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previous_);
+    return true;
 }
 
-InterruptCatcher::~InterruptCatcher()
-{
-    ::sigaction(SIGINT, &previous_, nullptr);
-}
+} // namespace
+
+// Reads and writes in progress go on; the flag is looked at between pictures.
+InterruptCatcher::InterruptCatcher() : flagCleared_(ClearFlag()), scope_({SIGINT}, NoteInterrupt, SA_RESTART) {}
 
 bool InterruptCatcher::Interrupted() noexcept
 {

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "batch/IBatchWindow.h"
+#include "frames/SignalScope.h"
 
 #include <functional>
 #include <string>
-
-#include <signal.h>
 
 namespace glimcli {
 
@@ -17,14 +16,12 @@ namespace glimcli {
 class InterruptCatcher {
 public:
     InterruptCatcher();
-    ~InterruptCatcher();
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
 
     static bool Interrupted() noexcept;
 
 private:
-    struct sigaction previous_ {};
+    [[maybe_unused]] bool flagCleared_;
+    glim::SignalScope scope_;
 };
 
 class CliBatchWindow : public glim::IBatchWindow {
