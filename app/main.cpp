@@ -2,11 +2,13 @@
 #include "app/Application.h"
 #include "app/TForm1.h"
 #include "app/TQtDialogs.h"
+#include "frames/FrameWriterSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const glim::FrameWriterSignals writerSignals;
     QApplication app(argc, argv);
     glim::ConfigureApplication();
     glim::TQtDialogs dialogs;

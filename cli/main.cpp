@@ -1,6 +1,7 @@
 // glimtrace-cli: converts pictures to text-art frames and plays frame
 // sequences from a terminal.
 #include "cli/Commands.h"
+#include "frames/FrameWriterSignals.h"
 
 #include <algorithm>
 #include <iostream>
@@ -19,6 +20,7 @@ const char* const kUsage =
 
 int main(int argc, char** argv)
 {
+    const glim::FrameWriterSignals writerSignals;
     const glimcli::Args all(argv + 1, argv + argc);
     if (all.empty()) {
         std::cerr << kUsage;

@@ -17,16 +17,16 @@ struct sigaction ActionFor(SignalScope::Handler handler, int flags)
 
 } // namespace
 
-SignalScope::SignalScope(std::initializer_list<int> signals, Handler handler, int flags)
-    : SignalScope(std::vector<int>(signals), handler, flags)
+SignalScope::SignalScope(std::initializer_list<int> numbers, Handler handler, int flags)
+    : SignalScope(std::vector<int>(numbers), handler, flags)
 {
 }
 
-SignalScope::SignalScope(const std::vector<int>& signals, Handler handler, int flags)
+SignalScope::SignalScope(const std::vector<int>& numbers, Handler handler, int flags)
     : action_(ActionFor(handler, flags))
 {
-    previous_.reserve(signals.size());
-    for (const int sig : signals) {
+    previous_.reserve(numbers.size());
+    for (const int sig : numbers) {
         struct sigaction previous {};
         if (::sigaction(sig, &action_, &previous) == 0)
             previous_.emplace_back(sig, previous);

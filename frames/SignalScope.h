@@ -18,8 +18,8 @@ public:
     // handler (or SIG_IGN) for every signal of the set; flags as for
     // sigaction (SA_RESTART: reads and writes go on after the handler).
     // While the handler runs, every other signal waits.
-    SignalScope(std::initializer_list<int> signals, Handler handler, int flags);
-    SignalScope(const std::vector<int>& signals, Handler handler, int flags);
+    SignalScope(std::initializer_list<int> numbers, Handler handler, int flags);
+    SignalScope(const std::vector<int>& numbers, Handler handler, int flags);
     ~SignalScope();
     SignalScope(const SignalScope&) = delete;
     SignalScope& operator=(const SignalScope&) = delete;

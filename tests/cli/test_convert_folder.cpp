@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -57,6 +58,16 @@ std::string Expected(const std::string& file, int quality)
 bool Exists(const TempDir& dir, const std::string& name)
 {
     return std::filesystem::exists(dir.Path() / name);
+}
+
+// Every name in the folder, hidden ones included, sorted.
+std::vector<std::string> Entries(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Frame(int n)
@@ -189,6 +200,27 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         for (const std::string& frame : c.absent)
             EXPECT_FALSE(Exists(dir, frame)) << frame;
     }
+}
+
+// A file size limit (ulimit -f) smaller than the frame: the write fails as
+// on a full disk, with an error line, instead of SIGXFSZ ending the run, and
+// no temporary file stays. Standard error is a pipe, which the limit spares.
+TEST(ConvertFolder, AFileSizeLimitIsAWriteError)
+{
+    constexpr long kRoomForAFewBytes = 16;
+    const TempDir dir;
+    dir.Write("a.bmp", Picture(1));
+    dir.Write("b.bmp", Picture(2));
+    ASSERT_GT(Expected(dir.File("a.bmp"), kDefaultQuality).size(), static_cast<std::size_t>(kRoomForAFewBytes));
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Pipe;
+    options.fileSizeLimit = kRoomForAFewBytes;
+    const ProcessResult r = Convert({dir.Path().string()}, options);
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "picture 1 of 2: a.bmp\nglimtrace-cli: a.bmp: Stream write error\n");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a.bmp", "b.bmp"})) << "no frame, no temporary file";
 }
 
 TEST(ConvertFolder, HelpNamesBothFormsOfConvert)

@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,60 @@ public:
 
 private:
     posix_spawn_file_actions_t actions_;
+};
+
+// Every signal at its default action and none blocked in the child, whatever
+// the test process ignores or blocks.
+class SpawnAttributes {
+public:
+    SpawnAttributes()
+    {
+        posix_spawnattr_init(&attributes_);
+        sigset_t all;
+        sigfillset(&all);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+// Lowers this process's soft file size limit while it lives, so that a child
+// started meanwhile inherits it; nothing is written here in between.
+class InheritedFileSizeLimit {
+public:
+    explicit InheritedFileSizeLimit(long bytes)
+    {
+        if (bytes <= 0)
+            return;
+        rlimit lowered{};
+        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+            throw std::runtime_error("cannot read the file size limit");
+        lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(bytes);
+        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+            throw std::runtime_error("cannot set the file size limit");
+        set_ = true;
+    }
+    ~InheritedFileSizeLimit()
+    {
+        if (set_)
+            ::setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
+    InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    bool set_ = false;
 };
 
 // The master side of a fresh pseudo-terminal; its slave's name goes to slaveName.
@@ -111,8 +168,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     for (std::string& a : args)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    const SpawnAttributes attributes;
     pid_t child = 0;
-    if (posix_spawn(&child, pointers[0], actions.Get(), nullptr, pointers.data(), environ) != 0)
+    int spawned = 0;
+    {
+        const InheritedFileSizeLimit limit(options.fileSizeLimit);
+        spawned = posix_spawn(&child, pointers[0], actions.Get(), attributes.Get(), pointers.data(), environ);
+    }
+    if (spawned != 0)
         throw std::runtime_error("cannot start " + argv.at(0));
     writer.Close(); // the child holds the only writing end now
 
