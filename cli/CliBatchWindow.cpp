@@ -6,27 +6,31 @@ namespace glimcli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void NoteInterrupt(int)
+extern "C" void NoteStop(int sig)
 {
-    interrupted = 1;
+    if (stopSignal == 0)
+        stopSignal = sig;
 }
 
 bool ClearFlag() noexcept
 {
-    interrupted = 0;
+    stopSignal = 0;
     return true;
 }
 
 } // namespace
 
 // Reads and writes in progress go on; the flag is looked at between pictures.
-InterruptCatcher::InterruptCatcher() : flagCleared_(ClearFlag()), scope_({SIGINT}, NoteInterrupt, SA_RESTART) {}
-
-bool InterruptCatcher::Interrupted() noexcept
+StopSignalCatcher::StopSignalCatcher()
+    : flagCleared_(ClearFlag()), scope_({SIGINT, SIGTERM, SIGHUP}, NoteStop, SA_RESTART)
 {
-    return interrupted != 0;
+}
+
+int StopSignalCatcher::StopSignal() noexcept
+{
+    return stopSignal;
 }
 
 CliBatchWindow::CliBatchWindow(std::string folder, std::function<void()> cancel)
@@ -45,7 +49,7 @@ std::optional<std::string> CliBatchWindow::ExecuteOpenPictureDialog()
 
 void CliBatchWindow::ProcessMessages()
 {
-    if (InterruptCatcher::Interrupted())
+    if (StopSignalCatcher::StopSignal() != 0)
         cancel_();
 }
 

@@ -2,6 +2,7 @@
 // writes, its progress and last lines, its exit status, Ctrl-C between
 // pictures, and the bar on a terminal.
 #include "converter/TAsciiArt.h"
+#include "converter/UniqueFd.h"
 #include "support/BmpWriter.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
@@ -10,8 +11,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <regex>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -275,6 +281,118 @@ TEST(ConvertFolder, CtrlCStopsBetweenPictures)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, kPictures + written) << "only pictures and whole frames";
+}
+
+// A 1-bit picture of 8192 x 8192 pixels: 8 MB of file, but at quality 1 a
+// frame of 33 MB, whose write lasts long enough for a signal to land in it.
+std::string PictureWithALargeFrame()
+{
+    constexpr std::int32_t kSide = 8192;
+    constexpr std::size_t kRowBytes = kSide / 8;
+    glimtest::BmpSpec spec;
+    spec.bitsPerPixel = 1;
+    spec.palette = {{0, 0, 0}, {255, 255, 255}};
+    spec.width = kSide;
+    spec.height = kSide;
+    spec.pixelData = std::string(kRowBytes * kSide, '\x5a');
+    return glimtest::MakeBmp(spec);
+}
+
+// Wakes the test as soon as a hidden temporary file appears in a folder,
+// that is when a frame write has begun.
+class TempFileWatch {
+public:
+    explicit TempFileWatch(const TempDir& dir) : fd_(::inotify_init1(IN_CLOEXEC))
+    {
+        if (!fd_.IsOpen() || ::inotify_add_watch(fd_.Get(), dir.Path().c_str(), IN_CREATE) < 0)
+            throw std::runtime_error("no inotify watch");
+    }
+
+    // False when none appeared within timeoutMs.
+    bool Wait(int timeoutMs) const
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            pollfd ready{fd_.Get(), POLLIN, 0};
+            if (::poll(&ready, 1, timeoutMs) <= 0)
+                return false;
+            const ssize_t got = ::read(fd_.Get(), buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.size() > 4 && name.front() == '.' && name.ends_with(".tmp"))
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    glim::UniqueFd fd_;
+};
+
+std::vector<std::string> HiddenEntries(const TempDir& dir)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : Entries(dir))
+        if (name.front() == '.')
+            hidden.push_back(name);
+    return hidden;
+}
+
+struct WriteSignalCase {
+    int signal;
+    bool stopsTheRun; // noted, so the run stops after the frame; else it ends the process
+};
+
+// A signal that lands while frame 1 is being written. SIGINT, SIGTERM and
+// SIGHUP let the frame be finished and stop the run there; the others end
+// the process, but only after the temporary file is removed. The signal is
+// sent once the temporary file exists; when it reaches a process that has
+// already renamed it into place, the run is tried again.
+TEST(ConvertFolder, SignalsDuringAFrameWriteLeaveNoTemporaryFile)
+{
+    constexpr int kAttempts = 8;
+    constexpr int kWatchTimeoutMs = 120000;
+    const std::vector<WriteSignalCase> cases{{SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}};
+    const std::string large = PictureWithALargeFrame();
+    std::size_t frameSize = 0;
+    for (const WriteSignalCase& c : cases) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        bool landed = false;
+        for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+            const TempDir dir;
+            dir.Write("1.bmp", large);
+            dir.Write("2.bmp", Picture(2));
+            if (frameSize == 0)
+                frameSize = Expected(dir.File("1.bmp"), 1).size();
+            const TempFileWatch watch(dir);
+            ProcessOptions options;
+            options.err = ErrorOutput::Pipe;
+            bool sent = false;
+            options.onError = [&](pid_t child, const std::string& err) {
+                if (!sent && err.find("picture 1 of 2") != std::string::npos && watch.Wait(kWatchTimeoutMs))
+                    sent = ::kill(child, c.signal) == 0;
+            };
+
+            const ProcessResult r = Convert({"--quality", "1", dir.Path().string()}, options);
+
+            ASSERT_TRUE(sent) << r.err;
+            EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+            EXPECT_EQ(HiddenEntries(dir), std::vector<std::string>{});
+            if (c.stopsTheRun) {
+                EXPECT_EQ(r.err, "picture 1 of 2: 1.bmp\nglimtrace-cli: stopped; 1 frame written\n");
+                EXPECT_EQ(Entries(dir), (std::vector<std::string>{"1.bmp", "1.frm", "2.bmp"}));
+                const bool written = Exists(dir, "1.frm");
+                EXPECT_EQ(written ? std::filesystem::file_size(dir.Path() / "1.frm") : 0, frameSize) << "a whole frame";
+                landed = true;
+            } else {
+                landed = !Exists(dir, "1.frm");
+                EXPECT_TRUE(!landed || Entries(dir) == (std::vector<std::string>{"1.bmp", "2.bmp"}));
+            }
+        }
+        EXPECT_TRUE(landed) << "the signal never reached the process during the write";
+    }
 }
 
 TEST(ConvertFolder, TerminalShowsOneBarRedrawnInPlace)

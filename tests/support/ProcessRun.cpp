@@ -5,9 +5,9 @@
 #include "converter/UniqueFd.h"
 
 #include <cerrno>
-#include <stdexcept>
-
 #include <csignal>
+#include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -62,34 +62,41 @@ private:
     posix_spawnattr_t attributes_;
 };
 
-// Lowers this process's soft file size limit while it lives, so that a child
-// started meanwhile inherits it; nothing is written here in between.
-class InheritedFileSizeLimit {
+// Lowers this process's soft limits while it lives, so that a child started
+// meanwhile inherits them; nothing is written here in between. Children
+// never dump core (tests end them by such signals on purpose), and get the
+// file size limit asked for.
+class InheritedLimits {
 public:
-    explicit InheritedFileSizeLimit(long bytes)
+    explicit InheritedLimits(long fileSizeLimit)
     {
-        if (bytes <= 0)
-            return;
-        rlimit lowered{};
-        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-            throw std::runtime_error("cannot read the file size limit");
-        lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(bytes);
-        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
-            throw std::runtime_error("cannot set the file size limit");
-        set_ = true;
+        Lower(RLIMIT_CORE, 0);
+        if (fileSizeLimit > 0)
+            Lower(RLIMIT_FSIZE, static_cast<rlim_t>(fileSizeLimit));
     }
-    ~InheritedFileSizeLimit()
+    ~InheritedLimits()
     {
-        if (set_)
-            ::setrlimit(RLIMIT_FSIZE, &saved_);
+        for (const auto& [resource, saved] : saved_)
+            ::setrlimit(resource, &saved);
     }
-    InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
-    InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
+    InheritedLimits(const InheritedLimits&) = delete;
+    InheritedLimits& operator=(const InheritedLimits&) = delete;
 
 private:
-    rlimit saved_{};
-    bool set_ = false;
+    using Resource = decltype(RLIMIT_CORE);
+
+    void Lower(Resource resource, rlim_t value)
+    {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0)
+            throw std::runtime_error("cannot read a resource limit");
+        saved_.emplace_back(resource, limit);
+        limit.rlim_cur = value;
+        if (::setrlimit(resource, &limit) != 0)
+            throw std::runtime_error("cannot lower a resource limit");
+    }
+
+    std::vector<std::pair<Resource, rlimit>> saved_;
 };
 
 // The master side of a fresh pseudo-terminal; its slave's name goes to slaveName.
@@ -172,7 +179,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     pid_t child = 0;
     int spawned = 0;
     {
-        const InheritedFileSizeLimit limit(options.fileSizeLimit);
+        const InheritedLimits limits(options.fileSizeLimit);
         spawned = posix_spawn(&child, pointers[0], actions.Get(), attributes.Get(), pointers.data(), environ);
     }
     if (spawned != 0)
