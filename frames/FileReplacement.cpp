@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 #include "converter/UniqueFd.h"
+#include "frames/PendingTempFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -45,7 +46,8 @@ std::optional<mode_t> CheckWritableTarget(int folderFd, const std::string& name,
 }
 
 // A temporary file beside the target; hidden, so that no listing counts it
-// while it is written.
+// while it is written. Tracked as pending, so a signal that ends the process
+// meanwhile removes it (FrameWriterSignals).
 class TempFile {
 public:
     TempFile(int folderFd, const std::string& name, const std::string& shownPath) : folderFd_(folderFd)
@@ -53,6 +55,7 @@ public:
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
             name_ = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+            pending_.Track(folderFd, name_);
             fd_ = UniqueFd(::openat(folderFd, name_.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
             if (fd_.IsOpen())
@@ -96,6 +99,7 @@ public:
     }
 
 private:
+    PendingTempFile pending_; // first in, last out: tracked until the file is gone or renamed
     int folderFd_;
     std::string name_;
     UniqueFd fd_;

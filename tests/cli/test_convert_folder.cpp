@@ -354,7 +354,9 @@ TEST(ConvertFolder, SignalsDuringAFrameWriteLeaveNoTemporaryFile)
 {
     constexpr int kAttempts = 8;
     constexpr int kWatchTimeoutMs = 120000;
-    const std::vector<WriteSignalCase> cases{{SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}};
+    const std::vector<WriteSignalCase> cases{{SIGINT, true},   {SIGTERM, true},  {SIGHUP, true},
+                                             {SIGQUIT, false}, {SIGABRT, false}, {SIGSEGV, false},
+                                             {SIGPIPE, false}, {SIGALRM, false}, {SIGUSR1, false}};
     const std::string large = PictureWithALargeFrame();
     std::size_t frameSize = 0;
     for (const WriteSignalCase& c : cases) {
