@@ -1,5 +1,6 @@
 // Zarnop Glimtrace: plays text-art frame sequences in a window.
 #include "app/Application.h"
+#include "app/QuitSignals.h"
 #include "app/TForm1.h"
 #include "app/TQtDialogs.h"
 #include "frames/FrameWriterSignals.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     glim::ConfigureApplication();
     glim::TQtDialogs dialogs;
     glim::TForm1 form(dialogs);
+    const glim::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &glim::QuitSignals::Quit, &form, &glim::TForm1::QuitRequest);
     form.show();
     return QApplication::exec();
 }
