@@ -8,6 +8,8 @@
 #include "cli/CliBatchWindow.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertProgress.h"
+#include "converter/Errors.h"
+#include "frames/FrameFile.h"
 
 #include <iostream>
 #include <optional>
@@ -106,11 +108,20 @@ public:
             progress_.Clear();
             if (started_ == 0)
                 return Fail("cannot enter folder " + Quoted(folder_) + ": " + error.what());
-            return Fail(current_ + ": " + error.what());
+            return FailAbout(FileOf(error), error);
         }
     }
 
 private:
+    // The file an error of the run is about: the frame being written for a
+    // failed write, else the picture.
+    std::string FileOf(const std::exception& error) const
+    {
+        if (dynamic_cast<const glim::EWriteError*>(&error) != nullptr)
+            return glim::FrameFileName(started_);
+        return current_;
+    }
+
     int Report(glim::BatchOutcome outcome) const
     {
         switch (outcome) {

@@ -75,22 +75,22 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     int Fd() const noexcept { return fd_.Get(); }
-    // Stores all of bytes and closes the file; false
-    // (errno set) when any of it failed.
-    bool WriteAndClose(std::string_view bytes)
+    // Stores all of bytes and closes the file; the errno of the step that
+    // failed, or 0 when all went well.
+    int WriteAndClose(std::string_view bytes)
     {
         while (!bytes.empty()) {
             const ssize_t put = ::write(fd_.Get(), bytes.data(), bytes.size());
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0)
-                return false;
+            if (put < 0)
+                return errno;
+            if (put == 0)
+                return EIO; // no progress and no reason given
             bytes.remove_prefix(static_cast<std::size_t>(put));
         }
         // Network file systems may report a full disk only on close.
-        const int closeError = fd_.Close();
-        errno = closeError;
-        return closeError == 0;
+        return fd_.Close();
     }
     bool RenameTo(const std::string& target)
     {
@@ -124,8 +124,8 @@ void ReplaceFileContents(const std::string& folder, const std::string& name,
     // file it replaces.
     if (oldMode && ::fchmod(temp.Fd(), *oldMode) != 0)
         ThrowCreateError(shownPath, errno);
-    if (!temp.WriteAndClose(bytes))
-        throw EWriteError();
+    if (const int writeError = temp.WriteAndClose(bytes); writeError != 0)
+        throw EWriteError(writeError);
     if (!temp.RenameTo(name))
         ThrowCreateError(shownPath, errno);
 }

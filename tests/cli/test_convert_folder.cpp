@@ -155,12 +155,32 @@ TEST(ConvertFolder, RelativeFolderFromTheWorkingDirectory)
 struct FailCase {
     std::string what;
     std::vector<std::string> args;
-    std::vector<std::string> pictures; // "!" in front: the file is no picture
+    // In front of a name: "!" the file is no picture, "~" it is empty, "-" a
+    // picture of one row.
+    std::vector<std::string> pictures;
     int status;
     std::string errEnd;           // how standard error ends
     std::vector<std::string> frames{}; // frames that must be there afterwards
     std::vector<std::string> absent{};
 };
+
+void WriteCasePicture(const TempDir& dir, const std::string& spec, unsigned seed)
+{
+    const std::string name = spec.substr(1);
+    switch (spec.front()) {
+    case '!':
+        dir.Write(name, "BM, but nothing more");
+        break;
+    case '~':
+        dir.Write(name, "");
+        break;
+    case '-':
+        dir.Write(name, Picture(seed, 40, 1));
+        break;
+    default:
+        dir.Write(spec, Picture(seed));
+    }
+}
 
 TEST(ConvertFolder, FailuresSayWhatAndWhere)
 {
@@ -169,6 +189,13 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
          {"{dir}"}, {"a.bmp", "!b.bmp", "c.bmp"}, 1,
          "picture 2 of 3: b.bmp\nglimtrace-cli: b.bmp: Bitmap image is not valid\n", {"1.frm"},
          {"2.frm", "3.frm"}},
+        {"an empty second picture: the error says why it cannot be converted",
+         {"{dir}"}, {"a.bmp", "~b.bmp"}, 1,
+         "picture 2 of 2: b.bmp\n"
+         "glimtrace-cli: b.bmp: Scan line index out of range (the picture has fewer than 2 rows)\n", {"1.frm"},
+         {"2.frm"}},
+        {"a picture of one row", {"{dir}"}, {"-a.bmp"}, 1,
+         "glimtrace-cli: a.bmp: Scan line index out of range (the picture has fewer than 2 rows)\n", {}, {"1.frm"}},
         {"no pictures", {"{dir}"}, {}, 1, "glimtrace-cli: no pictures (*.bmp) in folder '{dir}'\n"},
         {"a missing folder", {"{dir}/gone"}, {"a.bmp"}, 1,
          "glimtrace-cli: cannot enter folder '{dir}/gone': File not found\n", {}, {"1.frm"}},
@@ -189,10 +216,8 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TempDir dir;
-        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
-            const bool bad = c.pictures[i].front() == '!';
-            dir.Write(c.pictures[i].substr(bad ? 1 : 0), bad ? "BM, but nothing more" : Picture(static_cast<unsigned>(i)));
-        }
+        for (std::size_t i = 0; i < c.pictures.size(); ++i)
+            WriteCasePicture(dir, c.pictures[i], static_cast<unsigned>(i));
 
         const ProcessResult r = Convert(WithDir(c.args, dir));
 
@@ -225,7 +250,7 @@ TEST(ConvertFolder, AFileSizeLimitIsAWriteError)
     const ProcessResult r = Convert({dir.Path().string()}, options);
 
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "picture 1 of 2: a.bmp\nglimtrace-cli: a.bmp: Stream write error\n");
+    EXPECT_EQ(r.err, "picture 1 of 2: a.bmp\nglimtrace-cli: 1.frm: Stream write error (File too large)\n");
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a.bmp", "b.bmp"})) << "no frame, no temporary file";
 }
 

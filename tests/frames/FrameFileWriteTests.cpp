@@ -201,7 +201,7 @@ TEST(WriteFrameFile, ShortWriteKeepsOldFrame)
         },
         false);
 
-    EXPECT_EQ(result, "EWriteError: Stream write error | fds 0");
+    EXPECT_EQ(result, "EWriteError: Stream write error (File too large) | fds 0");
     EXPECT_EQ(glimtest::TempDir::Read(old), "old frame");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"1.frm"});
 }
