@@ -4,6 +4,7 @@
 #include "frames/FrameWriterSignals.h"
 
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 
 namespace {
@@ -20,6 +21,8 @@ const char* const kUsage =
 
 int main(int argc, char** argv)
 {
+    // Names are measured for the terminal in the user's character set.
+    std::setlocale(LC_CTYPE, "");
     const glim::FrameWriterSignals writerSignals;
     const glimcli::Args all(argv + 1, argv + argc);
     if (all.empty()) {

@@ -466,4 +466,50 @@ TEST(ConvertFolder, TerminalBarFitsANarrowScreen)
     EXPECT_EQ(r.err.substr(0, expected.size() + clear.size()), expected + clear);
 }
 
+// The bar measures names in the terminal's columns under the locale's
+// character set, so a name of wide characters (two columns each) is cut to
+// fit and the bar stays on one line. What the terminal would not print as
+// a character (a C1 control, a byte that is no character, any non-ASCII
+// byte under the C locale) shows as '?' of one column.
+TEST(ConvertFolder, TerminalBarMeasuresNamesInColumns)
+{
+    constexpr int kColumns = 70;
+    const std::string picture = "\xe7\x94\xbb\xe5\x83\x8f"; // two wide characters, 6 bytes
+    std::string wideName;
+    for (int i = 0; i < 10; ++i)
+        wideName += picture;
+    std::string sixWide; // 12 columns
+    for (int i = 0; i < 3; ++i)
+        sixWide += picture;
+    const std::string oddName = "a\xc2\x9b\xff\xc3\xa9.bmp"; // U+009B (a control), a stray byte, e-acute
+    struct Case {
+        std::string locale;
+        std::string name;
+        std::string shown; // the name as the bar shows it
+    };
+    const std::vector<Case> cases{
+        // 27 columns of bar and counter, 11 of " estimating", one kept free:
+        // 31 for the name, "..." and 28 columns of its end.
+        {"C.UTF-8", wideName + ".bmp", "..." + sixWide + sixWide + ".bmp"},
+        {"C", wideName + ".bmp", "..." + std::string(24, '?') + ".bmp"},
+        {"C.UTF-8", oddName, "a??\xc3\xa9.bmp"},
+        {"C", oddName, "a?????.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale + " " + c.shown);
+        const TempDir dir;
+        dir.Write(c.name, Picture(1));
+
+        ProcessOptions options;
+        options.err = ErrorOutput::Terminal;
+        options.terminalColumns = kColumns;
+        options.environment = {"LC_ALL=" + c.locale};
+        const ProcessResult r = Convert({dir.Path().string()}, options);
+
+        EXPECT_EQ(r.status, 0);
+        const std::string clear = "\r\x1b[K";
+        EXPECT_EQ(r.err, clear + "[                    ] 1/1 " + c.shown + " estimating" + clear);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "converter/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -99,6 +100,23 @@ private:
     std::vector<std::pair<Resource, rlimit>> saved_;
 };
 
+// The test's environment with the entries of `changes` in place of those of
+// the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes)
+{
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string current = *entry;
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const std::string& c) { return nameOf(c) == nameOf(current); });
+        if (!changed)
+            entries.push_back(current);
+    }
+    entries.insert(entries.end(), changes.begin(), changes.end());
+    return entries;
+}
+
 // The master side of a fresh pseudo-terminal; its slave's name goes to slaveName.
 int OpenTerminal(int columns, std::string& slaveName)
 {
@@ -171,16 +189,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         posix_spawn_file_actions_addchdir_np(actions.Get(), options.cwd.c_str());
 
     std::vector<std::string> args = argv;
-    std::vector<char*> pointers;
-    for (std::string& a : args)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(options.environment);
+    const std::vector<char*> argPointers = PointerArray(args);
+    const std::vector<char*> envPointers = PointerArray(environment);
     const SpawnAttributes attributes;
     pid_t child = 0;
     int spawned = 0;
     {
         const InheritedLimits limits(options.fileSizeLimit);
-        spawned = posix_spawn(&child, pointers[0], actions.Get(), attributes.Get(), pointers.data(), environ);
+        spawned = posix_spawn(&child, argPointers[0], actions.Get(), attributes.Get(), argPointers.data(),
+                              envPointers.data());
     }
     if (spawned != 0)
         throw std::runtime_error("cannot start " + argv.at(0));
@@ -194,6 +212,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (options.err == ErrorOutput::File)
         result.err = TempDir::Read(errFile);
     return result;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 } // namespace glimtest

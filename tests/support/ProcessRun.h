@@ -35,8 +35,14 @@ struct ProcessOptions {
     // Bytes the child may write to one file (ulimit -f); 0: as the test.
     // Its output files count too, so a small limit wants err = Pipe.
     long fileSizeLimit = 0;
+    // "NAME=VALUE" entries that replace or add to the test's environment.
+    std::vector<std::string> environment;
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// The strings as the null-terminated pointer array exec and spawn take; they
+// stay valid while the strings live unchanged.
+std::vector<char*> PointerArray(std::vector<std::string>& strings);
 
 } // namespace glimtest
