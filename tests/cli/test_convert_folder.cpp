@@ -373,8 +373,8 @@ struct WriteSignalCase {
 // A signal that lands while frame 1 is being written. SIGINT, SIGTERM and
 // SIGHUP let the frame be finished and stop the run there; the others end
 // the process, but only after the temporary file is removed. The signal is
-// sent once the temporary file exists; when it reaches a process that has
-// already renamed it into place, the run is tried again.
+// sent once the temporary file exists; when the test wakes too late for
+// that (the process has got past frame 1), the run is tried again.
 TEST(ConvertFolder, SignalsDuringAFrameWriteLeaveNoTemporaryFile)
 {
     constexpr int kAttempts = 8;
@@ -405,17 +405,21 @@ TEST(ConvertFolder, SignalsDuringAFrameWriteLeaveNoTemporaryFile)
             const ProcessResult r = Convert({"--quality", "1", dir.Path().string()}, options);
 
             ASSERT_TRUE(sent) << r.err;
-            EXPECT_EQ(r.status, 128 + c.signal) << r.err;
             EXPECT_EQ(HiddenEntries(dir), std::vector<std::string>{});
+            // Too late when the run had got past frame 1 meanwhile: then a
+            // stopping signal lets it go on to picture 2, an ending one finds
+            // frame 1 in place.
+            landed = c.stopsTheRun ? r.err.find("picture 2 of 2") == std::string::npos : !Exists(dir, "1.frm");
+            if (!landed)
+                continue;
+            EXPECT_EQ(r.status, 128 + c.signal) << r.err;
             if (c.stopsTheRun) {
                 EXPECT_EQ(r.err, "picture 1 of 2: 1.bmp\nglimtrace-cli: stopped; 1 frame written\n");
                 EXPECT_EQ(Entries(dir), (std::vector<std::string>{"1.bmp", "1.frm", "2.bmp"}));
                 const bool written = Exists(dir, "1.frm");
                 EXPECT_EQ(written ? std::filesystem::file_size(dir.Path() / "1.frm") : 0, frameSize) << "a whole frame";
-                landed = true;
             } else {
-                landed = !Exists(dir, "1.frm");
-                EXPECT_TRUE(!landed || Entries(dir) == (std::vector<std::string>{"1.bmp", "2.bmp"}));
+                EXPECT_EQ(Entries(dir), (std::vector<std::string>{"1.bmp", "2.bmp"}));
             }
         }
         EXPECT_TRUE(landed) << "the signal never reached the process during the write";
