@@ -428,6 +428,13 @@ void TForm1::Exit1Click()
     close();
 }
 
+void TForm1::QuitRequest()
+{
+    if (ConversionRunning())
+        batch_.CancelConvert1Click();
+    Exit1Click();
+}
+
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept
 {
     // Deliberately nothing: no message, no status text, no log.

@@ -105,6 +105,10 @@ public:
     void grp2Click();
     void Exit1Click();
     void MyBlog1Click();
+    // A quit asked from outside the window (SIGTERM, SIGHUP): a conversion
+    // stops at its next pump, as by Cancel Convert, and the window closes as
+    // by Exit, once the run has returned.
+    void QuitRequest();
     // Every error that escapes a handler ends here, and is discarded.
     void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
 

@@ -1,16 +1,21 @@
 // Zarnop Glimtrace: plays text-art frame sequences in a window.
 #include "app/Application.h"
+#include "app/QuitSignals.h"
 #include "app/TForm1.h"
 #include "app/TQtDialogs.h"
+#include "frames/FrameWriterSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const glim::FrameWriterSignals writerSignals;
     QApplication app(argc, argv);
     glim::ConfigureApplication();
     glim::TQtDialogs dialogs;
     glim::TForm1 form(dialogs);
+    const glim::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &glim::QuitSignals::Quit, &form, &glim::TForm1::QuitRequest);
     form.show();
     return QApplication::exec();
 }

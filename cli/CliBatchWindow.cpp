@@ -6,34 +6,31 @@ namespace glimcli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void NoteInterrupt(int)
+extern "C" void NoteStop(int sig)
 {
-    interrupted = 1;
+    if (stopSignal == 0)
+        stopSignal = sig;
+}
+
+bool ClearFlag() noexcept
+{
+    stopSignal = 0;
+    return true;
 }
 
 } // namespace
 
-InterruptCatcher::InterruptCatcher()
+// Reads and writes in progress go on; the flag is looked at between pictures.
+StopSignalCatcher::StopSignalCatcher()
+    : flagCleared_(ClearFlag()), scope_({SIGINT, SIGTERM, SIGHUP}, NoteStop, SA_RESTART)
 {
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes in progress go on; the flag is looked at between pictures.
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previous_);
 }
 
-InterruptCatcher::~InterruptCatcher()
+int StopSignalCatcher::StopSignal() noexcept
 {
-    ::sigaction(SIGINT, &previous_, nullptr);
-}
-
-bool InterruptCatcher::Interrupted() noexcept
-{
-    return interrupted != 0;
+    return stopSignal;
 }
 
 CliBatchWindow::CliBatchWindow(std::string folder, std::function<void()> cancel)
@@ -52,7 +49,7 @@ std::optional<std::string> CliBatchWindow::ExecuteOpenPictureDialog()
 
 void CliBatchWindow::ProcessMessages()
 {
-    if (InterruptCatcher::Interrupted())
+    if (StopSignalCatcher::StopSignal() != 0)
         cancel_();
 }
 

@@ -1,35 +1,35 @@
 // The batch run's window on the command line: the "picture dialog" answers
-// with the folder given on the command line, the pump turns a Ctrl-C into
-// Cancel Convert, and the status text is kept for the command to print.
+// with the folder given on the command line, the pump turns a Ctrl-C,
+// SIGTERM or SIGHUP into Cancel Convert, and the status text is kept for
+// the command to print.
 #pragma once
 
 #include "batch/IBatchWindow.h"
+#include "frames/SignalScope.h"
 
 #include <functional>
 #include <string>
 
-#include <signal.h>
-
 namespace glimcli {
 
-// While it lives, SIGINT only sets a flag (the run stops between pictures,
-// so no frame is cut short); the previous handler comes back on destruction.
-class InterruptCatcher {
+// While it lives, SIGINT, SIGTERM and SIGHUP are only noted (the run stops
+// between pictures, so no frame is cut short); the previous handlers come
+// back on destruction.
+class StopSignalCatcher {
 public:
-    InterruptCatcher();
-    ~InterruptCatcher();
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+    StopSignalCatcher();
 
-    static bool Interrupted() noexcept;
+    // The first of those signals that came, 0 while none did.
+    static int StopSignal() noexcept;
 
 private:
-    struct sigaction previous_ {};
+    [[maybe_unused]] bool flagCleared_;
+    glim::SignalScope scope_;
 };
 
 class CliBatchWindow : public glim::IBatchWindow {
 public:
-    // cancel runs at the pump once a Ctrl-C has come.
+    // cancel runs at the pump once a stop signal has come.
     CliBatchWindow(std::string folder, std::function<void()> cancel);
 
     void SetCaption(const std::string&) override {}        // the progress line shows the number

@@ -1,7 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "converter/Errors.h"
+
 #include <charconv>
 #include <iostream>
+#include <system_error>
 
 namespace glimcli {
 
@@ -10,6 +13,26 @@ namespace {
 constexpr char kReplacement = '?';
 constexpr unsigned char kDelete = 0x7f;
 constexpr unsigned char kFirstPrintable = 0x20;
+
+// The converter reaches every row from rows 0 and 1; a picture without them
+// fails with a bare "Scan line index out of range".
+const char* const kTooFewRows = "the picture has fewer than 2 rows";
+
+bool NamesItsFile(const std::exception& error)
+{
+    return dynamic_cast<const glim::EFOpenError*>(&error) != nullptr ||
+           dynamic_cast<const glim::EFCreateError*>(&error) != nullptr;
+}
+
+// What the message leaves out, or "" when it says enough.
+std::string Cause(const std::exception& error)
+{
+    if (const auto* write = dynamic_cast<const glim::EWriteError*>(&error))
+        return write->ErrorNumber() != 0 ? std::generic_category().message(write->ErrorNumber()) : std::string();
+    if (dynamic_cast<const glim::EInvalidGraphicOperation*>(&error) != nullptr)
+        return kTooFewRows;
+    return {};
+}
 
 } // namespace
 
@@ -85,6 +108,15 @@ int Fail(std::string_view message)
 {
     std::cerr << "glimtrace-cli: " << ShownText(message) << '\n';
     return ExitFailure;
+}
+
+int FailAbout(std::string_view file, const std::exception& error)
+{
+    std::string line = NamesItsFile(error) ? std::string() : std::string(file) + ": ";
+    line += error.what();
+    if (const std::string cause = Cause(error); !cause.empty())
+        line += " (" + cause + ")";
+    return Fail(line);
 }
 
 int FailUsage(const UsageError& error, std::string_view shortUsage)

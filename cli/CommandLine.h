@@ -48,6 +48,14 @@ std::string ShownText(std::string_view text);
 // "glimtrace-cli: MESSAGE" on standard error, made safe; returns ExitFailure.
 int Fail(std::string_view message);
 
+// The error line about one file, made safe: "glimtrace-cli: FILE: MESSAGE
+// (CAUSE)". FILE is left out when the message names the file in full
+// already (cannot open, cannot create); CAUSE is added where the message
+// alone does not say what went wrong: the system's reason a write failed
+// ("No space left on device"), or that a picture has too few rows to
+// convert. Returns ExitFailure.
+int FailAbout(std::string_view file, const std::exception& error);
+
 // Bad arguments: the error line and the command's short usage on standard
 // error; returns ExitUsage.
 int FailUsage(const UsageError& error, std::string_view shortUsage);

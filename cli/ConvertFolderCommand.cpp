@@ -8,6 +8,8 @@
 #include "cli/CliBatchWindow.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertProgress.h"
+#include "converter/Errors.h"
+#include "frames/FrameFile.h"
 
 #include <iostream>
 #include <optional>
@@ -19,8 +21,9 @@ namespace glimcli {
 
 namespace {
 
-// What a shell reports for a program ended by Ctrl-C (128 + SIGINT).
-constexpr int kExitInterrupted = 130;
+// A run stopped by a signal exits as a shell reports a program that signal
+// ended: 128 + its number (130 for Ctrl-C).
+constexpr int kSignalExitBase = 128;
 
 const char* const kHelp =
     "usage: glimtrace-cli convert [--quality N] FOLDER\n"
@@ -40,11 +43,12 @@ const char* const kHelp =
     "  -h, --help    show this help and exit\n"
     "\n"
     "Progress goes to standard error: a bar on a terminal, otherwise one line\n"
-    "per picture. Ctrl-C stops between two pictures; every frame written is\n"
-    "whole. Exit status: 0 complete (\"Complete.\" on standard output), 1 a\n"
-    "picture or frame failed (its name and the error are shown; the frames\n"
-    "before it stay), the folder cannot be entered or holds no pictures,\n"
-    "2 bad arguments, 130 stopped by Ctrl-C.\n";
+    "per picture. Ctrl-C, SIGTERM and SIGHUP stop between two pictures; every\n"
+    "frame written is whole. Exit status: 0 complete (\"Complete.\" on standard\n"
+    "output), 1 a picture or frame failed (its name and the error are shown;\n"
+    "the frames before it stay), the folder cannot be entered or holds no\n"
+    "pictures, 2 bad arguments, 128 + the signal's number when a signal\n"
+    "stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 const char* const kShortUsage =
     "usage: glimtrace-cli convert [--quality N] FOLDER\n"
@@ -95,7 +99,7 @@ public:
 
     int Run()
     {
-        const InterruptCatcher catcher;
+        const StopSignalCatcher catcher;
         try {
             const glim::BatchOutcome outcome = run_.ConvertPictures1Click();
             progress_.Clear();
@@ -104,11 +108,20 @@ public:
             progress_.Clear();
             if (started_ == 0)
                 return Fail("cannot enter folder " + Quoted(folder_) + ": " + error.what());
-            return Fail(current_ + ": " + error.what());
+            return FailAbout(FileOf(error), error);
         }
     }
 
 private:
+    // The file an error of the run is about: the frame being written for a
+    // failed write, else the picture.
+    std::string FileOf(const std::exception& error) const
+    {
+        if (dynamic_cast<const glim::EWriteError*>(&error) != nullptr)
+            return glim::FrameFileName(started_);
+        return current_;
+    }
+
     int Report(glim::BatchOutcome outcome) const
     {
         switch (outcome) {
@@ -119,7 +132,7 @@ private:
             // The run stops at a pump, after the last announced picture was written.
             std::cerr << "glimtrace-cli: stopped; " << started_ << " frame" << (started_ == 1 ? "" : "s")
                       << " written\n";
-            return kExitInterrupted;
+            return kSignalExitBase + StopSignalCatcher::StopSignal();
         case glim::BatchOutcome::NoPictures:
         case glim::BatchOutcome::DialogCancelled:
             break;

@@ -1,6 +1,7 @@
 #include "cli/ConvertProgress.h"
 
 #include "cli/CommandLine.h"
+#include "cli/TerminalText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,8 @@ namespace {
 constexpr std::size_t kDefaultColumns = 80;
 constexpr std::size_t kBarWidth = 20;
 constexpr std::size_t kColumnsForBar = 60; // narrower terminals get no bar
-constexpr unsigned char kContinuationMask = 0xc0; // UTF-8 continuation bytes are 10xxxxxx
-constexpr unsigned char kContinuationBits = 0x80;
 constexpr long kSecondsPerMinute = 60;
 constexpr long kSecondsPerHour = 3600;
-constexpr std::string_view kEllipsis = "...";
 const char* const kClearLine = "\r\x1b[K";
 
 std::size_t TerminalColumns()
@@ -29,33 +27,6 @@ std::size_t TerminalColumns()
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return kDefaultColumns;
-}
-
-bool IsContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & kContinuationMask) == kContinuationBits;
-}
-
-// Characters a terminal shows for text: UTF-8 continuation bytes add none.
-std::size_t Width(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
-}
-
-// The end of text that fits in width columns, "..." in front when cut.
-std::string FitTail(const std::string& text, std::size_t width)
-{
-    if (Width(text) <= width)
-        return text;
-    if (width <= kEllipsis.size())
-        return std::string(kEllipsis.substr(0, width));
-    std::size_t from = text.size();
-    for (std::size_t kept = 0; from > 0 && kept < width - kEllipsis.size();) {
-        --from;
-        if (!IsContinuation(text[from]))
-            ++kept;
-    }
-    return std::string(kEllipsis) + text.substr(from);
 }
 
 std::string Counter(const glim::PictureProgress& picture)
@@ -125,9 +96,10 @@ std::string ConvertProgress::BarLine(const glim::PictureProgress& picture, std::
     line += ' ';
     std::string tail(1, ' ');
     tail += TimeLeft(picture);
-    const std::size_t used = Width(line) + Width(tail) + 1;
+    // All but the name is ASCII: one column a byte.
+    const std::size_t used = line.size() + tail.size() + 1;
     const std::size_t room = columns > used ? columns - used : 0;
-    line += FitTail(ShownText(picture.Name), room);
+    line += TerminalText(ShownText(picture.Name)).Tail(room);
     line += tail;
     return line;
 }

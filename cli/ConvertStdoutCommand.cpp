@@ -7,6 +7,7 @@
 #include "converter/Errors.h"
 #include "converter/TAsciiArt.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -84,23 +85,33 @@ Options Parse(const Args& args)
     return options;
 }
 
-} // namespace
+// How error lines name standard output.
+const char* const kStandardOutput = "standard output";
 
-int RunConvertStdout(const Args& args)
+int ConvertToStandardOutput(const Options& options)
 {
-    return RunCommand(args, Parse, kHelp, kShortUsage, [](const Options& options) {
-        glim::TAsciiArt art;
+    glim::TAsciiArt art;
+    try {
         art.Bitmap().LoadFromFile(*options.picture);
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
         art.SetCalcMedian(options.calcMedian);
         art.Convert();
-        const std::string& text = art.Text();
-        std::cout.flush();
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            return Fail(glim::EWriteError().Message());
-        return static_cast<int>(ExitOk);
-    });
+    } catch (const glim::Exception& error) {
+        return FailAbout(*options.picture, error);
+    }
+    const std::string& text = art.Text();
+    std::cout.flush();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return FailAbout(kStandardOutput, glim::EWriteError(errno));
+    return ExitOk;
+}
+
+} // namespace
+
+int RunConvertStdout(const Args& args)
+{
+    return RunCommand(args, Parse, kHelp, kShortUsage, ConvertToStandardOutput);
 }
 
 } // namespace glimcli

@@ -182,7 +182,7 @@ bool Playback::Wait(std::chrono::steady_clock::time_point until)
         if (PlaySignals::StopSignal() != 0)
             return true;
         if (PlaySignals::TakeSuspend())
-            session_.Suspend();
+            session_.Suspend(signals_);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
@@ -235,7 +235,7 @@ int Play(const PlayOptions& options)
         ended = playback.Run();
     } // the terminal is given back here, on every way out
     if (ended > 0)
-        PlaySignals::Reraise(ended);
+        glim::SignalScope::Reraise(ended);
     return ended < 0 ? ExitFailure : ExitOk;
 }
 

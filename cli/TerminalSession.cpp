@@ -20,9 +20,6 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 volatile std::sig_atomic_t g_suspend = 0;
 volatile std::sig_atomic_t g_resize = 0;
 
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-const int kOtherSignals[] = {SIGTSTP, SIGWINCH, SIGPIPE};
-
 extern "C" void NoteSignal(int sig)
 {
     if (sig == SIGTSTP)
@@ -33,43 +30,25 @@ extern "C" void NoteSignal(int sig)
         g_stopSignal = sig;
 }
 
-struct sigaction Handler(void (*fn)(int))
+// Cleared before the handlers are in place, so no signal noted then is lost.
+bool ClearFlags() noexcept
 {
-    struct sigaction action = {};
-    action.sa_handler = fn;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: waits and writes return at once
-    return action;
+    g_stopSignal = 0;
+    g_suspend = 0;
+    g_resize = 0;
+    return true;
 }
 
 } // namespace
 
 // --- signals ---------------------------------------------------------------
 
-namespace {
-struct sigaction g_previous[_NSIG];
-} // namespace
-
+// No SA_RESTART: waits and writes return at once.
 PlaySignals::PlaySignals()
+    : flagsCleared_(ClearFlags()),
+      noted_({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH}, NoteSignal, 0),
+      ignored_({SIGPIPE}, SIG_IGN, 0)
 {
-    g_stopSignal = 0;
-    g_suspend = 0;
-    g_resize = 0;
-    const struct sigaction note = Handler(NoteSignal);
-    const struct sigaction ignore = Handler(SIG_IGN);
-    for (const int sig : kStopSignals)
-        sigaction(sig, &note, &g_previous[sig]);
-    sigaction(SIGTSTP, &note, &g_previous[SIGTSTP]);
-    sigaction(SIGWINCH, &note, &g_previous[SIGWINCH]);
-    sigaction(SIGPIPE, &ignore, &g_previous[SIGPIPE]);
-}
-
-PlaySignals::~PlaySignals()
-{
-    for (const int sig : kStopSignals)
-        sigaction(sig, &g_previous[sig], nullptr);
-    for (const int sig : kOtherSignals)
-        sigaction(sig, &g_previous[sig], nullptr);
 }
 
 int PlaySignals::StopSignal() noexcept
@@ -91,15 +70,10 @@ bool PlaySignals::TakeResize() noexcept
     return pending;
 }
 
-void PlaySignals::Reraise(int sig) noexcept
+void PlaySignals::StopUntilContinued() const noexcept
 {
-    const struct sigaction byDefault = Handler(SIG_DFL);
-    sigaction(sig, &byDefault, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig);
+    glim::SignalScope::Reraise(SIGTSTP);
+    noted_.Reinstall(SIGTSTP);
 }
 
 // --- terminal --------------------------------------------------------------
@@ -156,12 +130,10 @@ void TerminalSession::Leave() noexcept
         tcsetattr(STDIN_FILENO, TCSANOW, &savedInput_);
 }
 
-void TerminalSession::Suspend()
+void TerminalSession::Suspend(const PlaySignals& signals)
 {
     Leave();
-    PlaySignals::Reraise(SIGTSTP); // stops here until SIGCONT
-    const struct sigaction note = Handler(NoteSignal);
-    sigaction(SIGTSTP, &note, nullptr);
+    signals.StopUntilContinued();
     Enter();
 }
 

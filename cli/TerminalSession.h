@@ -5,6 +5,8 @@
 // handlers; the play loop acts on them between frames.
 #pragma once
 
+#include "frames/SignalScope.h"
+
 #include <string_view>
 
 #include <termios.h>
@@ -18,7 +20,6 @@ namespace glimcli {
 class PlaySignals {
 public:
     PlaySignals();
-    ~PlaySignals();
     PlaySignals(const PlaySignals&) = delete;
     PlaySignals& operator=(const PlaySignals&) = delete;
 
@@ -26,8 +27,14 @@ public:
     static int StopSignal() noexcept;
     static bool TakeSuspend() noexcept;
     static bool TakeResize() noexcept;
-    // Ends the process by sig with its default action, as if uncaught.
-    static void Reraise(int sig) noexcept;
+    // Stops the process (SIGTSTP's default action) until SIGCONT, then
+    // notes Ctrl-Z again.
+    void StopUntilContinued() const noexcept;
+
+private:
+    [[maybe_unused]] bool flagsCleared_;
+    glim::SignalScope noted_;
+    glim::SignalScope ignored_;
 };
 
 class TerminalSession {
@@ -42,7 +49,7 @@ public:
     void Enter();
     // Stops the process (Ctrl-Z) with the terminal given back, and takes it
     // again when the process continues.
-    void Suspend();
+    void Suspend(const PlaySignals& signals);
 
     // Rows and columns of the screen (80 x 24 when the terminal does not say).
     int Rows() const noexcept { return rows_; }

@@ -1,8 +1,10 @@
 // glimtrace-cli: converts pictures to text-art frames and plays frame
 // sequences from a terminal.
 #include "cli/Commands.h"
+#include "frames/FrameWriterSignals.h"
 
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 
 namespace {
@@ -19,6 +21,9 @@ const char* const kUsage =
 
 int main(int argc, char** argv)
 {
+    // Names are measured for the terminal in the user's character set.
+    std::setlocale(LC_CTYPE, "");
+    const glim::FrameWriterSignals writerSignals;
     const glimcli::Args all(argv + 1, argv + argc);
     if (all.empty()) {
         std::cerr << kUsage;

@@ -38,9 +38,16 @@ public:
     EReadError() : Exception("Stream read error") {}
 };
 
+// Bytes could not all be stored. The message is fixed; the system's errno
+// for the failure (0 when there was none) is kept beside it, so a caller
+// can say why ("No space left on device").
 class EWriteError : public Exception {
 public:
-    EWriteError() : Exception("Stream write error") {}
+    explicit EWriteError(int errorNumber = 0) : Exception("Stream write error"), errorNumber_(errorNumber) {}
+    int ErrorNumber() const noexcept { return errorNumber_; }
+
+private:
+    int errorNumber_;
 };
 
 class EInvalidGraphic : public Exception {

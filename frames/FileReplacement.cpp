@@ -2,6 +2,7 @@
 
 #include "converter/Errors.h"
 #include "converter/UniqueFd.h"
+#include "frames/PendingTempFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,7 +17,10 @@ namespace glim {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666; // narrowed by the umask, as for any new file
-constexpr mode_t kPermissionBits = 07777;
+// Only the read, write and execute bits carry over: set-user-ID, set-group-ID
+// and sticky bits of the old file would otherwise land on a file that now
+// belongs to whoever writes it (root, say).
+constexpr mode_t kPermissionBits = 0777;
 constexpr int kTempNameAttempts = 100;
 
 [[noreturn]] void ThrowCreateError(const std::string& shownPath, int errnoValue)
@@ -42,7 +46,8 @@ std::optional<mode_t> CheckWritableTarget(int folderFd, const std::string& name,
 }
 
 // A temporary file beside the target; hidden, so that no listing counts it
-// while it is written.
+// while it is written. Tracked as pending, so a signal that ends the process
+// meanwhile removes it (FrameWriterSignals).
 class TempFile {
 public:
     TempFile(int folderFd, const std::string& name, const std::string& shownPath) : folderFd_(folderFd)
@@ -50,6 +55,7 @@ public:
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
             name_ = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+            pending_.Track(folderFd, name_);
             fd_ = UniqueFd(::openat(folderFd, name_.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
             if (fd_.IsOpen())
@@ -69,22 +75,22 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     int Fd() const noexcept { return fd_.Get(); }
-    // Stores all of bytes and closes the file; false
-    // (errno set) when any of it failed.
-    bool WriteAndClose(std::string_view bytes)
+    // Stores all of bytes and closes the file; the errno of the step that
+    // failed, or 0 when all went well.
+    int WriteAndClose(std::string_view bytes)
     {
         while (!bytes.empty()) {
             const ssize_t put = ::write(fd_.Get(), bytes.data(), bytes.size());
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0)
-                return false;
+            if (put < 0)
+                return errno;
+            if (put == 0)
+                return EIO; // no progress and no reason given
             bytes.remove_prefix(static_cast<std::size_t>(put));
         }
         // Network file systems may report a full disk only on close.
-        const int closeError = fd_.Close();
-        errno = closeError;
-        return closeError == 0;
+        return fd_.Close();
     }
     bool RenameTo(const std::string& target)
     {
@@ -93,6 +99,7 @@ public:
     }
 
 private:
+    PendingTempFile pending_; // first in, last out: tracked until the file is gone or renamed
     int folderFd_;
     std::string name_;
     UniqueFd fd_;
@@ -113,11 +120,12 @@ void ReplaceFileContents(const std::string& folder, const std::string& name,
     const std::optional<mode_t> oldMode = CheckWritableTarget(folderFd.Get(), name, shownPath);
 
     TempFile temp(folderFd.Get(), name, shownPath);
-    // The replacement keeps the permissions of the file it replaces.
+    // The replacement keeps the read, write and execute permissions of the
+    // file it replaces.
     if (oldMode && ::fchmod(temp.Fd(), *oldMode) != 0)
         ThrowCreateError(shownPath, errno);
-    if (!temp.WriteAndClose(bytes))
-        throw EWriteError();
+    if (const int writeError = temp.WriteAndClose(bytes); writeError != 0)
+        throw EWriteError(writeError);
     if (!temp.RenameTo(name))
         ThrowCreateError(shownPath, errno);
 }

@@ -10,8 +10,9 @@ namespace glim {
 // Replaces (or creates) the file name inside folder ("" is the current
 // directory) with exactly bytes. shownPath names the file in error messages.
 // Throws EFCreateError when the file may not be written or the folder takes
-// no new file, and EWriteError when the bytes cannot all be stored; in both
-// cases the old file is left as it was and no temporary file remains.
+// no new file, and EWriteError (with the errno of the failure) when the
+// bytes cannot all be stored; in both cases the old file is left as it was
+// and no temporary file remains.
 void ReplaceFileContents(const std::string& folder, const std::string& name,
                          std::string_view bytes, const std::string& shownPath);
 

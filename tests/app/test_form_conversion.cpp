@@ -5,6 +5,7 @@
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 
+#include "app/QuitSignals.h"
 #include "app/TIntervalTimer.h"
 #include "app/TOpenPictureDialog.h"
 
@@ -16,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -187,6 +191,44 @@ INSTANTIATE_TEST_SUITE_P(
                     QuitCase{"CloseButton", [](glim::TForm1& f) { f.close(); }, false, 4, "Complete."},
                     QuitCase{"ExitThenCancel", [](glim::TForm1& f) { f.Exit1->trigger(); }, true, 1, ""}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// SIGTERM and SIGHUP reach the window through QuitSignals as a quit request:
+// during a run it stops at the next pump, as by Cancel Convert, so no frame
+// is cut short, and the window closes once the run has returned; idle, the
+// window closes at once.
+class QuitSignal : public ConversionTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ConversionTest::SetUp(); // the application first: the notifier needs its event loop
+        quitSignals_ = std::make_unique<glim::QuitSignals>();
+        QObject::connect(quitSignals_.get(), &glim::QuitSignals::Quit, form.get(), &glim::TForm1::QuitRequest);
+    }
+
+private:
+    std::unique_ptr<glim::QuitSignals> quitSignals_;
+};
+
+TEST_P(QuitSignal, DuringARunStopsItBetweenPicturesThenCloses)
+{
+    WritePictures(4);
+    AtPump(2, [] { ::raise(GetParam()); });
+    Convert();
+    EXPECT_EQ(FramesWritten(), 1);
+    EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
+    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_TRUE(form->QuitNoted());
+    EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the window stayed";
+}
+
+TEST_P(QuitSignal, WhenIdleClosesTheWindow)
+{
+    ::raise(GetParam());
+    EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the window stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, QuitSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& tc) { return std::string(::sigabbrev_np(tc.param)); });
 
 TEST_F(ConversionTest, QuitDuringAFailingRunClosesAfterTheError)
 {

@@ -2,15 +2,22 @@
 // writes, its progress and last lines, its exit status, Ctrl-C between
 // pictures, and the bar on a terminal.
 #include "converter/TAsciiArt.h"
+#include "converter/UniqueFd.h"
 #include "support/BmpWriter.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <regex>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +64,16 @@ std::string Expected(const std::string& file, int quality)
 bool Exists(const TempDir& dir, const std::string& name)
 {
     return std::filesystem::exists(dir.Path() / name);
+}
+
+// Every name in the folder, hidden ones included, sorted.
+std::vector<std::string> Entries(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Frame(int n)
@@ -138,12 +155,32 @@ TEST(ConvertFolder, RelativeFolderFromTheWorkingDirectory)
 struct FailCase {
     std::string what;
     std::vector<std::string> args;
-    std::vector<std::string> pictures; // "!" in front: the file is no picture
+    // In front of a name: "!" the file is no picture, "~" it is empty, "-" a
+    // picture of one row.
+    std::vector<std::string> pictures;
     int status;
     std::string errEnd;           // how standard error ends
     std::vector<std::string> frames{}; // frames that must be there afterwards
     std::vector<std::string> absent{};
 };
+
+void WriteCasePicture(const TempDir& dir, const std::string& spec, unsigned seed)
+{
+    const std::string name = spec.substr(1);
+    switch (spec.front()) {
+    case '!':
+        dir.Write(name, "BM, but nothing more");
+        break;
+    case '~':
+        dir.Write(name, "");
+        break;
+    case '-':
+        dir.Write(name, Picture(seed, 40, 1));
+        break;
+    default:
+        dir.Write(spec, Picture(seed));
+    }
+}
 
 TEST(ConvertFolder, FailuresSayWhatAndWhere)
 {
@@ -152,6 +189,13 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
          {"{dir}"}, {"a.bmp", "!b.bmp", "c.bmp"}, 1,
          "picture 2 of 3: b.bmp\nglimtrace-cli: b.bmp: Bitmap image is not valid\n", {"1.frm"},
          {"2.frm", "3.frm"}},
+        {"an empty second picture: the error says why it cannot be converted",
+         {"{dir}"}, {"a.bmp", "~b.bmp"}, 1,
+         "picture 2 of 2: b.bmp\n"
+         "glimtrace-cli: b.bmp: Scan line index out of range (the picture has fewer than 2 rows)\n", {"1.frm"},
+         {"2.frm"}},
+        {"a picture of one row", {"{dir}"}, {"-a.bmp"}, 1,
+         "glimtrace-cli: a.bmp: Scan line index out of range (the picture has fewer than 2 rows)\n", {}, {"1.frm"}},
         {"no pictures", {"{dir}"}, {}, 1, "glimtrace-cli: no pictures (*.bmp) in folder '{dir}'\n"},
         {"a missing folder", {"{dir}/gone"}, {"a.bmp"}, 1,
          "glimtrace-cli: cannot enter folder '{dir}/gone': File not found\n", {}, {"1.frm"}},
@@ -172,10 +216,8 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TempDir dir;
-        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
-            const bool bad = c.pictures[i].front() == '!';
-            dir.Write(c.pictures[i].substr(bad ? 1 : 0), bad ? "BM, but nothing more" : Picture(static_cast<unsigned>(i)));
-        }
+        for (std::size_t i = 0; i < c.pictures.size(); ++i)
+            WriteCasePicture(dir, c.pictures[i], static_cast<unsigned>(i));
 
         const ProcessResult r = Convert(WithDir(c.args, dir));
 
@@ -189,6 +231,27 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         for (const std::string& frame : c.absent)
             EXPECT_FALSE(Exists(dir, frame)) << frame;
     }
+}
+
+// A file size limit (ulimit -f) smaller than the frame: the write fails as
+// on a full disk, with an error line, instead of SIGXFSZ ending the run, and
+// no temporary file stays. Standard error is a pipe, which the limit spares.
+TEST(ConvertFolder, AFileSizeLimitIsAWriteError)
+{
+    constexpr long kRoomForAFewBytes = 16;
+    const TempDir dir;
+    dir.Write("a.bmp", Picture(1));
+    dir.Write("b.bmp", Picture(2));
+    ASSERT_GT(Expected(dir.File("a.bmp"), kDefaultQuality).size(), static_cast<std::size_t>(kRoomForAFewBytes));
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Pipe;
+    options.fileSizeLimit = kRoomForAFewBytes;
+    const ProcessResult r = Convert({dir.Path().string()}, options);
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "picture 1 of 2: a.bmp\nglimtrace-cli: 1.frm: Stream write error (File too large)\n");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a.bmp", "b.bmp"})) << "no frame, no temporary file";
 }
 
 TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
@@ -245,6 +308,124 @@ TEST(ConvertFolder, CtrlCStopsBetweenPictures)
     EXPECT_EQ(files, kPictures + written) << "only pictures and whole frames";
 }
 
+// A 1-bit picture of 8192 x 8192 pixels: 8 MB of file, but at quality 1 a
+// frame of 33 MB, whose write lasts long enough for a signal to land in it.
+std::string PictureWithALargeFrame()
+{
+    constexpr std::int32_t kSide = 8192;
+    constexpr std::size_t kRowBytes = kSide / 8;
+    glimtest::BmpSpec spec;
+    spec.bitsPerPixel = 1;
+    spec.palette = {{0, 0, 0}, {255, 255, 255}};
+    spec.width = kSide;
+    spec.height = kSide;
+    spec.pixelData = std::string(kRowBytes * kSide, '\x5a');
+    return glimtest::MakeBmp(spec);
+}
+
+// Wakes the test as soon as a hidden temporary file appears in a folder,
+// that is when a frame write has begun.
+class TempFileWatch {
+public:
+    explicit TempFileWatch(const TempDir& dir) : fd_(::inotify_init1(IN_CLOEXEC))
+    {
+        if (!fd_.IsOpen() || ::inotify_add_watch(fd_.Get(), dir.Path().c_str(), IN_CREATE) < 0)
+            throw std::runtime_error("no inotify watch");
+    }
+
+    // False when none appeared within timeoutMs.
+    bool Wait(int timeoutMs) const
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            pollfd ready{fd_.Get(), POLLIN, 0};
+            if (::poll(&ready, 1, timeoutMs) <= 0)
+                return false;
+            const ssize_t got = ::read(fd_.Get(), buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.size() > 4 && name.front() == '.' && name.ends_with(".tmp"))
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    glim::UniqueFd fd_;
+};
+
+std::vector<std::string> HiddenEntries(const TempDir& dir)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : Entries(dir))
+        if (name.front() == '.')
+            hidden.push_back(name);
+    return hidden;
+}
+
+struct WriteSignalCase {
+    int signal;
+    bool stopsTheRun; // noted, so the run stops after the frame; else it ends the process
+};
+
+// A signal that lands while frame 1 is being written. SIGINT, SIGTERM and
+// SIGHUP let the frame be finished and stop the run there; the others end
+// the process, but only after the temporary file is removed. The signal is
+// sent once the temporary file exists; when the test wakes too late for
+// that (the process has got past frame 1), the run is tried again.
+TEST(ConvertFolder, SignalsDuringAFrameWriteLeaveNoTemporaryFile)
+{
+    constexpr int kAttempts = 8;
+    constexpr int kWatchTimeoutMs = 120000;
+    const std::vector<WriteSignalCase> cases{{SIGINT, true},   {SIGTERM, true},  {SIGHUP, true},
+                                             {SIGQUIT, false}, {SIGABRT, false}, {SIGSEGV, false},
+                                             {SIGPIPE, false}, {SIGALRM, false}, {SIGUSR1, false}};
+    const std::string large = PictureWithALargeFrame();
+    std::size_t frameSize = 0;
+    for (const WriteSignalCase& c : cases) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        bool landed = false;
+        for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+            const TempDir dir;
+            dir.Write("1.bmp", large);
+            dir.Write("2.bmp", Picture(2));
+            if (frameSize == 0)
+                frameSize = Expected(dir.File("1.bmp"), 1).size();
+            const TempFileWatch watch(dir);
+            ProcessOptions options;
+            options.err = ErrorOutput::Pipe;
+            bool sent = false;
+            options.onError = [&](pid_t child, const std::string& err) {
+                if (!sent && err.find("picture 1 of 2") != std::string::npos && watch.Wait(kWatchTimeoutMs))
+                    sent = ::kill(child, c.signal) == 0;
+            };
+
+            const ProcessResult r = Convert({"--quality", "1", dir.Path().string()}, options);
+
+            ASSERT_TRUE(sent) << r.err;
+            EXPECT_EQ(HiddenEntries(dir), std::vector<std::string>{});
+            // Too late when the run had got past frame 1 meanwhile: then a
+            // stopping signal lets it go on to picture 2, an ending one finds
+            // frame 1 in place.
+            landed = c.stopsTheRun ? r.err.find("picture 2 of 2") == std::string::npos : !Exists(dir, "1.frm");
+            if (!landed)
+                continue;
+            EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+            if (c.stopsTheRun) {
+                EXPECT_EQ(r.err, "picture 1 of 2: 1.bmp\nglimtrace-cli: stopped; 1 frame written\n");
+                EXPECT_EQ(Entries(dir), (std::vector<std::string>{"1.bmp", "1.frm", "2.bmp"}));
+                const bool written = Exists(dir, "1.frm");
+                EXPECT_EQ(written ? std::filesystem::file_size(dir.Path() / "1.frm") : 0, frameSize) << "a whole frame";
+            } else {
+                EXPECT_EQ(Entries(dir), (std::vector<std::string>{"1.bmp", "2.bmp"}));
+            }
+        }
+        EXPECT_TRUE(landed) << "the signal never reached the process during the write";
+    }
+}
+
 TEST(ConvertFolder, TerminalShowsOneBarRedrawnInPlace)
 {
     const TempDir dir;
@@ -287,6 +468,52 @@ TEST(ConvertFolder, TerminalBarFitsANarrowScreen)
     const std::string expected = clear + "1/1 ..." + std::string(17, 'n') + ".bmp estimating";
     ASSERT_EQ(expected.size() - clear.size(), static_cast<std::size_t>(kColumns - 1));
     EXPECT_EQ(r.err.substr(0, expected.size() + clear.size()), expected + clear);
+}
+
+// The bar measures names in the terminal's columns under the locale's
+// character set, so a name of wide characters (two columns each) is cut to
+// fit and the bar stays on one line. What the terminal would not print as
+// a character (a C1 control, a byte that is no character, any non-ASCII
+// byte under the C locale) shows as '?' of one column.
+TEST(ConvertFolder, TerminalBarMeasuresNamesInColumns)
+{
+    constexpr int kColumns = 70;
+    const std::string picture = "\xe7\x94\xbb\xe5\x83\x8f"; // two wide characters, 6 bytes
+    std::string wideName;
+    for (int i = 0; i < 10; ++i)
+        wideName += picture;
+    std::string sixWide; // 12 columns
+    for (int i = 0; i < 3; ++i)
+        sixWide += picture;
+    const std::string oddName = "a\xc2\x9b\xff\xc3\xa9.bmp"; // U+009B (a control), a stray byte, e-acute
+    struct Case {
+        std::string locale;
+        std::string name;
+        std::string shown; // the name as the bar shows it
+    };
+    const std::vector<Case> cases{
+        // 27 columns of bar and counter, 11 of " estimating", one kept free:
+        // 31 for the name, "..." and 28 columns of its end.
+        {"C.UTF-8", wideName + ".bmp", "..." + sixWide + sixWide + ".bmp"},
+        {"C", wideName + ".bmp", "..." + std::string(24, '?') + ".bmp"},
+        {"C.UTF-8", oddName, "a??\xc3\xa9.bmp"},
+        {"C", oddName, "a?????.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale + " " + c.shown);
+        const TempDir dir;
+        dir.Write(c.name, Picture(1));
+
+        ProcessOptions options;
+        options.err = ErrorOutput::Terminal;
+        options.terminalColumns = kColumns;
+        options.environment = {"LC_ALL=" + c.locale};
+        const ProcessResult r = Convert({dir.Path().string()}, options);
+
+        EXPECT_EQ(r.status, 0);
+        const std::string clear = "\r\x1b[K";
+        EXPECT_EQ(r.err, clear + "[                    ] 1/1 " + c.shown + " estimating" + clear);
+    }
 }
 
 } // namespace

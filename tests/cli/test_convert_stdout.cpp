@@ -94,19 +94,24 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
     const std::string shortFile = dir.Write("short.bmp", "BM12345678");
     const std::string notBmp = dir.Write("photo.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60, '\0'));
     const std::string oneRow = dir.Write("row.bmp", glimtest::MakeBmp24FromSums({{0, 100, 200, 300}}));
+    const std::string empty = dir.Write("empty.bmp", "");
+    const std::string escaped = dir.Write("esc\x1b[2J.bmp", "BM");
     std::filesystem::create_directory(dir.Path() / "folder.bmp");
     struct Case {
         std::string picture;
         std::string message;
     };
+    // The picture's name goes in front unless the message names it in full.
     const Case cases[] = {
         {dir.File("missing.bmp"), "Cannot open file \"" + dir.File("missing.bmp") + "\". No such file or directory"},
         {dir.File("folder.bmp"), "Cannot open file \"" + dir.File("folder.bmp") + "\". Is a directory"},
         // A terminal escape in the name is shown, not obeyed.
-        {dir.File("esc\x1b[2J.bmp"), "Cannot open file \"" + dir.File("esc?[2J.bmp") + "\". No such file or directory"},
-        {shortFile, "Stream read error"},
-        {notBmp, "Bitmap image is not valid"},
-        {oneRow, "Scan line index out of range"},
+        {dir.File("gone\x1b[2J.bmp"), "Cannot open file \"" + dir.File("gone?[2J.bmp") + "\". No such file or directory"},
+        {escaped, dir.File("esc?[2J.bmp") + ": Stream read error"},
+        {shortFile, shortFile + ": Stream read error"},
+        {notBmp, notBmp + ": Bitmap image is not valid"},
+        {oneRow, oneRow + ": Scan line index out of range (the picture has fewer than 2 rows)"},
+        {empty, empty + ": Scan line index out of range (the picture has fewer than 2 rows)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -166,7 +171,7 @@ TEST(ConvertStdout, AFailedWriteIsAnError)
     const glimtest::ProcessResult run = glimtest::RunProcess(
         {"/bin/sh", "-c", "exec \"$0\" convert --stdout \"$1\" > /dev/full", GLIM_CLI_PATH, picture});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "glimtrace-cli: Stream write error\n");
+    EXPECT_EQ(run.err, "glimtrace-cli: standard output: Stream write error (No space left on device)\n");
 }
 
 } // namespace

@@ -36,15 +36,6 @@ void Fill(const TempDir& dir, const Files& files)
 
 using RunResult = glimtest::ProcessResult;
 
-std::vector<char*> Argv(std::vector<std::string>& all)
-{
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
 // Runs "glimtrace-cli play ARGS" in cwd with standard output and error in files.
 RunResult RunPlay(std::vector<std::string> args, const std::string& cwd = "")
 {
@@ -214,7 +205,7 @@ public:
         size.ws_col = static_cast<unsigned short>(columns);
         ioctl(master_, TIOCSWINSZ, &size);
         args.insert(args.begin(), {GLIM_CLI_PATH, "play"});
-        auto argv = Argv(args);
+        auto argv = glimtest::PointerArray(args);
         pid_ = fork();
         if (pid_ == 0)
             RunAsShell(slave, argv.data());

@@ -5,10 +5,11 @@ Starts the built program on its own virtual X display (Xvfb, no window
 manager) and types and clicks with xdotool: converts a folder of BMP pictures
 through File > Convert Pictures and the real picture dialog, opens the
 sequence through File > Open Frame, lets it play, uses the context menu of
-the frame display, and ends the program through File > Exit. Results are
-checked from outside: the frame files on disk against `glimtrace-cli convert
---stdout`, the window title through `xdotool getwindowname`, new popup
-windows, and pixels of screenshots.
+the frame display, and ends the program through File > Exit; started again,
+it ends on SIGTERM as on Exit. Results are checked from outside: the frame
+files on disk against `glimtrace-cli convert --stdout`, the window title
+through `xdotool getwindowname`, new popup windows, and pixels of
+screenshots.
 
 On failure a screenshot of the whole screen is left in the artifacts folder.
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -91,8 +92,9 @@ class Session:
     def start(self):
         read_fd, write_fd = os.pipe()
         # -displayfd: the server picks a free display number and reports it.
+        # -noreset: the server stays up when the program ends, for the next.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -112,6 +114,9 @@ class Session:
                         HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
         self.env.pop("QT_SCALE_FACTOR", None)
+        self.launch()
+
+    def launch(self):
         self.prog = subprocess.Popen([self.app], env=self.env, cwd=self.work,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = self.wait_for(lambda: self.find(MAIN_TITLE), "the main window to appear")
@@ -343,17 +348,31 @@ def check_context_menu(s):
     print("context menu: none on the status bar")
 
 
+def wait_for_normal_end(s, after):
+    """The program ends by itself with status 0 after the given step."""
+    try:
+        status = s.prog.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not end the program" % after) from None
+    if status != 0:
+        raise Failure("the program ended with status %d after %s" % (status, after))
+
+
 def check_exit(s):
     """File > Exit while the sequence plays ends the program at once."""
     s.open_file_menu()
     s.key("e")
-    try:
-        status = s.prog.wait(timeout=STEP_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure("File > Exit ('e') did not end the program") from None
-    if status != 0:
-        raise Failure("the program ended with status %d after File > Exit" % status)
+    wait_for_normal_end(s, "File > Exit ('e')")
     print("exit: File > Exit ended the program")
+
+
+def check_terminate(s):
+    """SIGTERM is a quit request: the window closes and the program ends
+    normally, as after File > Exit, rather than being killed."""
+    s.launch()
+    s.prog.terminate()
+    wait_for_normal_end(s, "SIGTERM")
+    print("terminate: SIGTERM closed the window and ended the program")
 
 
 def main():
@@ -387,6 +406,7 @@ def main():
             check_playback(session, folder)
             check_context_menu(session)
             check_exit(session)
+            check_terminate(session)
         except (Failure, OSError, subprocess.SubprocessError) as failure:
             shot = session.screenshot(FAILURE_SHOT) if session.env else None
             print("FAILED: %s" % failure)

@@ -69,15 +69,54 @@ TEST(WriteFrameFile, FolderRelativeToCurrentDirectory)
     EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "sub" / "1.frm"), "A\r\nB");
 }
 
-TEST(WriteFrameFile, ReplacementKeepsPermissions)
+constexpr mode_t kAllModeBits = 07777;
+
+mode_t ModeBits(const std::string& file)
 {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & kAllModeBits;
+}
+
+// The replacement keeps the old frame's read, write and execute bits and
+// nothing more: set-user-ID, set-group-ID and sticky bits stay behind.
+TEST(WriteFrameFile, ReplacementKeepsOnlyPermissionBits)
+{
+    struct Case {
+        mode_t old;
+        mode_t expected;
+    };
+    const Case cases[] = {{0640, 0640}, {0755, 0755}, {06755, 0755}, {04700, 0700}, {02750, 0750}, {01777, 0777}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "old mode " << std::oct << c.old);
+        glimtest::TempDir dir;
+        const std::string old = dir.Write("1.frm", "old");
+        ASSERT_EQ(::chmod(old.c_str(), c.old), 0);
+        ASSERT_EQ(ModeBits(old), c.old) << "the system refused the old mode";
+        glim::WriteFrameFile(dir.Path().string(), 1, kTwoRows);
+        EXPECT_EQ(ModeBits(old), c.expected);
+    }
+}
+
+// Root replacing a set-user-ID frame of another user: the new file is
+// root's, so a copied set-user-ID bit would make it a root program.
+TEST(WriteFrameFile, RootReplacingAForeignSetuidFrameGetsAPlainFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the old frame to another user";
+    constexpr uid_t kOtherUser = 65534; // nobody
     glimtest::TempDir dir;
     const std::string old = dir.Write("1.frm", "old");
-    ::chmod(old.c_str(), 0640);
+    ASSERT_EQ(::chown(old.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(old.c_str(), 06755), 0);
+
     glim::WriteFrameFile(dir.Path().string(), 1, kTwoRows);
+
     struct stat info {};
     ASSERT_EQ(::stat(old.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & kAllModeBits, 0755u);
+    EXPECT_EQ(glimtest::TempDir::Read(old), kTwoRows);
 }
 
 // Failures that root meets as well as anyone: a folder in the way of the
@@ -162,7 +201,7 @@ TEST(WriteFrameFile, ShortWriteKeepsOldFrame)
         },
         false);
 
-    EXPECT_EQ(result, "EWriteError: Stream write error | fds 0");
+    EXPECT_EQ(result, "EWriteError: Stream write error (File too large) | fds 0");
     EXPECT_EQ(glimtest::TempDir::Read(old), "old frame");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"1.frm"});
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <stdexcept>
+#include <system_error>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,7 +133,7 @@ std::string Outcome(const std::function<void()>& step)
     } catch (const glim::EFCreateError& e) {
         return "EFCreateError: " + e.Message();
     } catch (const glim::EWriteError& e) {
-        return "EWriteError: " + e.Message();
+        return "EWriteError: " + e.Message() + " (" + std::generic_category().message(e.ErrorNumber()) + ")";
     } catch (const glim::EStringListError& e) {
         return "EStringListError: " + e.Message();
     } catch (const glim::Exception& e) {

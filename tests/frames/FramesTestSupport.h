@@ -35,7 +35,8 @@ struct CaseName {
     }
 };
 
-// "Type: message" of what step throws, or "no error".
+// "Type: message" of what step throws, or "no error"; a write error adds the
+// system's text for the errno it kept.
 std::string Outcome(const std::function<void()>& step);
 
 } // namespace framestest

@@ -4,13 +4,17 @@
 
 #include "converter/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +38,84 @@ public:
 private:
     posix_spawn_file_actions_t actions_;
 };
+
+// Every signal at its default action and none blocked in the child, whatever
+// the test process ignores or blocks.
+class SpawnAttributes {
+public:
+    SpawnAttributes()
+    {
+        posix_spawnattr_init(&attributes_);
+        sigset_t all;
+        sigfillset(&all);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+// Lowers this process's soft limits while it lives, so that a child started
+// meanwhile inherits them; nothing is written here in between. Children
+// never dump core (tests end them by such signals on purpose), and get the
+// file size limit asked for.
+class InheritedLimits {
+public:
+    explicit InheritedLimits(long fileSizeLimit)
+    {
+        Lower(RLIMIT_CORE, 0);
+        if (fileSizeLimit > 0)
+            Lower(RLIMIT_FSIZE, static_cast<rlim_t>(fileSizeLimit));
+    }
+    ~InheritedLimits()
+    {
+        for (const auto& [resource, saved] : saved_)
+            ::setrlimit(resource, &saved);
+    }
+    InheritedLimits(const InheritedLimits&) = delete;
+    InheritedLimits& operator=(const InheritedLimits&) = delete;
+
+private:
+    using Resource = decltype(RLIMIT_CORE);
+
+    void Lower(Resource resource, rlim_t value)
+    {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0)
+            throw std::runtime_error("cannot read a resource limit");
+        saved_.emplace_back(resource, limit);
+        limit.rlim_cur = value;
+        if (::setrlimit(resource, &limit) != 0)
+            throw std::runtime_error("cannot lower a resource limit");
+    }
+
+    std::vector<std::pair<Resource, rlimit>> saved_;
+};
+
+// The test's environment with the entries of `changes` in place of those of
+// the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes)
+{
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string current = *entry;
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const std::string& c) { return nameOf(c) == nameOf(current); });
+        if (!changed)
+            entries.push_back(current);
+    }
+    entries.insert(entries.end(), changes.begin(), changes.end());
+    return entries;
+}
 
 // The master side of a fresh pseudo-terminal; its slave's name goes to slaveName.
 int OpenTerminal(int columns, std::string& slaveName)
@@ -107,12 +189,18 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         posix_spawn_file_actions_addchdir_np(actions.Get(), options.cwd.c_str());
 
     std::vector<std::string> args = argv;
-    std::vector<char*> pointers;
-    for (std::string& a : args)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(options.environment);
+    const std::vector<char*> argPointers = PointerArray(args);
+    const std::vector<char*> envPointers = PointerArray(environment);
+    const SpawnAttributes attributes;
     pid_t child = 0;
-    if (posix_spawn(&child, pointers[0], actions.Get(), nullptr, pointers.data(), environ) != 0)
+    int spawned = 0;
+    {
+        const InheritedLimits limits(options.fileSizeLimit);
+        spawned = posix_spawn(&child, argPointers[0], actions.Get(), attributes.Get(), argPointers.data(),
+                              envPointers.data());
+    }
+    if (spawned != 0)
         throw std::runtime_error("cannot start " + argv.at(0));
     writer.Close(); // the child holds the only writing end now
 
@@ -124,6 +212,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (options.err == ErrorOutput::File)
         result.err = TempDir::Read(errFile);
     return result;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 } // namespace glimtest
