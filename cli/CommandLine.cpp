@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalText.h"
+
 #include "converter/Errors.h"
 
 #include <charconv>
@@ -9,10 +11,6 @@
 namespace glimcli {
 
 namespace {
-
-constexpr char kReplacement = '?';
-constexpr unsigned char kDelete = 0x7f;
-constexpr unsigned char kFirstPrintable = 0x20;
 
 // The converter reaches every row from rows 0 and 1; a picture without them
 // fails with a bare "Scan line index out of range".
@@ -88,20 +86,17 @@ int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::s
 
 std::string ShownText(std::string_view text)
 {
-    std::string shown;
-    shown.reserve(text.size());
+    std::string oneLine;
+    oneLine.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            shown += ' ';
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            oneLine += ' ';
             ++i;
-        } else if (c < kFirstPrintable || c == kDelete) {
-            shown += kReplacement;
         } else {
-            shown += static_cast<char>(c);
+            oneLine += text[i];
         }
     }
-    return shown;
+    return TerminalText(oneLine).Shown();
 }
 
 int Fail(std::string_view message)

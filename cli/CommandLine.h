@@ -41,8 +41,9 @@ std::optional<std::string> TakeValue(const Args& args, std::size_t& i, std::stri
 int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::string_view option);
 
 // Text from files and errors made safe for one line of a terminal: CR LF
-// becomes a blank, every other control character (escape sequences
-// included) a '?'.
+// becomes a blank, and whatever the terminal would not print as a character
+// a '?': every control character, C1 ones (such as the one-character CSI)
+// included, and bytes that are no character of the locale's set.
 std::string ShownText(std::string_view text);
 
 // "glimtrace-cli: MESSAGE" on standard error, made safe; returns ExitFailure.

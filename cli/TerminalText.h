@@ -20,6 +20,8 @@ public:
     explicit TerminalText(std::string_view text);
 
     std::size_t Columns() const noexcept { return columns_; }
+    // The whole text as shown.
+    const std::string& Shown() const noexcept { return shown_; }
     // The end of the text that fits in `columns`, "..." in front when cut.
     std::string Tail(std::size_t columns) const;
 

@@ -16,6 +16,13 @@ namespace {
 using glimtest::TempDir;
 
 // Runs glimtrace-cli convert with the arguments.
+// Error lines show names as the user's character set has them.
+const glimtest::ProcessOptions kUtf8 = [] {
+    glimtest::ProcessOptions options;
+    options.environment = {"LC_ALL=C.UTF-8"};
+    return options;
+}();
+
 glimtest::ProcessResult RunCli(std::vector<std::string> args, const glimtest::ProcessOptions& options = {})
 {
     args.insert(args.begin(), {GLIM_CLI_PATH, "convert"});
@@ -108,6 +115,9 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
         // A terminal escape in the name is shown, not obeyed.
         {dir.File("gone\x1b[2J.bmp"), "Cannot open file \"" + dir.File("gone?[2J.bmp") + "\". No such file or directory"},
         {escaped, dir.File("esc?[2J.bmp") + ": Stream read error"},
+        // So is the one-character CSI (U+009B), in UTF-8 and as a raw byte.
+        {dir.File("c1\xc2\x9b" "2J\x9b" "2J.bmp"),
+         "Cannot open file \"" + dir.File("c1?2J?2J.bmp") + "\". No such file or directory"},
         {shortFile, shortFile + ": Stream read error"},
         {notBmp, notBmp + ": Bitmap image is not valid"},
         {oneRow, oneRow + ": Scan line index out of range (the picture has fewer than 2 rows)"},
@@ -115,7 +125,7 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        const glimtest::ProcessResult run = RunCli({"--stdout", c.picture});
+        const glimtest::ProcessResult run = RunCli({"--stdout", c.picture}, kUtf8);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "glimtrace-cli: " + c.message + "\n");
