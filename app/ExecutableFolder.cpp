@@ -1,5 +1,6 @@
 #include "app/ExecutableFolder.h"
 
+#include "base/Paths.h"
 #include "frames/TFileList.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // conversion while one runs.
 #pragma once
 
-#include "converter/UniqueFd.h"
-#include "frames/SignalScope.h"
+#include "base/SignalScope.h"
+#include "base/UniqueFd.h"
 
 #include <QObject>
 

@@ -5,8 +5,8 @@
 
 #include "app/IDialogProvider.h"
 #include "app/TFontDialog.h"
-#include "app/TOpenDialog.h"
 #include "app/TLayoutScale.h"
+#include "app/TOpenDialog.h"
 #include "app/TOpenPictureDialog.h"
 #include "batch/IBatchWindow.h"
 #include "batch/TBatchConverter.h"

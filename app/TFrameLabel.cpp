@@ -1,8 +1,8 @@
 #include "app/TFrameLabel.h"
 
 #include "app/ErrorGuard.h"
-#include "player/Cp437.h"
-#include "player/FrameLines.h"
+#include "display/Cp437.h"
+#include "display/FrameLines.h"
 
 #include <QContextMenuEvent>
 #include <QGlyphRun>

@@ -1,6 +1,6 @@
 #include "app/TGlyphTable.h"
 
-#include "player/Cp437.h"
+#include "display/Cp437.h"
 
 #include <QFontMetricsF>
 

@@ -1,5 +1,6 @@
 #include "batch/TBatchConverter.h"
 
+#include "base/Paths.h"
 #include "frames/FrameFile.h"
 
 #include <filesystem>

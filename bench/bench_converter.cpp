@@ -3,9 +3,9 @@
 // least read the file. Run, for figures that can be set side by side:
 //   bench_converter --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //                   --benchmark_report_aggregates_only=true
+#include "converter/LineKernels.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
-#include "converter/LineKernels.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 

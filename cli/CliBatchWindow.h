@@ -4,8 +4,8 @@
 // the command to print.
 #pragma once
 
+#include "base/SignalScope.h"
 #include "batch/IBatchWindow.h"
-#include "frames/SignalScope.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "cli/TerminalText.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <charconv>
 #include <iostream>

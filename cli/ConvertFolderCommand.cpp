@@ -3,12 +3,12 @@
 // window's Convert Pictures.
 #include "cli/Commands.h"
 
+#include "base/Errors.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
 #include "cli/CliBatchWindow.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertProgress.h"
-#include "converter/Errors.h"
 #include "frames/FrameFile.h"
 
 #include <iostream>

@@ -3,8 +3,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
+#include "base/Errors.h"
 #include "batch/TQualitySetting.h"
-#include "converter/Errors.h"
 #include "converter/TAsciiArt.h"
 
 #include <cerrno>

@@ -5,11 +5,11 @@
 #include "cli/Commands.h"
 #include "cli/TerminalSession.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
+#include "display/Cp437.h"
+#include "display/FrameLines.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
-#include "player/Cp437.h"
-#include "player/FrameLines.h"
 #include "player/FrameSequence.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 // handlers; the play loop acts on them between frames.
 #pragma once
 
-#include "frames/SignalScope.h"
+#include "base/SignalScope.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "converter/BmpHeader.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 #include "converter/LittleEndian.h"
 #include "converter/PictureHeapBudget.h"
 

@@ -1,6 +1,6 @@
 #include "converter/RleDecoder.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // put past a row's end are dropped.
 #pragma once
 
+#include "base/ByteBuffer.h"
 #include "converter/BmpHeader.h"
-#include "converter/ByteBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "converter/TAsciiArt.h"
 
-#include "converter/Errors.h"
-#include "converter/OutOfMemory.h"
+#include "base/Errors.h"
+#include "base/OutOfMemory.h"
 #include "converter/PictureHeapBudget.h"
 #include "converter/ShadeLines.h"
 

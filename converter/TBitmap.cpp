@@ -1,8 +1,8 @@
 #include "converter/TBitmap.h"
 
+#include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "converter/BmpHeader.h"
-#include "converter/Errors.h"
-#include "converter/FileReader.h"
 #include "converter/RleDecoder.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // rows one fixed signed step apart, row 0 being the top row.
 #pragma once
 
-#include "converter/ByteBuffer.h"
+#include "base/ByteBuffer.h"
 #include "converter/PixelFormat.h"
 
 #include <cstddef>

@@ -1,10 +1,11 @@
 #include "frames/FileReading.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
+#include "base/IoErrorCodes.h"
+#include "base/Paths.h"
+#include "base/WholeFile.h"
 #include "frames/AsciiCase.h"
 #include "frames/DirectoryScan.h"
-#include "frames/IoErrorCodes.h"
-#include "frames/TFileList.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,8 +20,6 @@ namespace {
 
 // O_NONBLOCK: opening a FIFO must not wait for a writer.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-// Read step for files whose size is not known in advance.
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string LastPartOf(const std::string& path)
 {
@@ -84,20 +83,13 @@ std::string ReadAll(const OpenedFile& file, std::size_t lead)
     std::string buffer(lead + (sizeKnown ? file.size : kReadChunk), '\0');
     std::size_t filled = lead;
     for (;;) {
-        if (filled == buffer.size()) {
-            if (sizeKnown)
-                break;
-            buffer.resize(buffer.size() + kReadChunk);
-        }
-        const ssize_t got = ::read(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowInOutError(errno);
-        }
-        if (got == 0)
+        const ReadResult read = ReadUpTo(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
+        filled += read.bytes;
+        if (read.error != 0)
+            ThrowInOutError(read.error);
+        if (read.atEnd || sizeKnown)
             break;
-        filled += static_cast<std::size_t>(got);
+        buffer.resize(buffer.size() + kReadChunk);
     }
     buffer.resize(filled);
     return buffer;

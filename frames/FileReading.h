@@ -2,7 +2,7 @@
 // codes of EInOutError.
 #pragma once
 
-#include "converter/UniqueFd.h"
+#include "base/UniqueFd.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "frames/FileReplacement.h"
 
-#include "converter/Errors.h"
-#include "converter/UniqueFd.h"
+#include "base/Errors.h"
+#include "base/UniqueFd.h"
 #include "frames/PendingTempFile.h"
 
 #include <atomic>

@@ -1,5 +1,6 @@
 #include "frames/FrameFile.h"
 
+#include "base/Paths.h"
 #include "frames/FileReading.h"
 #include "frames/FileReplacement.h"
 #include "frames/FrameText.h"
@@ -20,13 +21,6 @@ std::string CurrentDirectory()
     std::error_code error;
     std::string cwd = std::filesystem::current_path(error).string();
     return error ? std::string(".") : cwd;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
 }
 
 // The full path error messages name: a relative folder counts from the

@@ -2,7 +2,7 @@
 // (glimtrace-cli and the window each make one at start-up).
 #pragma once
 
-#include "frames/SignalScope.h"
+#include "base/SignalScope.h"
 
 namespace glim {
 

@@ -1,8 +1,8 @@
 #include "frames/TFileList.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
+#include "base/IoErrorCodes.h"
 #include "frames/DirectoryScan.h"
-#include "frames/IoErrorCodes.h"
 #include "frames/NaturalOrder.h"
 #include "frames/WildcardMask.h"
 
@@ -128,12 +128,6 @@ const std::vector<std::string>& TFileList::Items() const noexcept
 void TFileList::SetBusyHook(BusyHook hook)
 {
     busyHook_ = std::move(hook);
-}
-
-std::string FolderOfFile(const std::string& chosenPath)
-{
-    const auto slash = chosenPath.rfind('/');
-    return slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
 }
 
 } // namespace glim

@@ -41,8 +41,4 @@ private:
     BusyHook busyHook_;
 };
 
-// The chosen file's path up to and including its last '/'; empty when the
-// path holds no folder part. The folder a chosen file asks to list.
-std::string FolderOfFile(const std::string& chosenPath);
-
 } // namespace glim

@@ -2,7 +2,7 @@
 // or fail with one of the loader's errors, and a loaded picture must give
 // every pixel and convert without reading outside the raster, to the same
 // text whichever line kernel the processor gets.
-#include "converter/Errors.h"
+#include "base/Errors.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -73,17 +74,22 @@ int LowestFreeFd()
     return probe;
 }
 
-// libFuzzer's memory watch thread opens files for a moment now and then, so a
-// descriptor counts as leaked only when it is still taken after a while.
+// libFuzzer's own threads open files for a moment now and then (and on a
+// loaded machine that moment can be long), so a descriptor counts as leaked
+// only when it is still taken after two seconds; then it says what it is.
 bool NoDescriptorLeft()
 {
-    constexpr int kLooks = 100;
+    constexpr int kLooks = 2000;
     constexpr useconds_t kPause = 1000;
     for (int look = 0; look < kLooks; ++look) {
         if (LowestFreeFd() == lowestFreeFd)
             return true;
         ::usleep(kPause);
     }
+    char target[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(lowestFreeFd);
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0)
+        std::fprintf(stderr, "descriptor %d is %s\n", lowestFreeFd, target);
     return false;
 }
 

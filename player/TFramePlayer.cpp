@@ -1,5 +1,6 @@
 #include "player/TFramePlayer.h"
 
+#include "base/Paths.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 

@@ -6,7 +6,7 @@
 #include "app/ExecutableFolder.h"
 #include "app/FontSpec.h"
 #include "app/TQtDialogs.h"
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

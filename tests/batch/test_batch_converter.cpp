@@ -3,9 +3,9 @@
 // frame files, captions, status texts and the keep-going flag left behind.
 #include "FakeBatchWindow.h"
 
+#include "base/Errors.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
-#include "converter/Errors.h"
 #include "frames/FrameFile.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 // glimtrace-cli convert FOLDER, run as a separate program: the frames it
 // writes, its progress and last lines, its exit status, Ctrl-C between
 // pictures, and the bar on a terminal.
+#include "base/UniqueFd.h"
 #include "converter/TAsciiArt.h"
-#include "converter/UniqueFd.h"
 #include "support/BmpWriter.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // Helpers shared by the converter tests.
 #pragma once
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 #include "converter/TAsciiArt.h"
 #include "converter/TBitmap.h"
 

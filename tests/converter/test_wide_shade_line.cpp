@@ -1,9 +1,9 @@
 // The wide line kernels against the shade rule, computed here the plain
 // way (floating point, ties to even). Rows and output sit right against an
 // inaccessible page, so a read or write past the line's last block crashes.
+#include "converter/LineKernels.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
-#include "converter/LineKernels.h"
 #include "support/BmpWriter.h"
 
 #include <gtest/gtest.h>

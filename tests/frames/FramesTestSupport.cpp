@@ -1,6 +1,6 @@
 #include "FramesTestSupport.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 // Listing a folder: which files count, their order, the current directory,
 // fresh reads, errors that change nothing, and the busy hook.
 #include "FramesTestSupport.h"
-#include "converter/Errors.h"
+#include "base/Errors.h"
 #include "frames/TFileList.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 // asked of it.
 #pragma once
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 #include "player/IPlayerWindow.h"
 
 #include <deque>

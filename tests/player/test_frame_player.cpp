@@ -2,6 +2,7 @@
 // sequences of window events.
 #include "FakePlayerWindow.h"
 
+#include "base/Paths.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "player/TFramePlayer.h"

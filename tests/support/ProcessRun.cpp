@@ -2,7 +2,7 @@
 
 #include "support/TempDir.h"
 
-#include "converter/UniqueFd.h"
+#include "base/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>

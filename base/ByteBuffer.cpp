@@ -1,6 +1,6 @@
-#include "converter/ByteBuffer.h"
+#include "base/ByteBuffer.h"
 
-#include "converter/OutOfMemory.h"
+#include "base/OutOfMemory.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
-#include "converter/OutOfMemory.h"
+#include "base/OutOfMemory.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 #include <cstring>

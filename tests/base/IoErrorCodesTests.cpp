@@ -1,6 +1,6 @@
 // The errno mapping and the messages the codes carry.
-#include "converter/Errors.h"
-#include "frames/IoErrorCodes.h"
+#include "base/Errors.h"
+#include "base/IoErrorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "player/Cp437.h"
+#include "display/Cp437.h"
 
 #include <array>
 

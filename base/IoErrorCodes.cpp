@@ -1,6 +1,6 @@
-#include "frames/IoErrorCodes.h"
+#include "base/IoErrorCodes.h"
 
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "player/FrameLines.h"
+#include "display/FrameLines.h"
 
 #include "frames/LineByteFinder.h"
 

@@ -1,4 +1,4 @@
-#include "converter/Errors.h"
+#include "base/Errors.h"
 
 namespace glim {
 

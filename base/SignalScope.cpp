@@ -1,4 +1,4 @@
-#include "frames/SignalScope.h"
+#include "base/SignalScope.h"
 
 #include <csignal>
 

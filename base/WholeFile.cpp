@@ -1,7 +1,7 @@
-#include "converter/FileReader.h"
+#include "base/WholeFile.h"
 
-#include "converter/Errors.h"
-#include "converter/UniqueFd.h"
+#include "base/Errors.h"
+#include "base/UniqueFd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,10 +14,6 @@
 namespace glim {
 
 namespace {
-
-// Pipes and devices do not tell their length; reading them starts with this
-// much room and doubles it as needed.
-constexpr std::size_t kUnknownLengthChunk = 64 * 1024;
 
 std::string FullPath(const std::string& fileName)
 {
@@ -52,6 +48,27 @@ void Grow(ByteBuffer& buffer)
 
 } // namespace
 
+ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept
+{
+    char* const bytes = static_cast<char*>(buffer);
+    ReadResult result;
+    while (result.bytes < capacity) {
+        const ssize_t got = ::read(fd, bytes + result.bytes, capacity - result.bytes);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result.error = errno;
+            break;
+        }
+        if (got == 0) {
+            result.atEnd = true;
+            break;
+        }
+        result.bytes += static_cast<std::size_t>(got);
+    }
+    return result;
+}
+
 ByteBuffer ReadWholeFile(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,20 +80,17 @@ ByteBuffer ReadWholeFile(const std::string& fileName)
     const bool knownLength = S_ISREG(info.st_mode);
     // One byte more than the length, so the read that finds the end of a
     // regular file needs no second block.
-    ByteBuffer buffer(knownLength ? static_cast<std::size_t>(info.st_size) + 1 : kUnknownLengthChunk);
+    ByteBuffer buffer(knownLength ? static_cast<std::size_t>(info.st_size) + 1 : kReadChunk);
     std::size_t used = 0;
     for (;;) {
         if (used == buffer.Size())
             Grow(buffer);
-        const ssize_t got = ::read(file.Get(), buffer.Data() + used, buffer.Size() - used);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ReadResult read = ReadUpTo(file.Get(), buffer.Data() + used, buffer.Size() - used);
+        used += read.bytes;
+        if (read.error != 0)
             throw EReadError();
-        }
-        used += static_cast<std::size_t>(got);
+        if (read.atEnd)
+            break;
     }
     buffer.Truncate(used);
     return buffer;

@@ -1,0 +1,32 @@
+// Reading whole files: the one read loop every reader of the program uses,
+// and the whole-file read of a picture.
+#pragma once
+
+#include "base/ByteBuffer.h"
+
+#include <cstddef>
+#include <string>
+
+namespace glim {
+
+// The step in which files that do not tell their length (pipes, devices,
+// some system files) are read.
+inline constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Where a read of an open file stopped.
+struct ReadResult {
+    std::size_t bytes = 0; // read into the buffer
+    bool atEnd = false;    // the file ended before the buffer was full
+    int error = 0;         // errno of a read that failed, or 0
+};
+
+// Reads from `fd` into `buffer` until `capacity` bytes are in, the file
+// ends or a read fails; a read cut short by a signal goes on.
+ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept;
+
+// Returns every byte of the named file (a relative name is taken from the
+// current folder). Throws EFOpenError when the file cannot be opened,
+// EReadError when reading it fails half-way.
+ByteBuffer ReadWholeFile(const std::string& fileName);
+
+} // namespace glim
