@@ -1,12 +1,14 @@
 // glimtrace-cli convert FOLDER: every "*.bmp" picture of FOLDER becomes a
-// frame file 1.frm, 2.frm, ... there, through the same batch run as the
+// frame file 1.frm, 2.frm, ... there, through the same picture run as the
 // window's Convert Pictures.
 #include "cli/Commands.h"
 
 #include "base/Errors.h"
+#include "batch/FolderPictures.h"
+#include "batch/PictureRun.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
-#include "cli/CliBatchWindow.h"
+#include "cli/StopSignalCatcher.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertProgress.h"
 #include "frames/FrameFile.h"
@@ -82,37 +84,52 @@ std::string Quoted(const std::string& text)
     return '\'' + text + '\'';
 }
 
-// One conversion of a folder with the command line as its window.
+// One conversion of a folder: the window's run, with a progress line for
+// each picture, stopped between pictures by Ctrl-C, SIGTERM or SIGHUP.
 class FolderConversion {
 public:
     FolderConversion(const std::string& folder, int32_t quality)
-        : folder_(folder), window_(folder, [this] { run_.CancelConvert1Click(); }),
-          progress_(::isatty(STDERR_FILENO) != 0)
+        : folder_(folder), progress_(::isatty(STDERR_FILENO) != 0),
+          run_(converter_, glim::PictureRunHooks{
+                               .Announce = {},
+                               .Pump = {},
+                               .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },
+                               .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
+                               .Quality = [quality] { return quality; },
+                           })
     {
-        state_.Quality = quality;
-        run_.SetPictureHook([this](const glim::PictureProgress& picture) {
-            progress_.Show(picture);
-            current_ = picture.Name;
-            ++started_;
-        });
     }
 
     int Run()
     {
         const StopSignalCatcher catcher;
+        glim::TFileList listing{std::string(glim::kPictureMask)};
         try {
-            const glim::BatchOutcome outcome = run_.ConvertPictures1Click();
+            listing.ListFolder(folder_);
+        } catch (const std::exception& error) {
+            return Fail("cannot enter folder " + Quoted(folder_) + ": " + error.what());
+        }
+        if (listing.Count() == 0)
+            return Fail("no pictures (" + std::string(glim::kPictureMask) + ") in folder " + Quoted(folder_));
+        glim::FolderPictures pictures(listing);
+        try {
+            const glim::PictureRunEnd end = run_.Run(pictures, pictures.Folder());
             progress_.Clear();
-            return Report(outcome);
+            return Report(end);
         } catch (const std::exception& error) {
             progress_.Clear();
-            if (started_ == 0)
-                return Fail("cannot enter folder " + Quoted(folder_) + ": " + error.what());
             return FailAbout(FileOf(error), error);
         }
     }
 
 private:
+    void Starting(const glim::PictureProgress& picture)
+    {
+        progress_.Show(picture);
+        current_ = picture.Name;
+        ++started_;
+    }
+
     // The file an error of the run is about: the frame being written for a
     // failed write, else the picture.
     std::string FileOf(const std::exception& error) const
@@ -122,31 +139,22 @@ private:
         return current_;
     }
 
-    int Report(glim::BatchOutcome outcome) const
+    int Report(glim::PictureRunEnd end) const
     {
-        switch (outcome) {
-        case glim::BatchOutcome::Complete:
-            std::cout << window_.Status() << std::endl;
+        if (end == glim::PictureRunEnd::Complete) {
+            std::cout << glim::kConvertCompleteStatus << std::endl;
             return ExitOk;
-        case glim::BatchOutcome::Cancelled:
-            // The run stops at a pump, after the last announced picture was written.
-            std::cerr << "glimtrace-cli: stopped; " << started_ << " frame" << (started_ == 1 ? "" : "s")
-                      << " written\n";
-            return kSignalExitBase + StopSignalCatcher::StopSignal();
-        case glim::BatchOutcome::NoPictures:
-        case glim::BatchOutcome::DialogCancelled:
-            break;
         }
-        return Fail("no pictures (" + std::string(glim::kPictureMask) + ") in folder " + Quoted(folder_));
+        // The run stops between pictures, after the last announced one was written.
+        std::cerr << "glimtrace-cli: stopped; " << started_ << " frame" << (started_ == 1 ? "" : "s")
+                  << " written\n";
+        return kSignalExitBase + StopSignalCatcher::StopSignal();
     }
 
     std::string folder_;
-    glim::SharedState state_;
-    glim::TAsciiArt converter_;
-    glim::TFileList pictures_{std::string(glim::kPictureMask)};
-    CliBatchWindow window_;
-    glim::TBatchConverter run_{window_, state_, converter_, pictures_};
     ConvertProgress progress_;
+    glim::TAsciiArt converter_;
+    glim::PictureRun run_;
     std::string current_;
     int32_t started_ = 0;
 };

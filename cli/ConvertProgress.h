@@ -3,7 +3,7 @@
 // plain line per picture, so logs stay readable.
 #pragma once
 
-#include "batch/TBatchConverter.h"
+#include "batch/PictureRun.h"
 
 #include <chrono>
 #include <string>

@@ -15,11 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <variant>
+#include <optional>
 
 namespace {
 
-using glim::BatchOutcome;
 using glimtest::FakeBatchWindow;
 using glimtest::TempDir;
 
@@ -75,12 +74,13 @@ struct Rig {
         quality.ud1ChangingEx(allow, proposed, glim::TUpDownDirection::updDown);
     }
 
-    // Convert Pictures under the window's guard: the outcome, or the
-    // message of the error that ended it.
-    std::variant<BatchOutcome, std::string> Convert()
+    // Convert Pictures under the window's guard: the message of the error
+    // that ended it, or nothing.
+    std::optional<std::string> Convert()
     {
         try {
-            return run.ConvertPictures1Click();
+            run.ConvertPictures1Click();
+            return std::nullopt;
         } catch (const glim::Exception& error) {
             return error.Message();
         }
@@ -102,7 +102,7 @@ struct RunCase {
     std::optional<std::string> chosen{"a.bmp"}; // inside the folder; nothing: Cancel
     Action before{};                            // a command before Convert Pictures
     std::map<int, Action> atPump{};
-    std::variant<BatchOutcome, std::string> outcome{BatchOutcome::Complete}; // or the error's message start
+    std::optional<std::string> error{}; // the start of the error's message; nothing: none
     std::map<std::string, std::string> expectFiles{};
     std::vector<std::string> expectAbsent{};
     std::vector<int> expectCaptions{};
@@ -140,7 +140,6 @@ std::vector<RunCase> RunCases()
         {.what = "Cancel Convert at the third pump leaves 1.frm and 2.frm",
          .pictures = kFive,
          .atPump = {{3, [](Rig& r) { r.run.CancelConvert1Click(); }}},
-         .outcome = BatchOutcome::Cancelled,
          .expectFiles = {{"1.frm", Art(1, kQ)}, {"2.frm", Art(2, kQ)}},
          .expectAbsent = {"3.frm", "4.frm", "5.frm"},
          .expectCaptions = {1, 2, 3},
@@ -159,34 +158,32 @@ std::vector<RunCase> RunCases()
          .expectStatuses = {"Quality = 2", "Quality = 1", kComplete}},
         {.what = "a bad second picture ends the run at 2 after 1.frm",
          .pictures = {{"a.bmp", 1}, {"b.bmp", kBadPicture}, {"c.bmp", 3}},
-         .outcome = glim::EInvalidGraphic().Message(),
+         .error = glim::EInvalidGraphic().Message(),
          .expectFiles = {{"1.frm", Art(1, kQ)}},
          .expectAbsent = {"2.frm", "3.frm"},
          .expectCaptions = {1, 2}},
         {.what = "a frame file that cannot be written ends the run there",
          .pictures = kThree,
          .folders = {"2.frm"},
-         .outcome = std::string("Cannot create file \""),
+         .error = std::string("Cannot create file \""),
          .expectFiles = {{"1.frm", Art(1, kQ)}},
          .expectAbsent = {"3.frm"},
          .expectCaptions = {1, 2}},
         {.what = "a cancelled dialog only stops the player",
          .pictures = kThree,
          .chosen = std::nullopt,
-         .outcome = BatchOutcome::DialogCancelled,
          .expectAbsent = {"1.frm"},
          .expectConverting = false},
         {.what = "a folder without pictures: nothing happens",
          .pictures = {},
          .files = {{"readme.txt", "x"}, {"1.frm", "old1"}, {"b.bmp.txt", "x"}},
          .chosen = "readme.txt",
-         .outcome = BatchOutcome::NoPictures,
          .expectFiles = {{"1.frm", "old1"}},
          .expectConverting = false},
         {.what = "a folder that cannot be entered ends it before any picture",
          .pictures = kThree,
          .chosen = "gone/a.bmp",
-         .outcome = glim::EInOutError(glim::EInOutError::FileNotFound).Message(),
+         .error = glim::EInOutError(glim::EInOutError::FileNotFound).Message(),
          .expectAbsent = {"1.frm"},
          .expectConverting = false},
         {.what = "Open Frame at the pump moves the current directory, not the run",
@@ -217,15 +214,14 @@ void Prepare(Rig& rig, const RunCase& c)
         c.before(rig);
 }
 
-void ExpectOutcome(const std::variant<BatchOutcome, std::string>& got, const RunCase& c)
+void ExpectError(const std::optional<std::string>& got, const RunCase& c)
 {
-    if (const auto* outcome = std::get_if<BatchOutcome>(&c.outcome)) {
-        ASSERT_TRUE(std::holds_alternative<BatchOutcome>(got)) << "error: " << std::get<std::string>(got);
-        EXPECT_EQ(std::get<BatchOutcome>(got), *outcome);
+    if (!c.error) {
+        EXPECT_EQ(got, std::nullopt);
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<std::string>(got)) << "ended without an error";
-    EXPECT_EQ(std::get<std::string>(got).rfind(std::get<std::string>(c.outcome), 0), 0U) << std::get<std::string>(got);
+    ASSERT_TRUE(got.has_value()) << "ended without an error";
+    EXPECT_EQ(got->rfind(*c.error, 0), 0U) << *got;
 }
 
 TEST(BatchRun, ScriptedRuns)
@@ -235,7 +231,7 @@ TEST(BatchRun, ScriptedRuns)
         Rig rig;
         Prepare(rig, c);
 
-        ExpectOutcome(rig.Convert(), c);
+        ExpectError(rig.Convert(), c);
 
         for (const auto& [name, text] : c.expectFiles) {
             ASSERT_TRUE(std::filesystem::is_regular_file(rig.dir.Path() / name)) << name;
@@ -257,27 +253,19 @@ TEST(BatchRun, ScriptedRuns)
     }
 }
 
-TEST(BatchRun, EachPictureIsAnnouncedThenPumpedThenConverted)
+TEST(BatchRun, EachPictureIsAnnouncedThenPumped)
 {
     Rig rig;
     for (const Pic& pic : kThree)
         rig.dir.Write(pic.name, Picture(pic.id));
     rig.window.dialogAnswers.push_back(rig.dir.File("a.bmp"));
-    std::vector<std::string> seen;
-    rig.run.SetPictureHook([&](const glim::PictureProgress& p) {
-        // Announced after the pump, before its frame exists.
-        seen.push_back(std::to_string(p.Number) + "/" + std::to_string(p.Count) + " " + p.Name + " " +
-                       rig.window.log.back() + (std::filesystem::exists(rig.dir.Path() / glim::FrameFileName(p.Number)) ? " written" : ""));
-        EXPECT_TRUE(std::filesystem::equivalent(p.Folder, rig.dir.Path())) << p.Folder;
-    });
 
-    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+    rig.run.ConvertPictures1Click();
 
     const std::vector<std::string> log{"timer:off", "dialog",      "caption:" + Caption(1), "pump",
                                        "caption:" + Caption(2), "pump", "caption:" + Caption(3), "pump",
                                        "status:" + kComplete};
     EXPECT_EQ(rig.window.log, log);
-    EXPECT_EQ(seen, (std::vector<std::string>{"1/3 a.bmp pump", "2/3 b.bmp pump", "3/3 c.bmp pump"}));
 }
 
 TEST(BatchRun, NumberedPicturesComeOutInNumericOrder)
@@ -288,7 +276,7 @@ TEST(BatchRun, NumberedPicturesComeOutInNumericOrder)
         rig.dir.Write(std::to_string(k) + ".bmp", Picture(k));
     rig.window.dialogAnswers.push_back(rig.dir.File("7.bmp"));
 
-    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+    rig.run.ConvertPictures1Click();
 
     for (int n = 1; n <= kPictures; ++n)
         EXPECT_EQ(TempDir::Read(rig.dir.Path() / glim::FrameFileName(n)), Art(n, kQ)) << n;
@@ -307,12 +295,10 @@ TEST(BatchRun, NestedRunFinishesThenOuterRunGoesOnInItsOwnFolder)
     inner.Write("x.bmp", Picture(7));
     inner.Write("y.bmp", Picture(8));
     rig.window.dialogAnswers = {rig.dir.File("a.bmp"), inner.File("x.bmp")};
-    std::optional<BatchOutcome> innerOutcome;
-    rig.window.atPump[2] = [&] { innerOutcome = rig.run.ConvertPictures1Click(); };
+    rig.window.atPump[2] = [&] { rig.run.ConvertPictures1Click(); };
 
-    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Complete);
+    rig.run.ConvertPictures1Click();
 
-    EXPECT_EQ(innerOutcome, BatchOutcome::Complete);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(TempDir::Read(rig.dir.Path() / glim::FrameFileName(n)), Art(n, kQ)) << n;
     EXPECT_EQ(TempDir::Read(inner.Path() / "1.frm"), Art(7, kQ));
@@ -335,13 +321,11 @@ TEST(BatchRun, CancelInNestedRunStopsBothRuns)
     for (const Pic& pic : kThree)
         inner.Write(pic.name, Picture(pic.id + 3));
     rig.window.dialogAnswers = {rig.dir.File("a.bmp"), inner.File("a.bmp")};
-    std::optional<BatchOutcome> innerOutcome;
-    rig.window.atPump[1] = [&] { innerOutcome = rig.run.ConvertPictures1Click(); };
+    rig.window.atPump[1] = [&] { rig.run.ConvertPictures1Click(); };
     rig.window.atPump[3] = [&] { rig.run.CancelConvert1Click(); }; // the inner run's second pump
 
-    EXPECT_EQ(rig.run.ConvertPictures1Click(), BatchOutcome::Cancelled);
+    rig.run.ConvertPictures1Click();
 
-    EXPECT_EQ(innerOutcome, BatchOutcome::Cancelled);
     EXPECT_EQ(TempDir::Read(inner.Path() / "1.frm"), Art(4, kQ));
     EXPECT_FALSE(std::filesystem::exists(inner.Path() / "2.frm"));
     EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "1.frm"));

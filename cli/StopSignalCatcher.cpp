@@ -1,4 +1,4 @@
-#include "cli/CliBatchWindow.h"
+#include "cli/StopSignalCatcher.h"
 
 #include <csignal>
 
@@ -31,26 +31,6 @@ StopSignalCatcher::StopSignalCatcher()
 int StopSignalCatcher::StopSignal() noexcept
 {
     return stopSignal;
-}
-
-CliBatchWindow::CliBatchWindow(std::string folder, std::function<void()> cancel)
-    : folder_(std::move(folder)), cancel_(std::move(cancel))
-{
-}
-
-std::optional<std::string> CliBatchWindow::ExecuteOpenPictureDialog()
-{
-    // The run takes the folder part of the chosen file: a path that ends in
-    // '/' names the folder itself.
-    if (!folder_.empty() && folder_.back() == '/')
-        return folder_;
-    return folder_ + "/";
-}
-
-void CliBatchWindow::ProcessMessages()
-{
-    if (StopSignalCatcher::StopSignal() != 0)
-        cancel_();
 }
 
 } // namespace glimcli

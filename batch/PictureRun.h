@@ -1,0 +1,54 @@
+// One run of a sequence of pictures into frame files: picture n becomes
+// n.frm in the frame folder. The run knows nothing of dialogs, timers or
+// windows; its caller steps in through the hooks, between two pictures.
+#pragma once
+
+#include "batch/IPictureSequence.h"
+#include "converter/TAsciiArt.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace glim {
+
+// The picture about to be loaded: number (from 1) of count, and its name.
+struct PictureProgress {
+    int32_t Number;
+    int32_t Count;
+    const std::string& Name;
+};
+
+// Each hook may be empty. For picture n, in this order: Announce(n), Pump(),
+// KeepGoing() (false ends the run), Starting(progress), then the picture is
+// loaded, converted at Quality() and written.
+struct PictureRunHooks {
+    std::function<void(int32_t n)> Announce;
+    std::function<void()> Pump;
+    std::function<bool()> KeepGoing;
+    std::function<void(const PictureProgress&)> Starting;
+    // Read afresh for every picture, so a change during the run applies
+    // from the next picture on; 1 to 6.
+    std::function<int32_t()> Quality;
+};
+
+enum class PictureRunEnd { Complete, Cancelled };
+
+class PictureRun {
+public:
+    // converter outlives the run.
+    PictureRun(TAsciiArt& converter, PictureRunHooks hooks);
+
+    // Converts every picture of `pictures` into the frame folder. Any error
+    // ends the run where it stands and propagates; the frames written
+    // before stay.
+    PictureRunEnd Run(IPictureSequence& pictures, const std::string& frameFolder);
+
+private:
+    void ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder);
+
+    TAsciiArt& converter_;
+    PictureRunHooks hooks_;
+};
+
+} // namespace glim
