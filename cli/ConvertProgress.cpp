@@ -1,20 +1,19 @@
 #include "cli/ConvertProgress.h"
 
 #include "cli/CommandLine.h"
+#include "cli/TerminalSize.h"
 #include "cli/TerminalText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace glimcli {
 
 namespace {
 
-constexpr std::size_t kDefaultColumns = 80;
 constexpr std::size_t kBarWidth = 20;
 constexpr std::size_t kColumnsForBar = 60; // narrower terminals get no bar
 constexpr long kSecondsPerMinute = 60;
@@ -23,10 +22,8 @@ const char* const kClearLine = "\r\x1b[K";
 
 std::size_t TerminalColumns()
 {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return kDefaultColumns;
+    const std::optional<TerminalSize> size = QueryTerminalSize(STDERR_FILENO);
+    return static_cast<std::size_t>(size && size->columns > 0 ? size->columns : kDefaultTerminalSize.columns);
 }
 
 std::string Counter(const glim::PictureProgress& picture)

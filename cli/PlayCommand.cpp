@@ -11,6 +11,7 @@
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
+#include "player/IntervalLimits.h"
 
 #include <cerrno>
 #include <chrono>
@@ -23,9 +24,6 @@
 namespace glimcli {
 namespace {
 
-constexpr int kDefaultInterval = 50;
-constexpr int kMinInterval = 1;
-constexpr int kMaxInterval = 1000;
 constexpr char kFormFeed = '\f';
 
 // Draw from the top-left, clear what the previous frame left, and let
@@ -59,7 +57,7 @@ const char* const kShortUsage =
     "Run 'glimtrace-cli play --help' for details.\n";
 
 struct PlayOptions {
-    int interval = kDefaultInterval;
+    int interval = glim::kDefaultInterval;
     bool once = false;
     bool raw = false;
     bool help = false;
@@ -76,7 +74,7 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
     else if (arg == "--raw")
         options.raw = true;
     else if (const auto value = TakeValue(args, i, "--interval"))
-        options.interval = ParseWholeNumber(*value, kMinInterval, kMaxInterval, "--interval");
+        options.interval = ParseWholeNumber(*value, glim::kMinInterval, glim::kMaxInterval, "--interval");
     else
         return false;
     return true;
@@ -198,7 +196,7 @@ void Playback::ReportWriteError() const
 }
 
 struct FrameFolder {
-    std::string path; // the folder the listing entered, ending in '/'
+    std::string path; // the folder the listing entered
     int32_t count = 0;
 };
 
@@ -218,10 +216,7 @@ std::optional<FrameFolder> CountFrames(const std::string& folder, const std::str
     }
     // Frames are read from the folder that was counted, however the given
     // path reached it (a link followed by "..", say).
-    std::string path = frames.Folder();
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return FrameFolder{std::move(path), frames.Count()};
+    return FrameFolder{frames.Folder(), frames.Count()};
 }
 
 int Play(const PlayOptions& options)

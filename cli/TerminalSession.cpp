@@ -1,10 +1,11 @@
 #include "cli/TerminalSession.h"
 
+#include "cli/TerminalSize.h"
+
 #include <cerrno>
 #include <csignal>
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace glimcli {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr const char* kEnterScreen = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr const char* kLeaveScreen = "\x1b[?25h\x1b[?1049l";
-constexpr int kDefaultRows = 24;
-constexpr int kDefaultColumns = 80;
 constexpr int kKeyBufferSize = 64;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -139,10 +138,11 @@ void TerminalSession::Suspend(const PlaySignals& signals)
 
 void TerminalSession::ReadSize() noexcept
 {
-    winsize size = {};
-    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
-    rows_ = known ? size.ws_row : kDefaultRows;
-    columns_ = known ? size.ws_col : kDefaultColumns;
+    std::optional<TerminalSize> size = QueryTerminalSize(STDOUT_FILENO);
+    if (!size || size->rows <= 0 || size->columns <= 0)
+        size = kDefaultTerminalSize;
+    rows_ = size->rows;
+    columns_ = size->columns;
 }
 
 bool TerminalSession::WaitForQuit(int timeoutMs)

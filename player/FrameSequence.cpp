@@ -1,12 +1,13 @@
 #include "player/FrameSequence.h"
 
+#include "base/Paths.h"
 #include "frames/FrameFile.h"
 
 namespace glim {
 
 std::string FrameFilePath(const std::string& folder, int32_t n)
 {
-    return folder + FrameFileName(n);
+    return JoinPath(folder, FrameFileName(n));
 }
 
 int32_t NextFrameIndex(int32_t index, int32_t count) noexcept

@@ -7,7 +7,7 @@
 
 namespace glim {
 
-// Full path of frame n inside folder (which ends in '/').
+// Full path of frame n inside folder.
 std::string FrameFilePath(const std::string& folder, int32_t n);
 
 // The number after index in a sequence of count frames: index + 1, or 1 once

@@ -1,0 +1,11 @@
+// The time between two frames, in milliseconds: what the slider and the
+// command line allow, and where playback starts.
+#pragma once
+
+namespace glim {
+
+inline constexpr int kMinInterval = 1;
+inline constexpr int kDefaultInterval = 50;
+inline constexpr int kMaxInterval = 1000;
+
+} // namespace glim
