@@ -11,8 +11,7 @@ using Args = std::vector<std::string>;
 
 enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
-int RunConvertStdout(const Args& args); // convert --stdout ... PICTURE
-int RunConvertFolder(const Args& args); // convert [--quality N] FOLDER
-int RunPlay(const Args& args);          // play [--interval MS] [--once] [--raw] FOLDER
+int RunConvert(const Args& args); // convert --stdout ... PICTURE, or convert [--quality N] FOLDER
+int RunPlay(const Args& args);    // play [--interval MS] [--once] [--raw] FOLDER
 
 } // namespace glimcli

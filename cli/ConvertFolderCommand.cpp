@@ -1,7 +1,6 @@
 // glimtrace-cli convert FOLDER: every "*.bmp" picture of FOLDER becomes a
 // frame file 1.frm, 2.frm, ... there, through the same picture run as the
 // window's Convert Pictures.
-#include "cli/Commands.h"
 
 #include "base/Errors.h"
 #include "batch/FolderPictures.h"
@@ -10,6 +9,7 @@
 #include "batch/TQualitySetting.h"
 #include "cli/StopSignalCatcher.h"
 #include "cli/CommandLine.h"
+#include "cli/ConvertOptions.h"
 #include "cli/ConvertProgress.h"
 #include "frames/FrameFile.h"
 
@@ -21,13 +21,7 @@
 
 namespace glimcli {
 
-namespace {
-
-// A run stopped by a signal exits as a shell reports a program that signal
-// ended: 128 + its number (130 for Ctrl-C).
-constexpr int kSignalExitBase = 128;
-
-const char* const kHelp =
+const char* const kConvertFolderHelp =
     "usage: glimtrace-cli convert [--quality N] FOLDER\n"
     "       glimtrace-cli convert --stdout [options] PICTURE\n"
     "\n"
@@ -52,31 +46,15 @@ const char* const kHelp =
     "pictures, 2 bad arguments, 128 + the signal's number when a signal\n"
     "stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
-const char* const kShortUsage =
+const char* const kConvertFolderUsage =
     "usage: glimtrace-cli convert [--quality N] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
-struct Options {
-    int32_t quality = glim::kDefaultQuality;
-    bool help = false;
-    std::optional<std::string> folder;
-};
+namespace {
 
-Options Parse(const Args& args)
-{
-    Options options;
-    const auto takeOption = [&](std::size_t& i) {
-        if (args[i] == "--help" || args[i] == "-h")
-            options.help = true;
-        else if (const auto value = TakeValue(args, i, "--quality"))
-            options.quality = ParseWholeNumber(*value, glim::kMinQuality, glim::kMaxQuality, "--quality");
-        else
-            return false;
-        return true;
-    };
-    WalkArgumentsForOne(args, takeOption, options.folder, "folder", options.help);
-    return options;
-}
+// A run stopped by a signal exits as a shell reports a program that signal
+// ended: 128 + its number (130 for Ctrl-C).
+constexpr int kSignalExitBase = 128;
 
 // Fail makes the whole message safe to show.
 std::string Quoted(const std::string& text)
@@ -161,12 +139,10 @@ private:
 
 } // namespace
 
-int RunConvertFolder(const Args& args)
+int ConvertFolder(const ConvertOptions& options)
 {
-    return RunCommand(args, Parse, kHelp, kShortUsage, [](const Options& options) {
-        FolderConversion conversion(*options.folder, options.quality);
-        return conversion.Run();
-    });
+    FolderConversion conversion(*options.operand, options.resolution);
+    return conversion.Run();
 }
 
 } // namespace glimcli

@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 #include "frames/FrameWriterSignals.h"
 
-#include <algorithm>
 #include <clocale>
 #include <iostream>
 
@@ -39,10 +38,8 @@ int main(int argc, char** argv)
         std::cout << "glimtrace-cli " << GLIM_VERSION << "\n";
         return glimcli::ExitOk;
     }
-    if (command == "convert") {
-        const bool toStdout = std::find(rest.begin(), rest.end(), "--stdout") != rest.end();
-        return toStdout ? glimcli::RunConvertStdout(rest) : glimcli::RunConvertFolder(rest);
-    }
+    if (command == "convert")
+        return glimcli::RunConvert(rest);
     if (command == "play")
         return glimcli::RunPlay(rest);
     std::cerr << "glimtrace-cli: unknown command '" << command << "'\n" << kUsage;
