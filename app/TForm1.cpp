@@ -500,9 +500,10 @@ void TForm1::SetTimerInterval(int milliseconds)
 
 std::optional<std::string> TForm1::ExecuteFileDialog(TOpenDialog& dialog)
 {
-    const auto chosen = dialog.Execute(dialogs_, this);
+    const auto chosen = dialogs_.GetOpenFileName(this, dialog);
     if (!chosen)
         return std::nullopt;
+    dialog.FileName = *chosen;
     return QFile::encodeName(*chosen).toStdString();
 }
 

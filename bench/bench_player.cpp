@@ -73,7 +73,7 @@ long RssKiB()
 
 class OpenSequence : public glim::IDialogProvider {
 public:
-    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenRequest&) override
+    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog&) override
     {
         return QString::fromStdString(Sequence().File("1.frm"));
     }

@@ -79,9 +79,9 @@ std::optional<T> Next(std::deque<std::optional<T>>& answers)
 
 } // namespace
 
-std::optional<QString> ScriptedDialogs::GetOpenFileName(QWidget*, const glim::TOpenRequest& request)
+std::optional<QString> ScriptedDialogs::GetOpenFileName(QWidget*, const glim::TOpenDialog& dialog)
 {
-    openRequests.push_back(request);
+    openDialogs.push_back(dialog);
     if (throwInOpen)
         throw std::runtime_error("open dialog failed");
     return Next(openAnswers);

@@ -6,6 +6,7 @@
 
 #include "app/IDialogProvider.h"
 #include "app/TForm1.h"
+#include "app/TOpenDialog.h"
 
 #include <QApplication>
 #include <QPoint>
@@ -39,10 +40,10 @@ public:
     std::deque<std::optional<QFont>> fontAnswers;
     bool throwInOpen = false;
     bool throwInFont = false;
-    std::vector<glim::TOpenRequest> openRequests;
+    std::vector<glim::TOpenDialog> openDialogs; // each as it was given
     std::vector<QFont> fontsGiven;
 
-    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenRequest& request) override;
+    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog& dialog) override;
     std::optional<QFont> GetFont(QWidget*, const QFont& initial) override;
 };
 

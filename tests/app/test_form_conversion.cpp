@@ -91,15 +91,15 @@ private:
 TEST_F(ConversionTest, PictureDialogOffersTheFiveEntriesOpeningOnBitmaps)
 {
     form->ConvertPictures1->trigger(); // unscripted: cancelled
-    ASSERT_EQ(dialogs.openRequests.size(), 1u);
-    const glim::TOpenRequest& request = dialogs.openRequests[0];
-    EXPECT_EQ(request.filter.split(";;"),
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    const glim::TOpenDialog& dialog = dialogs.openDialogs[0];
+    EXPECT_EQ(dialog.Filter.split(";;"),
               QStringList({"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
                            "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
-    EXPECT_EQ(request.selectedFilter, "Bitmaps (*.bmp)");
-    EXPECT_TRUE(request.preview);
-    EXPECT_EQ(request.folder, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(dialog.SelectedFilter, "Bitmaps (*.bmp)");
+    EXPECT_TRUE(dialog.Preview);
+    EXPECT_EQ(dialog.StartFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialog.StartName(), "");
 }
 
 TEST_F(ConversionTest, CancelledDialogLeavesThePlayerStoppedAndNothingElse)
@@ -123,9 +123,9 @@ TEST_F(ConversionTest, ConvertsEveryPictureOfTheFolderAndRemembersTheFile)
     EXPECT_FALSE(form->ConversionRunning());
 
     form->ConvertPictures1->trigger(); // cancelled, but it shows where it opens
-    ASSERT_EQ(dialogs.openRequests.size(), 2u);
-    EXPECT_EQ(dialogs.openRequests[1].folder, QString::fromStdString(dir.Path().string()));
-    EXPECT_EQ(dialogs.openRequests[1].fileName, "p2.bmp");
+    ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs[1].StartFolder(), QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialogs.openDialogs[1].StartName(), "p2.bmp");
 }
 
 TEST_F(ConversionTest, CancelConvertFromTheMenuAtTheThirdPump)
@@ -249,7 +249,7 @@ TEST_F(ConversionTest, FailingMenuCommandAtThePumpIsDiscardedAndTheRunGoesOn)
         form->Open1->trigger();
     });
     Convert();
-    EXPECT_EQ(dialogs.openRequests.size(), 2u) << "Open Frame did not run at the pump";
+    EXPECT_EQ(dialogs.openDialogs.size(), 2u) << "Open Frame did not run at the pump";
     EXPECT_EQ(FramesWritten(), 3);
     EXPECT_EQ(form->stat1Panel->text(), "Complete.");
 }

@@ -107,10 +107,10 @@ TEST_F(FormTest, CancelledOpenStartsTimerInTheProgramsFolder)
 {
     form->Open1->trigger();
     EXPECT_TRUE(form->tmr1->Enabled());
-    ASSERT_EQ(dialogs.openRequests.size(), 1u);
-    EXPECT_EQ(dialogs.openRequests[0].folder, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(dialogs.openRequests[0].fileName, "");
-    EXPECT_EQ(dialogs.openRequests[0].filter, "Frame File (*.frm)");
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.openDialogs[0].StartFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogs.openDialogs[0].StartName(), "");
+    EXPECT_EQ(dialogs.openDialogs[0].Filter, "Frame File (*.frm)");
 }
 
 TEST_F(FormTest, SecondOpenStartsAtTheFileChosenFirst)
@@ -119,9 +119,9 @@ TEST_F(FormTest, SecondOpenStartsAtTheFileChosenFirst)
     dialogs.openAnswers.push_back(QString::fromStdString(dir.File("7.frm")));
     form->Open1->trigger();
     form->Open1->trigger();
-    ASSERT_EQ(dialogs.openRequests.size(), 2u);
-    EXPECT_EQ(dialogs.openRequests[1].folder, QString::fromStdString(dir.Path().string()));
-    EXPECT_EQ(dialogs.openRequests[1].fileName, "7.frm");
+    ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs[1].StartFolder(), QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialogs.openDialogs[1].StartName(), "7.frm");
 }
 
 TEST_F(FormTest, FontDialogOpensOnLabelFontAndCancelKeepsIt)
