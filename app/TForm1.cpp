@@ -3,9 +3,7 @@
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/ErrorGuard.h"
-#include "app/EventPump.h"
 #include "app/ExecutableFolder.h"
-#include "app/FontSpec.h"
 #include "app/TClickPanel.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
@@ -29,7 +27,6 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace glim {
 namespace {
@@ -78,8 +75,6 @@ std::string AboutText()
     return std::string(kApplicationTitle) + " " + ProgramVersion + " by Orvellin";
 }
 
-constexpr std::uint32_t kRgbMask = 0xFFFFFF;
-
 } // namespace
 
 TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
@@ -87,11 +82,10 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       dlgOpen1(QString::fromLatin1(kFrameFilter)),
       fllst1(std::string(kFrameMask)),
       fllst2(std::string(kPictureMask)),
-      dialogs_(dialogs),
       scale_(TLayoutScale::Of(WindowFont())),
-      player_(*this, State),
-      batch_(*this, State, AsciiArt1, fllst2),
-      quality_(*this, State)
+      player_(services_, State),
+      batch_(services_, State, AsciiArt1, fllst2),
+      quality_(services_, State)
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -104,6 +98,16 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
     setWindowIconText(QString::fromLatin1(kApplicationTitle));
     resize(scale_(QSize(kFormWidth, kFormHeight)));
     CreateComponents();
+    services_.Attach({.window = this,
+                      .dialogs = &dialogs,
+                      .tmr1 = tmr1,
+                      .Label1 = Label1,
+                      .TrackBar1 = TrackBar1,
+                      .stat1Panel = stat1Panel,
+                      .dlgOpen1 = &dlgOpen1,
+                      .dlgOpenPic1 = &dlgOpenPic1,
+                      .dlgFont1 = &dlgFont1,
+                      .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
     Dispatch(this, &TForm1::FormCreate);
@@ -134,7 +138,7 @@ void TForm1::CreateComponents()
     Label1->move(scale_(kLabelPos));
     TFontSpec displayFont = kDisplayFont;
     displayFont.PixelSize = scale_(displayFont.PixelSize);
-    SetLabelFont(displayFont);
+    ApplyFontSpec(*Label1, displayFont);
     Label1->SetText(kStartLabel);
 
     TrackBar1 = new QSlider(Qt::Horizontal, client_);
@@ -371,12 +375,12 @@ void TForm1::Stop1Click()
 
 void TForm1::About1Click()
 {
-    SetStatusText(AboutText());
+    services_.SetStatusText(AboutText());
 }
 
 void TForm1::Donate1Click()
 {
-    SetStatusText(kDonationStatusPrefix + std::string(DonationAddress));
+    services_.SetStatusText(kDonationStatusPrefix + std::string(DonationAddress));
     grp2->show();
 }
 
@@ -438,116 +442,6 @@ void TForm1::QuitRequest()
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept
 {
     // Deliberately nothing: no message, no status text, no log.
-}
-
-// --- window services ----------------------------------------------------------
-
-void TForm1::SetLabelText(const std::string& frameText)
-{
-    Label1->SetText(frameText);
-}
-
-TFontSpec TForm1::LabelFont() const
-{
-    return ToFontSpec(Label1->DisplayFont(), Label1->TextColor().rgb() & kRgbMask);
-}
-
-void TForm1::SetLabelFont(const TFontSpec& font)
-{
-    Label1->SetDisplayFont(ToQFont(font));
-    Label1->SetTextColor(QColor::fromRgb(font.Color & kRgbMask));
-}
-
-void TForm1::SetCaption(const std::string& caption)
-{
-    setWindowTitle(QString::fromStdString(caption));
-}
-
-int TForm1::OuterWidth() const
-{
-    return frameGeometry().width();
-}
-
-int TForm1::TrackBarPosition() const
-{
-    return TrackBar1->value();
-}
-
-void TForm1::SetTrackBarWidth(int width)
-{
-    TrackBar1->resize(std::max(0, width), TrackBar1->height());
-}
-
-void TForm1::SetTrackBarHint(const std::string& hint)
-{
-    TrackBar1->setToolTip(QString::fromStdString(hint));
-}
-
-bool TForm1::TimerEnabled() const
-{
-    return tmr1->Enabled();
-}
-
-void TForm1::SetTimerEnabled(bool enabled)
-{
-    tmr1->SetEnabled(enabled);
-}
-
-void TForm1::SetTimerInterval(int milliseconds)
-{
-    tmr1->SetInterval(milliseconds);
-}
-
-std::optional<std::string> TForm1::ExecuteFileDialog(TOpenDialog& dialog)
-{
-    const auto chosen = dialogs_.GetOpenFileName(this, dialog);
-    if (!chosen)
-        return std::nullopt;
-    dialog.FileName = *chosen;
-    return QFile::encodeName(*chosen).toStdString();
-}
-
-std::optional<std::string> TForm1::ExecuteOpenDialog()
-{
-    return ExecuteFileDialog(dlgOpen1);
-}
-
-std::optional<TFontSpec> TForm1::ExecuteFontDialog(const TFontSpec& initial)
-{
-    dlgFont1.Font = ToQFont(initial);
-    if (!dlgFont1.Execute(dialogs_, this))
-        return std::nullopt;
-    return ToFontSpec(dlgFont1.Font, initial.Color);
-}
-
-void TForm1::ListFrameFolder(const std::string& folder)
-{
-    fllst1.ListFolder(folder);
-}
-
-int32_t TForm1::FrameListCount() const
-{
-    return fllst1.Count();
-}
-
-std::string TForm1::ReadFrame(const std::string& path)
-{
-    return ReadFrameFile(path);
-}
-
-std::optional<std::string> TForm1::ExecuteOpenPictureDialog()
-{
-    return ExecuteFileDialog(dlgOpenPic1);
-}
-
-void TForm1::ProcessMessages()
-{
-    ProcessPendingEvents();
-}
-
-void TForm1::SetStatusText(const std::string& text)
-{
-    stat1Panel->setText(QString::fromStdString(text));
 }
 
 } // namespace glim

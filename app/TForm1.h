@@ -8,12 +8,11 @@
 #include "app/TLayoutScale.h"
 #include "app/TOpenDialog.h"
 #include "app/TOpenPictureDialog.h"
-#include "batch/IBatchWindow.h"
+#include "app/TWindowServices.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
 #include "converter/TAsciiArt.h"
 #include "frames/TFileList.h"
-#include "player/IPlayerWindow.h"
 #include "player/SharedState.h"
 #include "player/TFramePlayer.h"
 
@@ -42,7 +41,7 @@ inline constexpr const char* kFormCaption = "Zarnop : Glimtrace";
 inline constexpr int kFormWidth = 374;  // outer size, frame included
 inline constexpr int kFormHeight = 230;
 
-class TForm1 : public QMainWindow, public IPlayerWindow, public IBatchWindow {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(IDialogProvider& dialogs, QWidget* parent = nullptr);
@@ -112,29 +111,6 @@ public:
     // Every error that escapes a handler ends here, and is discarded.
     void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
 
-    // Window services of the player.
-    void SetLabelText(const std::string& frameText) override;
-    TFontSpec LabelFont() const override;
-    void SetLabelFont(const TFontSpec& font) override;
-    void SetCaption(const std::string& caption) override;
-    int OuterWidth() const override;
-    int TrackBarPosition() const override;
-    void SetTrackBarWidth(int width) override;
-    void SetTrackBarHint(const std::string& hint) override;
-    bool TimerEnabled() const override;
-    void SetTimerEnabled(bool enabled) override;
-    void SetTimerInterval(int milliseconds) override;
-    std::optional<std::string> ExecuteOpenDialog() override;
-    std::optional<TFontSpec> ExecuteFontDialog(const TFontSpec& initial) override;
-    void ListFrameFolder(const std::string& folder) override;
-    int32_t FrameListCount() const override;
-    std::string ReadFrame(const std::string& path) override;
-
-    // Window services of the batch conversion (caption and timer as above).
-    std::optional<std::string> ExecuteOpenPictureDialog() override;
-    void ProcessMessages() override;
-    void SetStatusText(const std::string& text) override;
-
     // True while a conversion runs (its handler has not returned yet).
     bool ConversionRunning() const noexcept { return runDepth_ > 0; }
     // True once Exit or a close arrived during a conversion; the window
@@ -161,13 +137,11 @@ private:
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
-    // The chosen file's full path in the file system's encoding, or nothing.
-    std::optional<std::string> ExecuteFileDialog(TOpenDialog& dialog);
     // Ends one conversion; the outermost one carries out a noted quit.
     void EndRun() noexcept;
 
-    IDialogProvider& dialogs_;
     TLayoutScale scale_;
+    TWindowServices services_; // what player_, batch_ and quality_ ask of the window
     TFramePlayer player_;
     TBatchConverter batch_;
     TQualitySetting quality_;

@@ -141,7 +141,7 @@ void WindowTick(benchmark::State& state)
     OpenSequence dialogs;
     glim::TForm1 form(dialogs);
     ShowAndOpen(form);
-    form.SetTimerEnabled(false); // ticks come from this loop only
+    form.tmr1->SetEnabled(false); // ticks come from this loop only
     for (auto _ : state)
         form.tmr1Timer();
     QCoreApplication::processEvents();
@@ -152,7 +152,7 @@ void WindowTickAndPaint(benchmark::State& state)
     OpenSequence dialogs;
     glim::TForm1 form(dialogs);
     ShowAndOpen(form);
-    form.SetTimerEnabled(false);
+    form.tmr1->SetEnabled(false);
     for (auto _ : state) {
         form.tmr1Timer();
         form.repaint(); // the whole window, drawn now rather than at the next idle moment

@@ -5,6 +5,7 @@
 
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
+#include "app/TWindowServices.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -144,7 +145,7 @@ TEST_F(FormTest, ConfirmedFontChangesAndResizesTheLabel)
     dialogs.fontAnswers.push_back(big);
     const QSize sizeBefore = form->Label1->size();
     form->Fonts1->trigger();
-    const glim::TFontSpec now = form->LabelFont();
+    const glim::TFontSpec now = glim::FontSpecOf(*form->Label1);
     EXPECT_EQ(now.Family, "DejaVu Sans Mono");
     EXPECT_TRUE(now.Bold);
     EXPECT_GT(now.PixelSize, 24) << "24 points are more than 24 pixels";
