@@ -121,6 +121,7 @@ TForm1::~TForm1()
 void TForm1::CreateComponents()
 {
     tmr1 = new TIntervalTimer(this);
+    tmr1->setObjectName("tmr1");
     connect(tmr1, &TIntervalTimer::Tick, this, [this] { Dispatch(tmr1, &TForm1::tmr1Timer); });
 
     scroll_ = new QScrollArea(this);
@@ -159,6 +160,7 @@ void TForm1::CreateComponents()
     CreateDonationPanel(); // after the quality panel, so it lies in front
 
     stat1 = statusBar();
+    stat1->setObjectName("stat1");
     stat1Panel = new QLabel(stat1);
     stat1Panel->setObjectName("stat1Panel");
     stat1Panel->setTextFormat(Qt::PlainText);
@@ -252,6 +254,7 @@ void TForm1::CreateActions()
 void TForm1::CreateMenus()
 {
     mm1 = menuBar();
+    mm1->setObjectName("mm1");
     File1 = mm1->addMenu(tr("&File"));
     File1->setObjectName("File1");
     File1->addAction(Open1);
