@@ -110,7 +110,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
                       .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
-    Dispatch(this, &TForm1::FormCreate);
+    RunGuarded(this, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
@@ -122,7 +122,7 @@ void TForm1::CreateComponents()
 {
     tmr1 = new TIntervalTimer(this);
     tmr1->setObjectName("tmr1");
-    connect(tmr1, &TIntervalTimer::Tick, this, [this] { Dispatch(tmr1, &TForm1::tmr1Timer); });
+    ConnectGuarded(tmr1, &TIntervalTimer::Tick, player_, &TFramePlayer::tmr1Timer);
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -153,7 +153,7 @@ void TForm1::CreateComponents()
     TrackBar1->setPageStep(kTrackBarPage);
     // Connected after the start position is set: the hint stays empty until
     // the user first moves the slider.
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { Dispatch(TrackBar1, &TForm1::TrackBar1Change); });
+    ConnectGuarded(TrackBar1, &QSlider::valueChanged, player_, &TFramePlayer::TrackBar1Change);
     client_->Track(Label1);
     client_->Track(TrackBar1);
     CreateQualityPanel();
@@ -187,7 +187,7 @@ TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TF
     // the quality panel behind the donation panel).
     panel->setAutoFillBackground(true);
     panel->hide();
-    connect(panel, &TClickPanel::Click, this, [this, panel, onClick] { Dispatch(panel, onClick); });
+    ConnectGuarded(panel, &TClickPanel::Click, *this, onClick);
     client_->Track(panel);
     return panel;
 }
@@ -207,7 +207,7 @@ void TForm1::CreateQualityPanel()
     ud1->SetPosition(kDefaultQuality);
     ud1->SetAssociate(Edit1);
     ud1->SetChangingHandler([this](bool& allowChange, int16_t proposed, TUpDownDirection direction) {
-        RunGuarded(ud1, [&] { ud1ChangingEx(allowChange, proposed, direction); });
+        RunGuarded(ud1, [&] { quality_.ud1ChangingEx(allowChange, proposed, direction); });
     });
 }
 
@@ -229,26 +229,34 @@ void TForm1::CreateDonationPanel()
     Edit2->setPalette(red);
 }
 
-QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler handler)
+template <class Sender, class Signal, class Target>
+void TForm1::ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)())
+{
+    connect(sender, signal, this, [sender, &target, operation] { RunGuarded(sender, [&] { (target.*operation)(); }); });
+}
+
+template <class Target>
+QAction* TForm1::CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)())
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action, handler] { Dispatch(action, handler); });
+    ConnectGuarded(action, &QAction::triggered, target, operation);
     return action;
 }
 
 void TForm1::CreateActions()
 {
-    Open1 = CreateAction("Open1", tr("&Open Frame"), &TForm1::Open1Click);
-    ConvertPictures1 = CreateAction("ConvertPictures1", tr("&Convert Pictures"), &TForm1::ConvertPictures1Click);
-    CancelConvert1 = CreateAction("CancelConvert1", tr("C&ancel Convert"), &TForm1::CancelConvert1Click);
-    ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), &TForm1::ChangeQuality1Click);
-    Exit1 = CreateAction("Exit1", tr("&Exit"), &TForm1::Exit1Click);
-    About1 = CreateAction("About1", tr("&About"), &TForm1::About1Click);
-    MyBlog1 = CreateAction("MyBlog1", tr("&My Blog"), &TForm1::MyBlog1Click);
-    Donate1 = CreateAction("Donate1", tr("Ma&ke a Donation"), &TForm1::Donate1Click);
-    Fonts1 = CreateAction("Fonts1", tr("&Fonts"), &TForm1::Fonts1Click);
-    Stop1 = CreateAction("Stop1", tr("&Start / Stop"), &TForm1::Stop1Click);
+    Open1 = CreateAction("Open1", tr("&Open Frame"), player_, &TFramePlayer::Open1Click);
+    ConvertPictures1 = CreateAction("ConvertPictures1", tr("&Convert Pictures"), *this, &TForm1::ConvertPictures1Click);
+    CancelConvert1 =
+        CreateAction("CancelConvert1", tr("C&ancel Convert"), batch_, &TBatchConverter::CancelConvert1Click);
+    ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), *this, &TForm1::ChangeQuality1Click);
+    Exit1 = CreateAction("Exit1", tr("&Exit"), *this, &TForm1::Exit1Click);
+    About1 = CreateAction("About1", tr("&About"), *this, &TForm1::About1Click);
+    MyBlog1 = CreateAction("MyBlog1", tr("&My Blog"), *this, &TForm1::MyBlog1Click);
+    Donate1 = CreateAction("Donate1", tr("Ma&ke a Donation"), *this, &TForm1::Donate1Click);
+    Fonts1 = CreateAction("Fonts1", tr("&Fonts"), player_, &TFramePlayer::Fonts1Click);
+    Stop1 = CreateAction("Stop1", tr("&Start / Stop"), player_, &TFramePlayer::Stop1Click);
 }
 
 void TForm1::CreateMenus()
@@ -282,11 +290,6 @@ void TForm1::CreateMenus()
     N3->setObjectName("N3");
     pm1->addAction(Stop1);
     Label1->SetPopupMenu(pm1);
-}
-
-void TForm1::Dispatch(QObject* sender, Handler handler) noexcept
-{
-    RunGuarded(sender, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -342,11 +345,6 @@ void TForm1::PlaceOnScreen()
 
 // --- handlers ---------------------------------------------------------------
 
-void TForm1::tmr1Timer()
-{
-    player_.tmr1Timer();
-}
-
 void TForm1::FormCreate()
 {
     State.FrameIndex = 0;
@@ -354,26 +352,6 @@ void TForm1::FormCreate()
     const QString programFolder = QFile::decodeName(ExecutableFolder().c_str());
     dlgOpen1.InitialDir = programFolder;
     dlgOpenPic1.InitialDir = programFolder;
-}
-
-void TForm1::TrackBar1Change()
-{
-    player_.TrackBar1Change();
-}
-
-void TForm1::Fonts1Click()
-{
-    player_.Fonts1Click();
-}
-
-void TForm1::Open1Click()
-{
-    player_.Open1Click();
-}
-
-void TForm1::Stop1Click()
-{
-    player_.Stop1Click();
 }
 
 void TForm1::About1Click()
@@ -395,16 +373,6 @@ void TForm1::ConvertPictures1Click()
         ~RunEnd() { form.EndRun(); }
     } runEnd{*this};
     batch_.ConvertPictures1Click();
-}
-
-void TForm1::CancelConvert1Click()
-{
-    batch_.CancelConvert1Click();
-}
-
-void TForm1::ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction)
-{
-    quality_.ud1ChangingEx(allowChange, proposed, direction);
 }
 
 void TForm1::ChangeQuality1Click()

@@ -1,6 +1,9 @@
 // Form1: the main window. It owns the shared state, the player, the batch
-// conversion and every component; each event reaches its handler through one
-// error guard. Actions are made in CreateActions and placed in CreateMenus.
+// conversion and every component. Each event reaches its handler through one
+// error guard: the player's, the batch run's and the quality setting's own
+// handlers are connected straight to their events, the form's handlers below
+// are those that act on the window itself. Actions are made and connected in
+// CreateActions and placed in CreateMenus.
 #pragma once
 
 #include "app/IDialogProvider.h"
@@ -87,20 +90,13 @@ public:
     // The state playback and conversion share for the program's life.
     SharedState State;
 
-    // Event handlers. They may throw; events reach them through Dispatch.
-    void tmr1Timer();
+    // Event handlers. They may throw; events reach them through ConnectGuarded.
     void FormCreate();
-    void TrackBar1Change();
-    void Fonts1Click();
-    void Open1Click();
     void About1Click();
     void Donate1Click();
     void ConvertPictures1Click();
-    void Stop1Click();
-    void ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction);
     void grp1Click();
     void ChangeQuality1Click();
-    void CancelConvert1Click();
     void grp2Click();
     void Exit1Click();
     void MyBlog1Click();
@@ -125,10 +121,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Handler = void (TForm1::*)();
-    // Runs handler under the error guard, as the event of sender.
-    void Dispatch(QObject* sender, Handler handler) noexcept;
-    QAction* CreateAction(const char* name, const QString& caption, Handler handler);
+    // From each signal of sender on, runs operation of target under the
+    // error guard, as the event of sender.
+    template <class Sender, class Signal, class Target>
+    void ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)());
+    // A named action whose trigger runs operation of target under the guard.
+    template <class Target>
+    QAction* CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)());
 
     void CreateComponents();
     void CreateQualityPanel();

@@ -94,7 +94,7 @@ TEST_F(PlaybackTest, LargeFrameMakesTheWindowScroll)
         frame += std::string(200, '#') + "\r\n";
     dir.Write("1.frm", frame);
     OpenFolder(dir, "1.frm");
-    form->tmr1Timer();
+    emit ui->tmr1->Tick();
     glimtest::Pump(50);
     const QScrollArea* scroll = ui->scroll;
     EXPECT_GT(ui->Label1->width(), scroll->viewport()->width());
