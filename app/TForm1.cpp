@@ -83,9 +83,9 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       fllst1(std::string(kFrameMask)),
       fllst2(std::string(kPictureMask)),
       scale_(TLayoutScale::Of(WindowFont())),
-      player_(services_, State),
-      batch_(services_, State, AsciiArt1, fllst2),
-      quality_(services_, State)
+      player_(services_, state_),
+      batch_(services_, state_, AsciiArt1, fllst2),
+      quality_(services_, state_)
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -124,15 +124,15 @@ void TForm1::CreateComponents()
     tmr1->setObjectName("tmr1");
     ConnectGuarded(tmr1, &TIntervalTimer::Tick, player_, &TFramePlayer::tmr1Timer);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(false);
-    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setBackgroundRole(QPalette::Window);
     // The slider is the window's first and only keyboard stop.
-    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll->setFocusPolicy(Qt::NoFocus);
     client_ = new TScrollClient;
-    scroll_->setWidget(client_);
-    setCentralWidget(scroll_);
+    scroll->setWidget(client_);
+    setCentralWidget(scroll);
 
     Label1 = new TFrameLabel(client_);
     Label1->setObjectName("Label1");
@@ -347,8 +347,8 @@ void TForm1::PlaceOnScreen()
 
 void TForm1::FormCreate()
 {
-    State.FrameIndex = 0;
-    State.Quality = kDefaultQuality;
+    state_.FrameIndex = 0;
+    state_.Quality = kDefaultQuality;
     const QString programFolder = QFile::decodeName(ExecutableFolder().c_str());
     dlgOpen1.InitialDir = programFolder;
     dlgOpenPic1.InitialDir = programFolder;

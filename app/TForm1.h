@@ -28,7 +28,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QScrollArea;
 class QSlider;
 class QStatusBar;
 
@@ -50,7 +49,61 @@ public:
     explicit TForm1(IDialogProvider& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components, named as the window's stored layout names them.
+    // A quit asked from outside the window (SIGTERM, SIGHUP; main connects
+    // QuitSignals here): a conversion stops at its next pump, as by Cancel
+    // Convert, and the window closes as by Exit, once the run has returned.
+    void QuitRequest();
+
+    // Read by the tests and the benchmark, which see the window otherwise
+    // only through its components (found by their object names): the state
+    // behind the widgets, and where a quit during a conversion stands.
+    const SharedState& State() const noexcept { return state_; }
+    // True while a conversion runs (its handler has not returned yet).
+    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
+    // True once Exit or a close arrived during a conversion; the window
+    // closes when the outermost conversion has returned.
+    bool QuitNoted() const noexcept { return quitNoted_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Event handlers of the window itself. They may throw; events reach them
+    // through ConnectGuarded.
+    void FormCreate();
+    void About1Click();
+    void Donate1Click();
+    void ConvertPictures1Click();
+    void grp1Click();
+    void ChangeQuality1Click();
+    void grp2Click();
+    void Exit1Click();
+    void MyBlog1Click();
+    // Every error that escapes a handler ends here, and is discarded.
+    void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
+
+    // From each signal of sender on, runs operation of target under the
+    // error guard, as the event of sender.
+    template <class Sender, class Signal, class Target>
+    void ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)());
+    // A named action whose trigger runs operation of target under the guard.
+    template <class Target>
+    QAction* CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)());
+
+    void CreateComponents();
+    void CreateQualityPanel();
+    void CreateDonationPanel();
+    TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
+    void CreateActions();
+    void CreateMenus();
+    void PlaceOnScreen();
+    // Ends one conversion; the outermost one carries out a noted quit.
+    void EndRun() noexcept;
+
+    // Components, named as the window's stored layout names them; each
+    // QObject among them carries its name as its object name.
     TIntervalTimer* tmr1 = nullptr;
     TFrameLabel* Label1 = nullptr;
     QSlider* TrackBar1 = nullptr;
@@ -88,57 +141,7 @@ public:
     QAction* MyBlog1 = nullptr;
 
     // The state playback and conversion share for the program's life.
-    SharedState State;
-
-    // Event handlers. They may throw; events reach them through ConnectGuarded.
-    void FormCreate();
-    void About1Click();
-    void Donate1Click();
-    void ConvertPictures1Click();
-    void grp1Click();
-    void ChangeQuality1Click();
-    void grp2Click();
-    void Exit1Click();
-    void MyBlog1Click();
-    // A quit asked from outside the window (SIGTERM, SIGHUP): a conversion
-    // stops at its next pump, as by Cancel Convert, and the window closes as
-    // by Exit, once the run has returned.
-    void QuitRequest();
-    // Every error that escapes a handler ends here, and is discarded.
-    void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
-
-    // True while a conversion runs (its handler has not returned yet).
-    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
-    // True once Exit or a close arrived during a conversion; the window
-    // closes when the outermost conversion has returned.
-    bool QuitNoted() const noexcept { return quitNoted_; }
-
-    QScrollArea* ScrollArea() const noexcept { return scroll_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // From each signal of sender on, runs operation of target under the
-    // error guard, as the event of sender.
-    template <class Sender, class Signal, class Target>
-    void ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)());
-    // A named action whose trigger runs operation of target under the guard.
-    template <class Target>
-    QAction* CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)());
-
-    void CreateComponents();
-    void CreateQualityPanel();
-    void CreateDonationPanel();
-    TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
-    void CreateActions();
-    void CreateMenus();
-    void PlaceOnScreen();
-    // Ends one conversion; the outermost one carries out a noted quit.
-    void EndRun() noexcept;
-
+    SharedState state_;
     TLayoutScale scale_;
     TWindowServices services_; // what player_, batch_ and quality_ ask of the window
     TFramePlayer player_;
@@ -146,7 +149,6 @@ private:
     TQualitySetting quality_;
     int runDepth_ = 0; // conversions running, a nested one counted too
     bool quitNoted_ = false;
-    QScrollArea* scroll_ = nullptr;
     TScrollClient* client_ = nullptr;
     bool placed_ = false;
     // A window manager reports its frame only after the window is shown;

@@ -139,7 +139,7 @@ void PlayWindow5s(benchmark::State& state)
         state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / seconds;
         state.counters["rss_at_1s_KiB"] = static_cast<double>(rssSettled);
         state.counters["rss_at_5s_KiB"] = static_cast<double>(RssKiB());
-        state.counters["frame_shown"] = form.State.FrameIndex;
+        state.counters["frame_shown"] = form.State().FrameIndex;
     }
 }
 

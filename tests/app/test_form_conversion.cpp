@@ -110,7 +110,7 @@ TEST_F(ConversionTest, CancelledDialogLeavesThePlayerStoppedAndNothingElse)
     EXPECT_FALSE(ui->tmr1->Enabled());
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State.Converting);
+    EXPECT_FALSE(form->State().Converting);
     EXPECT_FALSE(form->ConversionRunning());
 }
 
@@ -274,7 +274,7 @@ TEST_F(ConversionTest, FailingTicksAtThePumpAreDiscardedAndTheRunGoesOn)
     for (int n = 2; n <= kPictures; ++n)
         AtPump(n, [] { QThread::msleep(3); }); // a tick falls due at every later pump
     Convert();
-    EXPECT_GE(form->State.FrameIndex, 1) << "no tick ran at a pump";
+    EXPECT_GE(form->State().FrameIndex, 1) << "no tick ran at a pump";
     EXPECT_EQ(FramesWritten(), kPictures);
     EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
 }

@@ -49,8 +49,8 @@ TEST_F(PlaybackTest, TicksPlayARealFolderInALoop)
     dir.Write("3.frm", "CCC\n");
     RecordCaptions();
     OpenFolder(dir, "2.frm");
-    EXPECT_EQ(form->State.FrameDir, dir.Path().string() + "/");
-    EXPECT_EQ(form->State.FrameCount, 3);
+    EXPECT_EQ(form->State().FrameDir, dir.Path().string() + "/");
+    EXPECT_EQ(form->State().FrameCount, 3);
     EXPECT_TRUE(ui->tmr1->Enabled());
 
     ui->TrackBar1->setValue(1);
@@ -58,7 +58,7 @@ TEST_F(PlaybackTest, TicksPlayARealFolderInALoop)
     EXPECT_EQ(shown.mid(0, 5), QStringList({"1", "2", "3", "1", "2"}));
     ui->Stop1->trigger();
     const QStringList frames{"\r\nA", "\r\nBB\r\nbb", "\r\nCCC"};
-    EXPECT_EQ(QString::fromStdString(ui->Label1->Text()), frames[form->State.FrameIndex - 1]);
+    EXPECT_EQ(QString::fromStdString(ui->Label1->Text()), frames[form->State().FrameIndex - 1]);
     EXPECT_EQ(ui->TrackBar1->width(), form->frameGeometry().width() - 30);
 }
 
@@ -83,7 +83,7 @@ TEST_F(PlaybackTest, FolderWithoutFramesStopsAtFirstTick)
     EXPECT_TRUE(ui->tmr1->Enabled());
     ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
-    EXPECT_EQ(form->State.FrameIndex, 0);
+    EXPECT_EQ(form->State().FrameIndex, 0);
 }
 
 TEST_F(PlaybackTest, LargeFrameMakesTheWindowScroll)

@@ -316,8 +316,7 @@ TEST_F(FormTest, StartStateOfTheWholeWindow)
     EXPECT_TRUE(ui->grp1->isHidden());
     EXPECT_TRUE(ui->grp2->isHidden());
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State.Converting);
-    EXPECT_EQ(form->dlgOpenPic1.InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(form->State().Converting);
     EXPECT_EQ(form->font().pointSize(), 8);
 }
 

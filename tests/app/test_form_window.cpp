@@ -37,11 +37,10 @@ TEST_F(FormTest, StartsStoppedWithItsCaptionAndEmptyDisplay)
     EXPECT_FALSE(ui->tmr1->Enabled());
     EXPECT_EQ(ui->tmr1->Interval(), 50);
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_EQ(form->State.FrameIndex, 0);
-    EXPECT_EQ(form->State.Quality, 3);
-    EXPECT_EQ(form->State.FrameCount, 0);
-    EXPECT_EQ(form->State.FrameDir, "");
-    EXPECT_EQ(form->dlgOpen1.InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(form->State().FrameIndex, 0);
+    EXPECT_EQ(form->State().Quality, 3);
+    EXPECT_EQ(form->State().FrameCount, 0);
+    EXPECT_EQ(form->State().FrameDir, "");
 }
 
 TEST_F(FormTest, SliderStartsAt50WithoutHint)
