@@ -70,6 +70,15 @@ QFont WindowFont()
     return font;
 }
 
+// The frame and picture lists show it while they read a folder.
+void ShowBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 std::string AboutText()
 {
     return std::string(kApplicationTitle) + " " + ProgramVersion + " by Orvellin";
@@ -123,7 +132,20 @@ void TForm1::CreateComponents()
     tmr1 = new TIntervalTimer(this);
     tmr1->setObjectName("tmr1");
     ConnectGuarded(tmr1, &TIntervalTimer::Tick, player_, &TFramePlayer::tmr1Timer);
+    CreateScrollClient();
+    CreateFrameLabel();
+    CreateTrackBar();
+    client_->Track(Label1);
+    client_->Track(TrackBar1);
+    CreateQualityPanel();
+    CreateDonationPanel(); // after the quality panel, so it lies in front
+    CreateStatusBar();
+    fllst1.SetBusyHook(ShowBusyPointer);
+    fllst2.SetBusyHook(ShowBusyPointer);
+}
 
+void TForm1::CreateScrollClient()
+{
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
@@ -133,7 +155,10 @@ void TForm1::CreateComponents()
     client_ = new TScrollClient;
     scroll->setWidget(client_);
     setCentralWidget(scroll);
+}
 
+void TForm1::CreateFrameLabel()
+{
     Label1 = new TFrameLabel(client_);
     Label1->setObjectName("Label1");
     Label1->move(scale_(kLabelPos));
@@ -141,7 +166,10 @@ void TForm1::CreateComponents()
     displayFont.PixelSize = scale_(displayFont.PixelSize);
     ApplyFontSpec(*Label1, displayFont);
     Label1->SetText(kStartLabel);
+}
 
+void TForm1::CreateTrackBar()
+{
     TrackBar1 = new QSlider(Qt::Horizontal, client_);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setGeometry(scale_(kTrackBarRect));
@@ -154,26 +182,16 @@ void TForm1::CreateComponents()
     // Connected after the start position is set: the hint stays empty until
     // the user first moves the slider.
     ConnectGuarded(TrackBar1, &QSlider::valueChanged, player_, &TFramePlayer::TrackBar1Change);
-    client_->Track(Label1);
-    client_->Track(TrackBar1);
-    CreateQualityPanel();
-    CreateDonationPanel(); // after the quality panel, so it lies in front
+}
 
+void TForm1::CreateStatusBar()
+{
     stat1 = statusBar();
     stat1->setObjectName("stat1");
     stat1Panel = new QLabel(stat1);
     stat1Panel->setObjectName("stat1Panel");
     stat1Panel->setTextFormat(Qt::PlainText);
     stat1->addWidget(stat1Panel, 1); // the last panel reaches to the bar's end
-
-    const auto busyPointer = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    fllst1.SetBusyHook(busyPointer);
-    fllst2.SetBusyHook(busyPointer);
 }
 
 TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)())

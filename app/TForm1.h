@@ -93,6 +93,10 @@ private:
     QAction* CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)());
 
     void CreateComponents();
+    void CreateScrollClient();
+    void CreateFrameLabel();
+    void CreateTrackBar();
+    void CreateStatusBar();
     void CreateQualityPanel();
     void CreateDonationPanel();
     TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
