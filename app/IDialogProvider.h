@@ -11,19 +11,14 @@ class QWidget;
 
 namespace glim {
 
-struct TOpenRequest {
-    QString folder;   // where the dialog opens
-    QString fileName; // the name filled in (empty the first time)
-    QString filter;   // e.g. "Frame File (*.frm)"; several joined by ";;"
-    QString selectedFilter; // the entry selected at opening (empty: the first)
-    bool preview = false;   // a picture preview pane at the right of the files
-};
+class TOpenDialog;
 
 class IDialogProvider {
 public:
     virtual ~IDialogProvider() = default;
-    // The chosen file's full path, or nothing when cancelled.
-    virtual std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenRequest& request) = 0;
+    // Shows dialog as its fields describe it; the chosen file's full path, or
+    // nothing when cancelled. Remembering the choice is the caller's part.
+    virtual std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenDialog& dialog) = 0;
     // The confirmed font, or nothing when cancelled.
     virtual std::optional<QFont> GetFont(QWidget* parent, const QFont& initial) = 0;
 };

@@ -3,9 +3,7 @@
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/ErrorGuard.h"
-#include "app/EventPump.h"
 #include "app/ExecutableFolder.h"
-#include "app/FontSpec.h"
 #include "app/TClickPanel.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
@@ -29,7 +27,6 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace glim {
 namespace {
@@ -73,12 +70,19 @@ QFont WindowFont()
     return font;
 }
 
+// The frame and picture lists show it while they read a folder.
+void ShowBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 std::string AboutText()
 {
     return std::string(kApplicationTitle) + " " + ProgramVersion + " by Orvellin";
 }
-
-constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
 } // namespace
 
@@ -87,11 +91,10 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       dlgOpen1(QString::fromLatin1(kFrameFilter)),
       fllst1(std::string(kFrameMask)),
       fllst2(std::string(kPictureMask)),
-      dialogs_(dialogs),
       scale_(TLayoutScale::Of(WindowFont())),
-      player_(*this, State),
-      batch_(*this, State, AsciiArt1, fllst2),
-      quality_(*this, State)
+      player_(services_, state_),
+      batch_(services_, state_, AsciiArt1, fllst2),
+      quality_(services_, state_)
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -104,9 +107,19 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
     setWindowIconText(QString::fromLatin1(kApplicationTitle));
     resize(scale_(QSize(kFormWidth, kFormHeight)));
     CreateComponents();
+    services_.Attach({.window = this,
+                      .dialogs = &dialogs,
+                      .tmr1 = tmr1,
+                      .Label1 = Label1,
+                      .TrackBar1 = TrackBar1,
+                      .stat1Panel = stat1Panel,
+                      .dlgOpen1 = &dlgOpen1,
+                      .dlgOpenPic1 = &dlgOpenPic1,
+                      .dlgFont1 = &dlgFont1,
+                      .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
-    Dispatch(this, &TForm1::FormCreate);
+    RunGuarded(this, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
@@ -117,26 +130,46 @@ TForm1::~TForm1()
 void TForm1::CreateComponents()
 {
     tmr1 = new TIntervalTimer(this);
-    connect(tmr1, &TIntervalTimer::Tick, this, [this] { Dispatch(tmr1, &TForm1::tmr1Timer); });
+    tmr1->setObjectName("tmr1");
+    ConnectGuarded(tmr1, &TIntervalTimer::Tick, player_, &TFramePlayer::tmr1Timer);
+    CreateScrollClient();
+    CreateFrameLabel();
+    CreateTrackBar();
+    client_->Track(Label1);
+    client_->Track(TrackBar1);
+    CreateQualityPanel();
+    CreateDonationPanel(); // after the quality panel, so it lies in front
+    CreateStatusBar();
+    fllst1.SetBusyHook(ShowBusyPointer);
+    fllst2.SetBusyHook(ShowBusyPointer);
+}
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(false);
-    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+void TForm1::CreateScrollClient()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setBackgroundRole(QPalette::Window);
     // The slider is the window's first and only keyboard stop.
-    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll->setFocusPolicy(Qt::NoFocus);
     client_ = new TScrollClient;
-    scroll_->setWidget(client_);
-    setCentralWidget(scroll_);
+    scroll->setWidget(client_);
+    setCentralWidget(scroll);
+}
 
+void TForm1::CreateFrameLabel()
+{
     Label1 = new TFrameLabel(client_);
     Label1->setObjectName("Label1");
     Label1->move(scale_(kLabelPos));
     TFontSpec displayFont = kDisplayFont;
     displayFont.PixelSize = scale_(displayFont.PixelSize);
-    SetLabelFont(displayFont);
+    ApplyFontSpec(*Label1, displayFont);
     Label1->SetText(kStartLabel);
+}
 
+void TForm1::CreateTrackBar()
+{
     TrackBar1 = new QSlider(Qt::Horizontal, client_);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setGeometry(scale_(kTrackBarRect));
@@ -148,26 +181,17 @@ void TForm1::CreateComponents()
     TrackBar1->setPageStep(kTrackBarPage);
     // Connected after the start position is set: the hint stays empty until
     // the user first moves the slider.
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { Dispatch(TrackBar1, &TForm1::TrackBar1Change); });
-    client_->Track(Label1);
-    client_->Track(TrackBar1);
-    CreateQualityPanel();
-    CreateDonationPanel(); // after the quality panel, so it lies in front
+    ConnectGuarded(TrackBar1, &QSlider::valueChanged, player_, &TFramePlayer::TrackBar1Change);
+}
 
+void TForm1::CreateStatusBar()
+{
     stat1 = statusBar();
+    stat1->setObjectName("stat1");
     stat1Panel = new QLabel(stat1);
     stat1Panel->setObjectName("stat1Panel");
     stat1Panel->setTextFormat(Qt::PlainText);
     stat1->addWidget(stat1Panel, 1); // the last panel reaches to the bar's end
-
-    const auto busyPointer = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    fllst1.SetBusyHook(busyPointer);
-    fllst2.SetBusyHook(busyPointer);
 }
 
 TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)())
@@ -181,7 +205,7 @@ TClickPanel* TForm1::CreatePanel(const char* name, const char* caption, void (TF
     // the quality panel behind the donation panel).
     panel->setAutoFillBackground(true);
     panel->hide();
-    connect(panel, &TClickPanel::Click, this, [this, panel, onClick] { Dispatch(panel, onClick); });
+    ConnectGuarded(panel, &TClickPanel::Click, *this, onClick);
     client_->Track(panel);
     return panel;
 }
@@ -201,7 +225,7 @@ void TForm1::CreateQualityPanel()
     ud1->SetPosition(kDefaultQuality);
     ud1->SetAssociate(Edit1);
     ud1->SetChangingHandler([this](bool& allowChange, int16_t proposed, TUpDownDirection direction) {
-        RunGuarded(ud1, [&] { ud1ChangingEx(allowChange, proposed, direction); });
+        RunGuarded(ud1, [&] { quality_.ud1ChangingEx(allowChange, proposed, direction); });
     });
 }
 
@@ -223,31 +247,40 @@ void TForm1::CreateDonationPanel()
     Edit2->setPalette(red);
 }
 
-QAction* TForm1::CreateAction(const char* name, const QString& caption, Handler handler)
+template <class Sender, class Signal, class Target>
+void TForm1::ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)())
+{
+    connect(sender, signal, this, [sender, &target, operation] { RunGuarded(sender, [&] { (target.*operation)(); }); });
+}
+
+template <class Target>
+QAction* TForm1::CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)())
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action, handler] { Dispatch(action, handler); });
+    ConnectGuarded(action, &QAction::triggered, target, operation);
     return action;
 }
 
 void TForm1::CreateActions()
 {
-    Open1 = CreateAction("Open1", tr("&Open Frame"), &TForm1::Open1Click);
-    ConvertPictures1 = CreateAction("ConvertPictures1", tr("&Convert Pictures"), &TForm1::ConvertPictures1Click);
-    CancelConvert1 = CreateAction("CancelConvert1", tr("C&ancel Convert"), &TForm1::CancelConvert1Click);
-    ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), &TForm1::ChangeQuality1Click);
-    Exit1 = CreateAction("Exit1", tr("&Exit"), &TForm1::Exit1Click);
-    About1 = CreateAction("About1", tr("&About"), &TForm1::About1Click);
-    MyBlog1 = CreateAction("MyBlog1", tr("&My Blog"), &TForm1::MyBlog1Click);
-    Donate1 = CreateAction("Donate1", tr("Ma&ke a Donation"), &TForm1::Donate1Click);
-    Fonts1 = CreateAction("Fonts1", tr("&Fonts"), &TForm1::Fonts1Click);
-    Stop1 = CreateAction("Stop1", tr("&Start / Stop"), &TForm1::Stop1Click);
+    Open1 = CreateAction("Open1", tr("&Open Frame"), player_, &TFramePlayer::Open1Click);
+    ConvertPictures1 = CreateAction("ConvertPictures1", tr("&Convert Pictures"), *this, &TForm1::ConvertPictures1Click);
+    CancelConvert1 =
+        CreateAction("CancelConvert1", tr("C&ancel Convert"), batch_, &TBatchConverter::CancelConvert1Click);
+    ChangeQuality1 = CreateAction("ChangeQuality1", tr("C&hange Quality"), *this, &TForm1::ChangeQuality1Click);
+    Exit1 = CreateAction("Exit1", tr("&Exit"), *this, &TForm1::Exit1Click);
+    About1 = CreateAction("About1", tr("&About"), *this, &TForm1::About1Click);
+    MyBlog1 = CreateAction("MyBlog1", tr("&My Blog"), *this, &TForm1::MyBlog1Click);
+    Donate1 = CreateAction("Donate1", tr("Ma&ke a Donation"), *this, &TForm1::Donate1Click);
+    Fonts1 = CreateAction("Fonts1", tr("&Fonts"), player_, &TFramePlayer::Fonts1Click);
+    Stop1 = CreateAction("Stop1", tr("&Start / Stop"), player_, &TFramePlayer::Stop1Click);
 }
 
 void TForm1::CreateMenus()
 {
     mm1 = menuBar();
+    mm1->setObjectName("mm1");
     File1 = mm1->addMenu(tr("&File"));
     File1->setObjectName("File1");
     File1->addAction(Open1);
@@ -275,11 +308,6 @@ void TForm1::CreateMenus()
     N3->setObjectName("N3");
     pm1->addAction(Stop1);
     Label1->SetPopupMenu(pm1);
-}
-
-void TForm1::Dispatch(QObject* sender, Handler handler) noexcept
-{
-    RunGuarded(sender, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -335,48 +363,23 @@ void TForm1::PlaceOnScreen()
 
 // --- handlers ---------------------------------------------------------------
 
-void TForm1::tmr1Timer()
-{
-    player_.tmr1Timer();
-}
-
 void TForm1::FormCreate()
 {
-    State.FrameIndex = 0;
-    State.Quality = kDefaultQuality;
+    state_.FrameIndex = 0;
+    state_.Quality = kDefaultQuality;
     const QString programFolder = QFile::decodeName(ExecutableFolder().c_str());
     dlgOpen1.InitialDir = programFolder;
     dlgOpenPic1.InitialDir = programFolder;
 }
 
-void TForm1::TrackBar1Change()
-{
-    player_.TrackBar1Change();
-}
-
-void TForm1::Fonts1Click()
-{
-    player_.Fonts1Click();
-}
-
-void TForm1::Open1Click()
-{
-    player_.Open1Click();
-}
-
-void TForm1::Stop1Click()
-{
-    player_.Stop1Click();
-}
-
 void TForm1::About1Click()
 {
-    SetStatusText(AboutText());
+    services_.SetStatusText(AboutText());
 }
 
 void TForm1::Donate1Click()
 {
-    SetStatusText(kDonationStatusPrefix + std::string(DonationAddress));
+    services_.SetStatusText(kDonationStatusPrefix + std::string(DonationAddress));
     grp2->show();
 }
 
@@ -388,16 +391,6 @@ void TForm1::ConvertPictures1Click()
         ~RunEnd() { form.EndRun(); }
     } runEnd{*this};
     batch_.ConvertPictures1Click();
-}
-
-void TForm1::CancelConvert1Click()
-{
-    batch_.CancelConvert1Click();
-}
-
-void TForm1::ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction)
-{
-    quality_.ud1ChangingEx(allowChange, proposed, direction);
 }
 
 void TForm1::ChangeQuality1Click()
@@ -438,115 +431,6 @@ void TForm1::QuitRequest()
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept
 {
     // Deliberately nothing: no message, no status text, no log.
-}
-
-// --- window services ----------------------------------------------------------
-
-void TForm1::SetLabelText(const std::string& frameText)
-{
-    Label1->SetText(frameText);
-}
-
-TFontSpec TForm1::LabelFont() const
-{
-    return ToFontSpec(Label1->DisplayFont(), Label1->TextColor().rgb() & kRgbMask);
-}
-
-void TForm1::SetLabelFont(const TFontSpec& font)
-{
-    Label1->SetDisplayFont(ToQFont(font));
-    Label1->SetTextColor(QColor::fromRgb(font.Color & kRgbMask));
-}
-
-void TForm1::SetCaption(const std::string& caption)
-{
-    setWindowTitle(QString::fromStdString(caption));
-}
-
-int TForm1::OuterWidth() const
-{
-    return frameGeometry().width();
-}
-
-int TForm1::TrackBarPosition() const
-{
-    return TrackBar1->value();
-}
-
-void TForm1::SetTrackBarWidth(int width)
-{
-    TrackBar1->resize(std::max(0, width), TrackBar1->height());
-}
-
-void TForm1::SetTrackBarHint(const std::string& hint)
-{
-    TrackBar1->setToolTip(QString::fromStdString(hint));
-}
-
-bool TForm1::TimerEnabled() const
-{
-    return tmr1->Enabled();
-}
-
-void TForm1::SetTimerEnabled(bool enabled)
-{
-    tmr1->SetEnabled(enabled);
-}
-
-void TForm1::SetTimerInterval(int milliseconds)
-{
-    tmr1->SetInterval(milliseconds);
-}
-
-std::optional<std::string> TForm1::ExecuteFileDialog(TOpenDialog& dialog)
-{
-    const auto chosen = dialog.Execute(dialogs_, this);
-    if (!chosen)
-        return std::nullopt;
-    return QFile::encodeName(*chosen).toStdString();
-}
-
-std::optional<std::string> TForm1::ExecuteOpenDialog()
-{
-    return ExecuteFileDialog(dlgOpen1);
-}
-
-std::optional<TFontSpec> TForm1::ExecuteFontDialog(const TFontSpec& initial)
-{
-    dlgFont1.Font = ToQFont(initial);
-    if (!dlgFont1.Execute(dialogs_, this))
-        return std::nullopt;
-    return ToFontSpec(dlgFont1.Font, initial.Color);
-}
-
-void TForm1::ListFrameFolder(const std::string& folder)
-{
-    fllst1.ListFolder(folder);
-}
-
-int32_t TForm1::FrameListCount() const
-{
-    return fllst1.Count();
-}
-
-std::string TForm1::ReadFrame(const std::string& path)
-{
-    return ReadFrameFile(path);
-}
-
-std::optional<std::string> TForm1::ExecuteOpenPictureDialog()
-{
-    return ExecuteFileDialog(dlgOpenPic1);
-}
-
-void TForm1::ProcessMessages()
-{
-    ProcessPendingEvents();
-}
-
-void TForm1::SetStatusText(const std::string& text)
-{
-    stat1Panel->setText(QString::fromStdString(text));
 }
 
 } // namespace glim

@@ -1,6 +1,9 @@
 // Form1: the main window. It owns the shared state, the player, the batch
-// conversion and every component; each event reaches its handler through one
-// error guard. Actions are made in CreateActions and placed in CreateMenus.
+// conversion and every component. Each event reaches its handler through one
+// error guard: the player's, the batch run's and the quality setting's own
+// handlers are connected straight to their events, the form's handlers below
+// are those that act on the window itself. Actions are made and connected in
+// CreateActions and placed in CreateMenus.
 #pragma once
 
 #include "app/IDialogProvider.h"
@@ -8,12 +11,11 @@
 #include "app/TLayoutScale.h"
 #include "app/TOpenDialog.h"
 #include "app/TOpenPictureDialog.h"
-#include "batch/IBatchWindow.h"
+#include "app/TWindowServices.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
 #include "converter/TAsciiArt.h"
 #include "frames/TFileList.h"
-#include "player/IPlayerWindow.h"
 #include "player/SharedState.h"
 #include "player/TFramePlayer.h"
 
@@ -26,7 +28,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QScrollArea;
 class QSlider;
 class QStatusBar;
 
@@ -42,13 +43,71 @@ inline constexpr const char* kFormCaption = "Zarnop : Glimtrace";
 inline constexpr int kFormWidth = 374;  // outer size, frame included
 inline constexpr int kFormHeight = 230;
 
-class TForm1 : public QMainWindow, public IPlayerWindow, public IBatchWindow {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(IDialogProvider& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components, named as the window's stored layout names them.
+    // A quit asked from outside the window (SIGTERM, SIGHUP; main connects
+    // QuitSignals here): a conversion stops at its next pump, as by Cancel
+    // Convert, and the window closes as by Exit, once the run has returned.
+    void QuitRequest();
+
+    // Read by the tests and the benchmark, which see the window otherwise
+    // only through its components (found by their object names): the state
+    // behind the widgets, and where a quit during a conversion stands.
+    const SharedState& State() const noexcept { return state_; }
+    // True while a conversion runs (its handler has not returned yet).
+    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
+    // True once Exit or a close arrived during a conversion; the window
+    // closes when the outermost conversion has returned.
+    bool QuitNoted() const noexcept { return quitNoted_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Event handlers of the window itself. They may throw; events reach them
+    // through ConnectGuarded.
+    void FormCreate();
+    void About1Click();
+    void Donate1Click();
+    void ConvertPictures1Click();
+    void grp1Click();
+    void ChangeQuality1Click();
+    void grp2Click();
+    void Exit1Click();
+    void MyBlog1Click();
+    // Every error that escapes a handler ends here, and is discarded.
+    void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
+
+    // From each signal of sender on, runs operation of target under the
+    // error guard, as the event of sender.
+    template <class Sender, class Signal, class Target>
+    void ConnectGuarded(Sender* sender, Signal signal, Target& target, void (Target::*operation)());
+    // A named action whose trigger runs operation of target under the guard.
+    template <class Target>
+    QAction* CreateAction(const char* name, const QString& caption, Target& target, void (Target::*operation)());
+
+    void CreateComponents();
+    void CreateScrollClient();
+    void CreateFrameLabel();
+    void CreateTrackBar();
+    void CreateStatusBar();
+    void CreateQualityPanel();
+    void CreateDonationPanel();
+    TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
+    void CreateActions();
+    void CreateMenus();
+    void PlaceOnScreen();
+    // Ends one conversion; the outermost one carries out a noted quit.
+    void EndRun() noexcept;
+
+    // Components, named as the window's stored layout names them; each
+    // QObject among them carries its name as its object name.
     TIntervalTimer* tmr1 = nullptr;
     TFrameLabel* Label1 = nullptr;
     QSlider* TrackBar1 = nullptr;
@@ -86,94 +145,14 @@ public:
     QAction* MyBlog1 = nullptr;
 
     // The state playback and conversion share for the program's life.
-    SharedState State;
-
-    // Event handlers. They may throw; events reach them through Dispatch.
-    void tmr1Timer();
-    void FormCreate();
-    void TrackBar1Change();
-    void Fonts1Click();
-    void Open1Click();
-    void About1Click();
-    void Donate1Click();
-    void ConvertPictures1Click();
-    void Stop1Click();
-    void ud1ChangingEx(bool& allowChange, int16_t proposed, TUpDownDirection direction);
-    void grp1Click();
-    void ChangeQuality1Click();
-    void CancelConvert1Click();
-    void grp2Click();
-    void Exit1Click();
-    void MyBlog1Click();
-    // A quit asked from outside the window (SIGTERM, SIGHUP): a conversion
-    // stops at its next pump, as by Cancel Convert, and the window closes as
-    // by Exit, once the run has returned.
-    void QuitRequest();
-    // Every error that escapes a handler ends here, and is discarded.
-    void ApplicationEvents1Exception(QObject* sender, std::exception_ptr error) noexcept;
-
-    // Window services of the player.
-    void SetLabelText(const std::string& frameText) override;
-    TFontSpec LabelFont() const override;
-    void SetLabelFont(const TFontSpec& font) override;
-    void SetCaption(const std::string& caption) override;
-    int OuterWidth() const override;
-    int TrackBarPosition() const override;
-    void SetTrackBarWidth(int width) override;
-    void SetTrackBarHint(const std::string& hint) override;
-    bool TimerEnabled() const override;
-    void SetTimerEnabled(bool enabled) override;
-    void SetTimerInterval(int milliseconds) override;
-    std::optional<std::string> ExecuteOpenDialog() override;
-    std::optional<TFontSpec> ExecuteFontDialog(const TFontSpec& initial) override;
-    void ListFrameFolder(const std::string& folder) override;
-    int32_t FrameListCount() const override;
-    std::string ReadFrame(const std::string& path) override;
-
-    // Window services of the batch conversion (caption and timer as above).
-    std::optional<std::string> ExecuteOpenPictureDialog() override;
-    void ProcessMessages() override;
-    void SetStatusText(const std::string& text) override;
-
-    // True while a conversion runs (its handler has not returned yet).
-    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
-    // True once Exit or a close arrived during a conversion; the window
-    // closes when the outermost conversion has returned.
-    bool QuitNoted() const noexcept { return quitNoted_; }
-
-    QScrollArea* ScrollArea() const noexcept { return scroll_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    using Handler = void (TForm1::*)();
-    // Runs handler under the error guard, as the event of sender.
-    void Dispatch(QObject* sender, Handler handler) noexcept;
-    QAction* CreateAction(const char* name, const QString& caption, Handler handler);
-
-    void CreateComponents();
-    void CreateQualityPanel();
-    void CreateDonationPanel();
-    TClickPanel* CreatePanel(const char* name, const char* caption, void (TForm1::*onClick)());
-    void CreateActions();
-    void CreateMenus();
-    void PlaceOnScreen();
-    // The chosen file's full path in the file system's encoding, or nothing.
-    std::optional<std::string> ExecuteFileDialog(TOpenDialog& dialog);
-    // Ends one conversion; the outermost one carries out a noted quit.
-    void EndRun() noexcept;
-
-    IDialogProvider& dialogs_;
+    SharedState state_;
     TLayoutScale scale_;
+    TWindowServices services_; // what player_, batch_ and quality_ ask of the window
     TFramePlayer player_;
     TBatchConverter batch_;
     TQualitySetting quality_;
     int runDepth_ = 0; // conversions running, a nested one counted too
     bool quitNoted_ = false;
-    QScrollArea* scroll_ = nullptr;
     TScrollClient* client_ = nullptr;
     bool placed_ = false;
     // A window manager reports its frame only after the window is shown;

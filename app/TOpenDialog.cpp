@@ -4,20 +4,14 @@
 
 namespace glim {
 
-TOpenRequest TOpenDialog::NextRequest() const
+QString TOpenDialog::StartFolder() const
 {
-    if (FileName.isEmpty())
-        return {InitialDir, QString(), Filter, SelectedFilter, Preview};
-    const QFileInfo last(FileName);
-    return {last.absolutePath(), last.fileName(), Filter, SelectedFilter, Preview};
+    return FileName.isEmpty() ? InitialDir : QFileInfo(FileName).absolutePath();
 }
 
-std::optional<QString> TOpenDialog::Execute(IDialogProvider& dialogs, QWidget* parent)
+QString TOpenDialog::StartName() const
 {
-    auto chosen = dialogs.GetOpenFileName(parent, NextRequest());
-    if (chosen)
-        FileName = *chosen;
-    return chosen;
+    return FileName.isEmpty() ? QString() : QFileInfo(FileName).fileName();
 }
 
 } // namespace glim

@@ -2,11 +2,7 @@
 // folder, later at the file chosen last, with that name filled in.
 #pragma once
 
-#include "app/IDialogProvider.h"
-
 #include <QString>
-
-#include <optional>
 
 namespace glim {
 
@@ -18,15 +14,15 @@ public:
     }
 
     QString Filter;         // entries joined by ";;"
-    QString SelectedFilter; // the entry selected each time it opens
+    QString SelectedFilter; // the entry selected each time it opens (empty: the first)
     bool Preview;           // with a picture preview pane
     QString InitialDir; // the start folder, used until a file has been chosen
     QString FileName;   // full path of the file chosen last
 
-    // Shows the dialog; the chosen full path, or nothing when cancelled.
-    std::optional<QString> Execute(IDialogProvider& dialogs, QWidget* parent);
-    // Where the next Execute opens and which name it fills in.
-    TOpenRequest NextRequest() const;
+    // The folder it opens in next, and the name filled in there (empty the
+    // first time).
+    QString StartFolder() const;
+    QString StartName() const;
 };
 
 } // namespace glim

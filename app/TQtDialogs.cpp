@@ -1,5 +1,6 @@
 #include "app/TQtDialogs.h"
 
+#include "app/TOpenDialog.h"
 #include "app/TPicturePreview.h"
 
 #include <QFileDialog>
@@ -34,27 +35,27 @@ void AddPreview(QFileDialog& dialog)
 
 } // namespace
 
-std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenRequest& request)
+std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenDialog& request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
-    if (request.preview)
+    if (request.Preview)
         dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // One file; a typed name is taken as it stands, existing or not.
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(request.filter.split(QStringLiteral(";;")));
-    if (!request.selectedFilter.isEmpty())
-        dialog->selectNameFilter(request.selectedFilter);
-    dialog->setDirectory(request.folder);
-    if (!request.fileName.isEmpty())
-        dialog->selectFile(request.fileName);
+    dialog->setNameFilters(request.Filter.split(QStringLiteral(";;")));
+    if (!request.SelectedFilter.isEmpty())
+        dialog->selectNameFilter(request.SelectedFilter);
+    dialog->setDirectory(request.StartFolder());
+    if (const QString name = request.StartName(); !name.isEmpty())
+        dialog->selectFile(name);
     dialog->setSizeGripEnabled(true);
-    if (request.preview)
+    if (request.Preview)
         AddPreview(*dialog);
     return dialog;
 }
 
-std::optional<QString> TQtDialogs::GetOpenFileName(QWidget* parent, const TOpenRequest& request)
+std::optional<QString> TQtDialogs::GetOpenFileName(QWidget* parent, const TOpenDialog& request)
 {
     const auto dialog = CreateOpenFileDialog(parent, request);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())

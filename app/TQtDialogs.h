@@ -15,13 +15,13 @@ namespace glim {
 // would then change a font the user did not touch.
 QFont FontForDialog(QFont font);
 
-// The open-file dialog for request, set up but not yet shown. With a preview
-// it is Qt's own (non-native) dialog, which has room for the pane.
-std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenRequest& request);
+// The open-file dialog as request describes it, set up but not yet shown.
+// With a preview it is Qt's own (non-native) dialog, which has room for the pane.
+std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenDialog& request);
 
 class TQtDialogs : public IDialogProvider {
 public:
-    std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenRequest& request) override;
+    std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenDialog& request) override;
     std::optional<QFont> GetFont(QWidget* parent, const QFont& initial) override;
 };
 

@@ -7,7 +7,7 @@
 // step it too; typing into the box only changes the box.
 #pragma once
 
-#include "batch/TQualitySetting.h"
+#include "batch/UpDownDirection.h"
 
 #include <QWidget>
 

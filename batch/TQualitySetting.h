@@ -4,6 +4,7 @@
 #pragma once
 
 #include "batch/IBatchWindow.h"
+#include "batch/UpDownDirection.h"
 #include "player/SharedState.h"
 
 #include <cstdint>
@@ -17,10 +18,6 @@ inline constexpr int32_t kMaxQuality = 6;     // the coarsest
 inline constexpr int32_t kDefaultQuality = 3; // the window's start value
 // The status text after an accepted step: this, then the new value.
 inline constexpr std::string_view kQualityStatusPrefix = "Quality = ";
-
-// Which way the spin control is about to move; the handler ignores it, the
-// window passes it for completeness.
-enum class TUpDownDirection { updNone, updUp, updDown };
 
 // The value a proposal sets, or nothing when it lies outside kMinQuality..kMaxQuality.
 std::optional<int32_t> AcceptedQuality(int32_t proposed) noexcept;

@@ -3,7 +3,8 @@
 // this machine, measured side by side in one run:
 //   PlayWindow5s    the window playing: ticks/s, memory at 1 s and at the end
 //   BareTimer5s     a 1 ms precise timer with an empty handler: the ceiling
-//   WindowTick      one tick of the window (read, decode, measure, caption)
+//   WindowTick      one tick of the window as its timer delivers it, through
+//                   the error guard (read, decode, measure, caption)
 //   WindowTickAndPaint  the same, with the window repainted at once
 //   ReadFrameFile   the read alone: the floor of a tick
 //   StockQLabel     a stock plain-text QLabel taking the same frame, for scale
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,6 +26,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -73,12 +77,24 @@ long RssKiB()
 
 class OpenSequence : public glim::IDialogProvider {
 public:
-    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenRequest&) override
+    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog&) override
     {
         return QString::fromStdString(Sequence().File("1.frm"));
     }
     std::optional<QFont> GetFont(QWidget*, const QFont&) override { return std::nullopt; }
 };
+
+// A component of the window, found by its object name as the tests find it.
+template <class T>
+T& Component(const glim::TForm1& form, const char* name)
+{
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "the window has no component named %s\n", name);
+        std::abort();
+    }
+    return *found;
+}
 
 // Shows the window and waits until it is on screen, so that it really paints.
 void ShowAndOpen(glim::TForm1& form)
@@ -86,7 +102,15 @@ void ShowAndOpen(glim::TForm1& form)
     form.show();
     while (!form.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    form.Open1->trigger();
+    Component<QAction>(form, "Open1").trigger();
+}
+
+// The window's timer, stopped: ticks come from the benchmark's loop only.
+glim::TIntervalTimer& StoppedTimer(const glim::TForm1& form)
+{
+    auto& tmr1 = Component<glim::TIntervalTimer>(form, "tmr1");
+    tmr1.SetEnabled(false);
+    return tmr1;
 }
 
 void RunLoopFor(int ms)
@@ -102,9 +126,9 @@ void PlayWindow5s(benchmark::State& state)
         OpenSequence dialogs;
         glim::TForm1 form(dialogs);
         ShowAndOpen(form);
-        form.TrackBar1->setValue(kFastestInterval);
+        Component<QSlider>(form, "TrackBar1").setValue(kFastestInterval);
         long ticks = 0;
-        QObject::connect(form.tmr1, &glim::TIntervalTimer::Tick, [&] { ++ticks; });
+        QObject::connect(&Component<glim::TIntervalTimer>(form, "tmr1"), &glim::TIntervalTimer::Tick, [&] { ++ticks; });
         RunLoopFor(kSettleMs);
         const long rssSettled = RssKiB();
         const long ticksSettled = ticks;
@@ -115,7 +139,7 @@ void PlayWindow5s(benchmark::State& state)
         state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / seconds;
         state.counters["rss_at_1s_KiB"] = static_cast<double>(rssSettled);
         state.counters["rss_at_5s_KiB"] = static_cast<double>(RssKiB());
-        state.counters["frame_shown"] = form.State.FrameIndex;
+        state.counters["frame_shown"] = form.State().FrameIndex;
     }
 }
 
@@ -141,9 +165,9 @@ void WindowTick(benchmark::State& state)
     OpenSequence dialogs;
     glim::TForm1 form(dialogs);
     ShowAndOpen(form);
-    form.SetTimerEnabled(false); // ticks come from this loop only
+    glim::TIntervalTimer& tmr1 = StoppedTimer(form);
     for (auto _ : state)
-        form.tmr1Timer();
+        emit tmr1.Tick();
     QCoreApplication::processEvents();
 }
 
@@ -152,9 +176,9 @@ void WindowTickAndPaint(benchmark::State& state)
     OpenSequence dialogs;
     glim::TForm1 form(dialogs);
     ShowAndOpen(form);
-    form.SetTimerEnabled(false);
+    glim::TIntervalTimer& tmr1 = StoppedTimer(form);
     for (auto _ : state) {
-        form.tmr1Timer();
+        emit tmr1.Tick();
         form.repaint(); // the whole window, drawn now rather than at the next idle moment
     }
 }

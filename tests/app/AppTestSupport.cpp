@@ -79,9 +79,9 @@ std::optional<T> Next(std::deque<std::optional<T>>& answers)
 
 } // namespace
 
-std::optional<QString> ScriptedDialogs::GetOpenFileName(QWidget*, const glim::TOpenRequest& request)
+std::optional<QString> ScriptedDialogs::GetOpenFileName(QWidget*, const glim::TOpenDialog& dialog)
 {
-    openRequests.push_back(request);
+    openDialogs.push_back(dialog);
     if (throwInOpen)
         throw std::runtime_error("open dialog failed");
     return Next(openAnswers);
@@ -95,16 +95,50 @@ std::optional<QFont> ScriptedDialogs::GetFont(QWidget*, const QFont& initial)
     return Next(fontAnswers);
 }
 
+FormUi::FormUi(const glim::TForm1& form)
+    : tmr1(Child<glim::TIntervalTimer>(form, "tmr1")),
+      Label1(Child<glim::TFrameLabel>(form, "Label1")),
+      TrackBar1(Child<QSlider>(form, "TrackBar1")),
+      pm1(Child<QMenu>(form, "pm1")),
+      Fonts1(Child<QAction>(form, "Fonts1")),
+      mm1(Child<QMenuBar>(form, "mm1")),
+      File1(Child<QMenu>(form, "File1")),
+      Open1(Child<QAction>(form, "Open1")),
+      Help1(Child<QMenu>(form, "Help1")),
+      About1(Child<QAction>(form, "About1")),
+      Donate1(Child<QAction>(form, "Donate1")),
+      stat1(Child<QStatusBar>(form, "stat1")),
+      stat1Panel(Child<QLabel>(form, "stat1Panel")),
+      ConvertPictures1(Child<QAction>(form, "ConvertPictures1")),
+      Stop1(Child<QAction>(form, "Stop1")),
+      grp1(Child<glim::TClickPanel>(form, "grp1")),
+      Edit1(Child<QLineEdit>(form, "Edit1")),
+      ud1(Child<glim::TUpDown>(form, "ud1")),
+      ChangeQuality1(Child<QAction>(form, "ChangeQuality1")),
+      CancelConvert1(Child<QAction>(form, "CancelConvert1")),
+      grp2(Child<glim::TClickPanel>(form, "grp2")),
+      Label2(Child<QLabel>(form, "Label2")),
+      Edit2(Child<QLineEdit>(form, "Edit2")),
+      Exit1(Child<QAction>(form, "Exit1")),
+      MyBlog1(Child<QAction>(form, "MyBlog1")),
+      scroll(qobject_cast<QScrollArea*>(form.centralWidget()))
+{
+    if (scroll == nullptr)
+        throw std::logic_error("the central widget is no scroll area");
+}
+
 void FormTest::SetUp()
 {
     TestApp();
     form = std::make_unique<glim::TForm1>(dialogs);
+    ui.emplace(*form);
     form->show();
     ASSERT_TRUE(WaitUntil([&] { return form->isVisible() && form->windowHandle()->isExposed(); }));
 }
 
 void FormTest::TearDown()
 {
+    ui.reset();
     form.reset();
     QCoreApplication::processEvents();
 }

@@ -1,21 +1,36 @@
 // Helpers for the widget tests: one QApplication for the whole program
 // (headless unless a display is asked for), dialogs answered from a script,
-// waiting on the event loop, and a right click delivered the way the window
-// system delivers it.
+// the window's components found by their object names, waiting on the event
+// loop, and a right click delivered the way the window system delivers it.
 #pragma once
 
 #include "app/IDialogProvider.h"
+#include "app/TClickPanel.h"
 #include "app/TForm1.h"
+#include "app/TFrameLabel.h"
+#include "app/TIntervalTimer.h"
+#include "app/TOpenDialog.h"
+#include "app/TUpDown.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPoint>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace glimtest {
@@ -39,14 +54,58 @@ public:
     std::deque<std::optional<QFont>> fontAnswers;
     bool throwInOpen = false;
     bool throwInFont = false;
-    std::vector<glim::TOpenRequest> openRequests;
+    std::vector<glim::TOpenDialog> openDialogs; // each as it was given
     std::vector<QFont> fontsGiven;
 
-    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenRequest& request) override;
+    std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog& dialog) override;
     std::optional<QFont> GetFont(QWidget*, const QFont& initial) override;
 };
 
-// A shown main window with scripted dialogs.
+// The child of parent named name, as the tests reach every component of the
+// window: through its object name, not through the form's members. Throws,
+// which fails the test, when there is none.
+template <class T>
+T* Child(const QObject& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        throw std::logic_error(std::string("no component named ") + name);
+    return child;
+}
+
+// The window's components, each found by its name once the window is made.
+struct FormUi {
+    explicit FormUi(const glim::TForm1& form);
+
+    glim::TIntervalTimer* tmr1;
+    glim::TFrameLabel* Label1;
+    QSlider* TrackBar1;
+    QMenu* pm1;
+    QAction* Fonts1;
+    QMenuBar* mm1;
+    QMenu* File1;
+    QAction* Open1;
+    QMenu* Help1;
+    QAction* About1;
+    QAction* Donate1;
+    QStatusBar* stat1;
+    QLabel* stat1Panel;
+    QAction* ConvertPictures1;
+    QAction* Stop1;
+    glim::TClickPanel* grp1;
+    QLineEdit* Edit1;
+    glim::TUpDown* ud1;
+    QAction* ChangeQuality1;
+    QAction* CancelConvert1;
+    glim::TClickPanel* grp2;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    QAction* Exit1;
+    QAction* MyBlog1;
+    QScrollArea* scroll; // the window's central widget, which has no stored name
+};
+
+// A shown main window with scripted dialogs, and its components.
 class FormTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -54,6 +113,7 @@ protected:
 
     ScriptedDialogs dialogs;
     std::unique_ptr<glim::TForm1> form;
+    std::optional<FormUi> ui;
 };
 
 } // namespace glimtest

@@ -27,6 +27,7 @@
 namespace {
 
 using glimtest::FormTest;
+using glimtest::FormUi;
 using glimtest::TempDir;
 
 const QString kImagePrefix = "Zarnop : Glimtrace _ Image : ";
@@ -78,7 +79,7 @@ protected:
     void Convert(const char* chosen = "p1.bmp")
     {
         dialogs.openAnswers.push_back(QString::fromStdString(dir.File(chosen)));
-        form->ConvertPictures1->trigger();
+        ui->ConvertPictures1->trigger();
     }
 
     TempDir dir;
@@ -90,26 +91,26 @@ private:
 
 TEST_F(ConversionTest, PictureDialogOffersTheFiveEntriesOpeningOnBitmaps)
 {
-    form->ConvertPictures1->trigger(); // unscripted: cancelled
-    ASSERT_EQ(dialogs.openRequests.size(), 1u);
-    const glim::TOpenRequest& request = dialogs.openRequests[0];
-    EXPECT_EQ(request.filter.split(";;"),
+    ui->ConvertPictures1->trigger(); // unscripted: cancelled
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    const glim::TOpenDialog& dialog = dialogs.openDialogs[0];
+    EXPECT_EQ(dialog.Filter.split(";;"),
               QStringList({"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
                            "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
-    EXPECT_EQ(request.selectedFilter, "Bitmaps (*.bmp)");
-    EXPECT_TRUE(request.preview);
-    EXPECT_EQ(request.folder, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(dialog.SelectedFilter, "Bitmaps (*.bmp)");
+    EXPECT_TRUE(dialog.Preview);
+    EXPECT_EQ(dialog.StartFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialog.StartName(), "");
 }
 
 TEST_F(ConversionTest, CancelledDialogLeavesThePlayerStoppedAndNothingElse)
 {
-    form->tmr1->SetEnabled(true);
-    form->ConvertPictures1->trigger();
-    EXPECT_FALSE(form->tmr1->Enabled());
+    ui->tmr1->SetEnabled(true);
+    ui->ConvertPictures1->trigger();
+    EXPECT_FALSE(ui->tmr1->Enabled());
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
-    EXPECT_EQ(form->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State.Converting);
+    EXPECT_EQ(ui->stat1Panel->text(), "");
+    EXPECT_FALSE(form->State().Converting);
     EXPECT_FALSE(form->ConversionRunning());
 }
 
@@ -119,23 +120,23 @@ TEST_F(ConversionTest, ConvertsEveryPictureOfTheFolderAndRemembersTheFile)
     Convert("p2.bmp");
     EXPECT_EQ(FramesWritten(), 3);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
-    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+    EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
     EXPECT_FALSE(form->ConversionRunning());
 
-    form->ConvertPictures1->trigger(); // cancelled, but it shows where it opens
-    ASSERT_EQ(dialogs.openRequests.size(), 2u);
-    EXPECT_EQ(dialogs.openRequests[1].folder, QString::fromStdString(dir.Path().string()));
-    EXPECT_EQ(dialogs.openRequests[1].fileName, "p2.bmp");
+    ui->ConvertPictures1->trigger(); // cancelled, but it shows where it opens
+    ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs[1].StartFolder(), QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialogs.openDialogs[1].StartName(), "p2.bmp");
 }
 
 TEST_F(ConversionTest, CancelConvertFromTheMenuAtTheThirdPump)
 {
     WritePictures(5);
-    AtPump(3, [this] { form->CancelConvert1->trigger(); });
+    AtPump(3, [this] { ui->CancelConvert1->trigger(); });
     Convert();
     EXPECT_EQ(FramesWritten(), 2);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
-    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_EQ(ui->stat1Panel->text(), "");
 }
 
 // What each later pump saw of the window while a quit was pending.
@@ -146,7 +147,7 @@ struct PumpView {
 
 struct QuitCase {
     const char* name;
-    void (*quit)(glim::TForm1& form);
+    void (*quit)(glim::TForm1& form, const FormUi& ui);
     bool cancelAtSecondPump;
     int expectFrames;
     const char* expectStatus;
@@ -157,6 +158,11 @@ void PrintTo(const QuitCase& c, std::ostream* os)
     *os << c.name;
 }
 
+void ExitMenu(glim::TForm1&, const FormUi& ui)
+{
+    ui.Exit1->trigger();
+}
+
 class QuitDuringRun : public ConversionTest, public testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitDuringRun, WindowStaysUntilTheRunReturnsThenCloses)
@@ -165,12 +171,12 @@ TEST_P(QuitDuringRun, WindowStaysUntilTheRunReturnsThenCloses)
     constexpr int kPictures = 4;
     WritePictures(kPictures);
     std::vector<PumpView> views;
-    AtPump(1, [&] { c.quit(*form); });
+    AtPump(1, [&] { c.quit(*form, *ui); });
     for (int n = 2; n <= kPictures; ++n)
         AtPump(n, [&, n] {
             views.push_back({form->isVisible(), FramesWritten()});
             if (c.cancelAtSecondPump && n == 2)
-                form->CancelConvert1->trigger();
+                ui->CancelConvert1->trigger();
         });
     Convert();
 
@@ -181,15 +187,15 @@ TEST_P(QuitDuringRun, WindowStaysUntilTheRunReturnsThenCloses)
         EXPECT_EQ(view.frames, static_cast<int>(&view - views.data()) + 1);
     }
     EXPECT_EQ(FramesWritten(), c.expectFrames);
-    EXPECT_EQ(form->stat1Panel->text(), c.expectStatus);
+    EXPECT_EQ(ui->stat1Panel->text(), c.expectStatus);
     EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the noted quit was not carried out";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, QuitDuringRun,
-    testing::Values(QuitCase{"ExitMenu", [](glim::TForm1& f) { f.Exit1->trigger(); }, false, 4, "Complete."},
-                    QuitCase{"CloseButton", [](glim::TForm1& f) { f.close(); }, false, 4, "Complete."},
-                    QuitCase{"ExitThenCancel", [](glim::TForm1& f) { f.Exit1->trigger(); }, true, 1, ""}),
+    testing::Values(QuitCase{"ExitMenu", ExitMenu, false, 4, "Complete."},
+                    QuitCase{"CloseButton", [](glim::TForm1& f, const FormUi&) { f.close(); }, false, 4, "Complete."},
+                    QuitCase{"ExitThenCancel", ExitMenu, true, 1, ""}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // SIGTERM and SIGHUP reach the window through QuitSignals as a quit request:
@@ -216,7 +222,7 @@ TEST_P(QuitSignal, DuringARunStopsItBetweenPicturesThenCloses)
     Convert();
     EXPECT_EQ(FramesWritten(), 1);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
-    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_EQ(ui->stat1Panel->text(), "");
     EXPECT_TRUE(form->QuitNoted());
     EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the window stayed";
 }
@@ -234,7 +240,7 @@ TEST_F(ConversionTest, QuitDuringAFailingRunClosesAfterTheError)
 {
     WritePictures(1);
     dir.Write("p2.bmp", "BM no picture here");
-    AtPump(1, [this] { form->Exit1->trigger(); });
+    AtPump(1, [this] { ui->Exit1->trigger(); });
     Convert();
     EXPECT_EQ(FramesWritten(), 1);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
@@ -246,12 +252,12 @@ TEST_F(ConversionTest, FailingMenuCommandAtThePumpIsDiscardedAndTheRunGoesOn)
     WritePictures(3);
     AtPump(2, [this] {
         dialogs.throwInOpen = true;
-        form->Open1->trigger();
+        ui->Open1->trigger();
     });
     Convert();
-    EXPECT_EQ(dialogs.openRequests.size(), 2u) << "Open Frame did not run at the pump";
+    EXPECT_EQ(dialogs.openDialogs.size(), 2u) << "Open Frame did not run at the pump";
     EXPECT_EQ(FramesWritten(), 3);
-    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+    EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
 }
 
 TEST_F(ConversionTest, FailingTicksAtThePumpAreDiscardedAndTheRunGoesOn)
@@ -262,15 +268,15 @@ TEST_F(ConversionTest, FailingTicksAtThePumpAreDiscardedAndTheRunGoesOn)
     frames.Write("intro.frm", "counted, but there is no 1.frm to show");
     AtPump(1, [&] {
         dialogs.openAnswers.push_back(QString::fromStdString(frames.File("intro.frm")));
-        form->Open1->trigger(); // starts the player
-        form->TrackBar1->setValue(1);
+        ui->Open1->trigger(); // starts the player
+        ui->TrackBar1->setValue(1);
     });
     for (int n = 2; n <= kPictures; ++n)
         AtPump(n, [] { QThread::msleep(3); }); // a tick falls due at every later pump
     Convert();
-    EXPECT_GE(form->State.FrameIndex, 1) << "no tick ran at a pump";
+    EXPECT_GE(form->State().FrameIndex, 1) << "no tick ran at a pump";
     EXPECT_EQ(FramesWritten(), kPictures);
-    EXPECT_EQ(form->stat1Panel->text(), "Complete.");
+    EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
 }
 
 TEST_F(ConversionTest, EveryCommandStaysAvailableDuringARun)
@@ -278,7 +284,7 @@ TEST_F(ConversionTest, EveryCommandStaysAvailableDuringARun)
     WritePictures(2);
     std::vector<QString> unavailable;
     AtPump(1, [&] {
-        for (const QMenu* menu : {form->File1, form->Help1, form->pm1})
+        for (const QMenu* menu : {ui->File1, ui->Help1, ui->pm1})
             for (const QAction* a : menu->actions())
                 if (!a->isEnabled() || !a->isVisible())
                     unavailable.push_back(a->text());
@@ -290,7 +296,7 @@ TEST_F(ConversionTest, EveryCommandStaysAvailableDuringARun)
 
 TEST_F(ConversionTest, ExitOutsideARunClosesAtOnce)
 {
-    form->Exit1->trigger();
+    ui->Exit1->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->QuitNoted());
 }

@@ -5,6 +5,7 @@
 
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
+#include "app/TWindowServices.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -34,7 +35,7 @@ protected:
     void OpenFolder(const TempDir& dir, const char* chosen)
     {
         dialogs.openAnswers.push_back(QString::fromStdString(dir.File(chosen)));
-        form->Open1->trigger();
+        ui->Open1->trigger();
     }
 
     QStringList shown;
@@ -48,17 +49,17 @@ TEST_F(PlaybackTest, TicksPlayARealFolderInALoop)
     dir.Write("3.frm", "CCC\n");
     RecordCaptions();
     OpenFolder(dir, "2.frm");
-    EXPECT_EQ(form->State.FrameDir, dir.Path().string() + "/");
-    EXPECT_EQ(form->State.FrameCount, 3);
-    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_EQ(form->State().FrameDir, dir.Path().string() + "/");
+    EXPECT_EQ(form->State().FrameCount, 3);
+    EXPECT_TRUE(ui->tmr1->Enabled());
 
-    form->TrackBar1->setValue(1);
+    ui->TrackBar1->setValue(1);
     ASSERT_TRUE(glimtest::WaitUntil([&] { return shown.size() >= 5; }));
     EXPECT_EQ(shown.mid(0, 5), QStringList({"1", "2", "3", "1", "2"}));
-    form->Stop1->trigger();
+    ui->Stop1->trigger();
     const QStringList frames{"\r\nA", "\r\nBB\r\nbb", "\r\nCCC"};
-    EXPECT_EQ(QString::fromStdString(form->Label1->Text()), frames[form->State.FrameIndex - 1]);
-    EXPECT_EQ(form->TrackBar1->width(), form->frameGeometry().width() - 30);
+    EXPECT_EQ(QString::fromStdString(ui->Label1->Text()), frames[form->State().FrameIndex - 1]);
+    EXPECT_EQ(ui->TrackBar1->width(), form->frameGeometry().width() - 30);
 }
 
 TEST_F(PlaybackTest, FailingFramesAreSkippedWhileTheTimerGoesOn)
@@ -69,20 +70,20 @@ TEST_F(PlaybackTest, FailingFramesAreSkippedWhileTheTimerGoesOn)
     dir.Write("intro.frm", "not a number"); // counted, so 2.frm is looked for
     RecordCaptions();
     OpenFolder(dir, "1.frm");
-    form->TrackBar1->setValue(1);
+    ui->TrackBar1->setValue(1);
     ASSERT_TRUE(glimtest::WaitUntil([&] { return shown.size() >= 4; }));
     EXPECT_EQ(shown.mid(0, 4), QStringList({"1", "3", "1", "3"}));
-    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_TRUE(ui->tmr1->Enabled());
 }
 
 TEST_F(PlaybackTest, FolderWithoutFramesStopsAtFirstTick)
 {
     TempDir dir;
     OpenFolder(dir, "x.frm");
-    EXPECT_TRUE(form->tmr1->Enabled());
-    ASSERT_TRUE(glimtest::WaitUntil([&] { return !form->tmr1->Enabled(); }));
+    EXPECT_TRUE(ui->tmr1->Enabled());
+    ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
-    EXPECT_EQ(form->State.FrameIndex, 0);
+    EXPECT_EQ(form->State().FrameIndex, 0);
 }
 
 TEST_F(PlaybackTest, LargeFrameMakesTheWindowScroll)
@@ -93,47 +94,47 @@ TEST_F(PlaybackTest, LargeFrameMakesTheWindowScroll)
         frame += std::string(200, '#') + "\r\n";
     dir.Write("1.frm", frame);
     OpenFolder(dir, "1.frm");
-    form->tmr1Timer();
+    emit ui->tmr1->Tick();
     glimtest::Pump(50);
-    const QScrollArea* scroll = form->ScrollArea();
-    EXPECT_GT(form->Label1->width(), scroll->viewport()->width());
-    EXPECT_GT(form->Label1->height(), scroll->viewport()->height());
+    const QScrollArea* scroll = ui->scroll;
+    EXPECT_GT(ui->Label1->width(), scroll->viewport()->width());
+    EXPECT_GT(ui->Label1->height(), scroll->viewport()->height());
     EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-    EXPECT_GE(scroll->verticalScrollBar()->maximum(), 48 + form->Label1->height() - scroll->viewport()->height());
+    EXPECT_GE(scroll->verticalScrollBar()->maximum(), 48 + ui->Label1->height() - scroll->viewport()->height());
 }
 
 TEST_F(FormTest, CancelledOpenStartsTimerInTheProgramsFolder)
 {
-    form->Open1->trigger();
-    EXPECT_TRUE(form->tmr1->Enabled());
-    ASSERT_EQ(dialogs.openRequests.size(), 1u);
-    EXPECT_EQ(dialogs.openRequests[0].folder, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(dialogs.openRequests[0].fileName, "");
-    EXPECT_EQ(dialogs.openRequests[0].filter, "Frame File (*.frm)");
+    ui->Open1->trigger();
+    EXPECT_TRUE(ui->tmr1->Enabled());
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.openDialogs[0].StartFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogs.openDialogs[0].StartName(), "");
+    EXPECT_EQ(dialogs.openDialogs[0].Filter, "Frame File (*.frm)");
 }
 
 TEST_F(FormTest, SecondOpenStartsAtTheFileChosenFirst)
 {
     TempDir dir;
     dialogs.openAnswers.push_back(QString::fromStdString(dir.File("7.frm")));
-    form->Open1->trigger();
-    form->Open1->trigger();
-    ASSERT_EQ(dialogs.openRequests.size(), 2u);
-    EXPECT_EQ(dialogs.openRequests[1].folder, QString::fromStdString(dir.Path().string()));
-    EXPECT_EQ(dialogs.openRequests[1].fileName, "7.frm");
+    ui->Open1->trigger();
+    ui->Open1->trigger();
+    ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs[1].StartFolder(), QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialogs.openDialogs[1].StartName(), "7.frm");
 }
 
 TEST_F(FormTest, FontDialogOpensOnLabelFontAndCancelKeepsIt)
 {
-    const QFont before = form->Label1->DisplayFont();
-    const QSize sizeBefore = form->Label1->size();
-    form->Fonts1->trigger();
+    const QFont before = ui->Label1->DisplayFont();
+    const QSize sizeBefore = ui->Label1->size();
+    ui->Fonts1->trigger();
     ASSERT_EQ(dialogs.fontsGiven.size(), 1u);
     EXPECT_EQ(dialogs.fontsGiven[0].family(), before.family());
     EXPECT_EQ(dialogs.fontsGiven[0].pixelSize(), before.pixelSize());
-    EXPECT_EQ(form->Label1->DisplayFont(), before);
-    EXPECT_EQ(form->Label1->size(), sizeBefore);
+    EXPECT_EQ(ui->Label1->DisplayFont(), before);
+    EXPECT_EQ(ui->Label1->size(), sizeBefore);
 }
 
 TEST_F(FormTest, ConfirmedFontChangesAndResizesTheLabel)
@@ -142,14 +143,14 @@ TEST_F(FormTest, ConfirmedFontChangesAndResizesTheLabel)
     big.setPointSize(24);
     big.setBold(true);
     dialogs.fontAnswers.push_back(big);
-    const QSize sizeBefore = form->Label1->size();
-    form->Fonts1->trigger();
-    const glim::TFontSpec now = form->LabelFont();
+    const QSize sizeBefore = ui->Label1->size();
+    ui->Fonts1->trigger();
+    const glim::TFontSpec now = glim::FontSpecOf(*ui->Label1);
     EXPECT_EQ(now.Family, "DejaVu Sans Mono");
     EXPECT_TRUE(now.Bold);
     EXPECT_GT(now.PixelSize, 24) << "24 points are more than 24 pixels";
-    EXPECT_GT(form->Label1->width(), sizeBefore.width());
-    EXPECT_GT(form->Label1->height(), sizeBefore.height());
+    EXPECT_GT(ui->Label1->width(), sizeBefore.width());
+    EXPECT_GT(ui->Label1->height(), sizeBefore.height());
 }
 
 struct ThrowCase {
@@ -168,11 +169,11 @@ TEST_P(ThrowingDialog, ErrorIsDiscardedAndHandlerEndsThere)
 {
     dialogs.throwInOpen = GetParam().inOpen;
     dialogs.throwInFont = !GetParam().inOpen;
-    const QFont fontBefore = form->Label1->DisplayFont();
+    const QFont fontBefore = ui->Label1->DisplayFont();
     // An exception that escaped into Qt would end the test program here.
-    (GetParam().inOpen ? form->Open1 : form->Fonts1)->trigger();
-    EXPECT_FALSE(form->tmr1->Enabled()) << "the failed Open Frame must not reach its last step";
-    EXPECT_EQ(form->Label1->DisplayFont(), fontBefore);
+    (GetParam().inOpen ? ui->Open1 : ui->Fonts1)->trigger();
+    EXPECT_FALSE(ui->tmr1->Enabled()) << "the failed Open Frame must not reach its last step";
+    EXPECT_EQ(ui->Label1->DisplayFont(), fontBefore);
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
 }
 
@@ -187,12 +188,12 @@ TEST_F(PlaybackTest, ErrorInOpenLeavesRunningPlaybackRunning)
     dir.Write("2.frm", "two");
     RecordCaptions();
     OpenFolder(dir, "1.frm");
-    form->TrackBar1->setValue(1);
+    ui->TrackBar1->setValue(1);
     dialogs.throwInOpen = true;
-    form->Open1->trigger();
+    ui->Open1->trigger();
     const auto before = shown.size();
     ASSERT_TRUE(glimtest::WaitUntil([&] { return shown.size() >= before + 3; }));
-    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_TRUE(ui->tmr1->Enabled());
 }
 
 } // namespace

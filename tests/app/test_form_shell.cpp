@@ -30,6 +30,7 @@
 namespace {
 
 using glimtest::FormTest;
+using glimtest::FormUi;
 
 // --- menus -------------------------------------------------------------------
 
@@ -81,7 +82,7 @@ MenuItem Shown(const QString& text, std::string& storage)
 struct MenuCase {
     const char* name;
     std::vector<MenuItem> expected;
-    std::vector<QAction*> (*items)(const glim::TForm1& form);
+    std::vector<QAction*> (*items)(const FormUi& ui);
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os)
@@ -100,7 +101,7 @@ class MenuLevel : public FormTest, public testing::WithParamInterface<MenuCase> 
 TEST_P(MenuLevel, CaptionsAndAccessLettersFollowTheTable)
 {
     const auto& expected = GetParam().expected;
-    const std::vector<QAction*> items = GetParam().items(*form);
+    const std::vector<QAction*> items = GetParam().items(*ui);
     ASSERT_EQ(items.size(), expected.size());
     std::vector<std::string> storage(items.size());
     std::vector<char> shownLetters;
@@ -120,16 +121,16 @@ TEST_P(MenuLevel, CaptionsAndAccessLettersFollowTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Window, MenuLevel,
     testing::Values(
-        MenuCase{"MenuBar", {{"File", 'F'}, {"Help", 'H'}}, [](const glim::TForm1& f) { return Actions(f.mm1); }},
+        MenuCase{"MenuBar", {{"File", 'F'}, {"Help", 'H'}}, [](const FormUi& ui) { return Actions(ui.mm1); }},
         MenuCase{"File",
                  {{"Open Frame", 'O'}, {"-", '-'}, {"Convert Pictures", 'C'}, {"Cancel Convert", 'A'},
                   {"Change Quality", 'H'}, {"-", '-'}, {"Exit", 'E'}},
-                 [](const glim::TForm1& f) { return Actions(f.File1); }},
+                 [](const FormUi& ui) { return Actions(ui.File1); }},
         MenuCase{"Help",
                  {{"About", 'A'}, {"My Blog", 'M'}, {"-", '-'}, {"Make a Donation", 'K'}},
-                 [](const glim::TForm1& f) { return Actions(f.Help1); }},
+                 [](const FormUi& ui) { return Actions(ui.Help1); }},
         MenuCase{"Context", {{"Fonts", 'F'}, {"-", '-'}, {"Start / Stop", 'S'}},
-                 [](const glim::TForm1& f) { return Actions(f.pm1); }}),
+                 [](const FormUi& ui) { return Actions(ui.pm1); }}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(FormTest, SeparatorsAndMenusCarryTheirNames)
@@ -147,7 +148,7 @@ TEST_F(FormTest, SeparatorsAndMenusCarryTheirNames)
 
 struct HintCase {
     const char* name;
-    QWidget* (*target)(glim::TForm1& form);
+    QWidget* (*target)(const FormUi& ui);
     const char* hint; // "" when none shows
     bool showDonation = false;
 };
@@ -161,15 +162,15 @@ class Hint : public FormTest, public testing::WithParamInterface<HintCase> {};
 
 TEST_P(Hint, NearestEnclosingControlsHintShows)
 {
-    form->ChangeQuality1->trigger();
+    ui->ChangeQuality1->trigger();
     if (GetParam().showDonation)
-        form->Donate1->trigger();
+        ui->Donate1->trigger();
     QToolTip::hideText();
     ASSERT_TRUE(glimtest::WaitUntil([] { return !QToolTip::isVisible(); }));
 
     // What the hover timer delivers: a tool-tip request at the pointer, passed
     // on to the parents while a widget has no hint of its own.
-    QWidget* target = GetParam().target(*form);
+    QWidget* target = GetParam().target(*ui);
     const QPoint pos = target->rect().center();
     QHelpEvent request(QEvent::ToolTip, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &request);
@@ -183,24 +184,24 @@ TEST_P(Hint, NearestEnclosingControlsHintShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Window, Hint,
-    testing::Values(HintCase{"SliderBeforeFirstMove", [](glim::TForm1& f) -> QWidget* { return f.TrackBar1; }, ""},
-                    HintCase{"Edit1", [](glim::TForm1& f) -> QWidget* { return f.Edit1; }, "1 = Best"},
-                    HintCase{"ud1Button", [](glim::TForm1& f) -> QWidget* { return f.ud1->UpButton(); },
+    testing::Values(HintCase{"SliderBeforeFirstMove", [](const FormUi& ui) -> QWidget* { return ui.TrackBar1; }, ""},
+                    HintCase{"Edit1", [](const FormUi& ui) -> QWidget* { return ui.Edit1; }, "1 = Best"},
+                    HintCase{"ud1Button", [](const FormUi& ui) -> QWidget* { return ui.ud1->UpButton(); },
                              "Click to Close"},
-                    HintCase{"QualityPanel", [](glim::TForm1& f) -> QWidget* { return f.grp1; }, "Click to Close"},
-                    HintCase{"Label2", [](glim::TForm1& f) -> QWidget* { return f.Label2; }, "Click to Close", true},
-                    HintCase{"Edit2", [](glim::TForm1& f) -> QWidget* { return f.Edit2; }, "Click to Close", true},
-                    HintCase{"DonationPanel", [](glim::TForm1& f) -> QWidget* { return f.grp2; }, "Click to Close",
+                    HintCase{"QualityPanel", [](const FormUi& ui) -> QWidget* { return ui.grp1; }, "Click to Close"},
+                    HintCase{"Label2", [](const FormUi& ui) -> QWidget* { return ui.Label2; }, "Click to Close", true},
+                    HintCase{"Edit2", [](const FormUi& ui) -> QWidget* { return ui.Edit2; }, "Click to Close", true},
+                    HintCase{"DonationPanel", [](const FormUi& ui) -> QWidget* { return ui.grp2; }, "Click to Close",
                              true},
-                    HintCase{"Label1", [](glim::TForm1& f) -> QWidget* { return f.Label1; }, ""},
-                    HintCase{"StatusBar", [](glim::TForm1& f) -> QWidget* { return f.stat1; }, ""}),
+                    HintCase{"Label1", [](const FormUi& ui) -> QWidget* { return ui.Label1; }, ""},
+                    HintCase{"StatusBar", [](const FormUi& ui) -> QWidget* { return ui.stat1; }, ""}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(FormTest, SliderHintAfterItsFirstMove)
 {
-    form->TrackBar1->setValue(70);
-    QHelpEvent request(QEvent::ToolTip, QPoint(5, 5), form->TrackBar1->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form->TrackBar1, &request);
+    ui->TrackBar1->setValue(70);
+    QHelpEvent request(QEvent::ToolTip, QPoint(5, 5), ui->TrackBar1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ui->TrackBar1, &request);
     EXPECT_EQ(QToolTip::text(), "Timer Interval : 70");
     QToolTip::hideText();
 }
@@ -208,58 +209,58 @@ TEST_F(FormTest, SliderHintAfterItsFirstMove)
 // --- panels ------------------------------------------------------------------
 
 // The panel whose area receives a click at the middle of the shared rectangle.
-QWidget* PanelOnTop(const glim::TForm1& form)
+QWidget* PanelOnTop(const FormUi& ui)
 {
-    QWidget* client = form.ScrollArea()->widget();
-    for (QWidget* w = client->childAt(form.grp1->geometry().center() + QPoint(0, 20)); w; w = w->parentWidget())
-        if (w == form.grp1 || w == form.grp2)
+    QWidget* client = ui.scroll->widget();
+    for (QWidget* w = client->childAt(ui.grp1->geometry().center() + QPoint(0, 20)); w; w = w->parentWidget())
+        if (w == ui.grp1 || w == ui.grp2)
             return w;
     return nullptr;
 }
 
 TEST_F(FormTest, DonationPanelHoldsTheAddressInRed)
 {
-    EXPECT_TRUE(form->grp2->isHidden());
-    form->Donate1->trigger();
-    EXPECT_TRUE(form->grp2->isVisible());
-    EXPECT_EQ(form->grp2->title(), "Donate :");
-    EXPECT_EQ(form->grp2->geometry(), form->grp1->geometry());
-    EXPECT_EQ(form->Label2->text(), "My Bitcoin Address ");
-    EXPECT_EQ(form->Label2->pos(), QPoint(112, 16));
-    EXPECT_EQ(form->Edit2->geometry(), QRect(56, 40, 225, 21));
-    EXPECT_EQ(form->Edit2->text(), glim::DonationAddress);
-    EXPECT_EQ(form->Edit2->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(ui->grp2->isHidden());
+    ui->Donate1->trigger();
+    EXPECT_TRUE(ui->grp2->isVisible());
+    EXPECT_EQ(ui->grp2->title(), "Donate :");
+    EXPECT_EQ(ui->grp2->geometry(), ui->grp1->geometry());
+    EXPECT_EQ(ui->Label2->text(), "My Bitcoin Address ");
+    EXPECT_EQ(ui->Label2->pos(), QPoint(112, 16));
+    EXPECT_EQ(ui->Edit2->geometry(), QRect(56, 40, 225, 21));
+    EXPECT_EQ(ui->Edit2->text(), glim::DonationAddress);
+    EXPECT_EQ(ui->Edit2->palette().color(QPalette::Text), QColor(Qt::red));
 
-    form->Edit2->selectAll();
-    form->Edit2->copy();
+    ui->Edit2->selectAll();
+    ui->Edit2->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), glim::DonationAddress);
 }
 
 // The window's client area as drawn, in the panels' rectangle.
-QImage PanelArea(const glim::TForm1& form)
+QImage PanelArea(const FormUi& ui)
 {
-    return form.ScrollArea()->widget()->grab(form.grp1->geometry()).toImage();
+    return ui.scroll->widget()->grab(ui.grp1->geometry()).toImage();
 }
 
 TEST_F(FormTest, DonationPanelCoversTheQualityPanelUntilClosed)
 {
-    form->Donate1->trigger();
-    const QImage donationAlone = PanelArea(*form);
-    form->grp2->hide();
-    form->ChangeQuality1->trigger();
-    EXPECT_EQ(PanelOnTop(*form), form->grp1);
-    form->Donate1->trigger();
-    EXPECT_EQ(PanelOnTop(*form), form->grp2);
-    EXPECT_EQ(PanelArea(*form), donationAlone) << "the quality panel shows through";
+    ui->Donate1->trigger();
+    const QImage donationAlone = PanelArea(*ui);
+    ui->grp2->hide();
+    ui->ChangeQuality1->trigger();
+    EXPECT_EQ(PanelOnTop(*ui), ui->grp1);
+    ui->Donate1->trigger();
+    EXPECT_EQ(PanelOnTop(*ui), ui->grp2);
+    EXPECT_EQ(PanelArea(*ui), donationAlone) << "the quality panel shows through";
 
-    for (QWidget* inside : std::initializer_list<QWidget*>{form->Label2, form->Edit2}) {
+    for (QWidget* inside : std::initializer_list<QWidget*>{ui->Label2, ui->Edit2}) {
         glimtest::LeftClick(inside, inside->rect().center());
-        EXPECT_TRUE(form->grp2->isVisible()) << inside->objectName().toStdString();
+        EXPECT_TRUE(ui->grp2->isVisible()) << inside->objectName().toStdString();
     }
-    glimtest::LeftClick(form->grp2, QPoint(form->grp2->width() - 10, form->grp2->height() - 6));
-    EXPECT_TRUE(form->grp2->isHidden());
-    EXPECT_TRUE(form->grp1->isVisible());
-    EXPECT_EQ(PanelOnTop(*form), form->grp1);
+    glimtest::LeftClick(ui->grp2, QPoint(ui->grp2->width() - 10, ui->grp2->height() - 6));
+    EXPECT_TRUE(ui->grp2->isHidden());
+    EXPECT_TRUE(ui->grp1->isVisible());
+    EXPECT_EQ(PanelOnTop(*ui), ui->grp1);
 }
 
 // --- Help commands and the status bar ----------------------------------------
@@ -267,34 +268,34 @@ TEST_F(FormTest, DonationPanelCoversTheQualityPanelUntilClosed)
 TEST_F(FormTest, AboutThenDonateThenClosingThePanel)
 {
     const QString donation = QStringLiteral("Bitcoin Address : ") + glim::DonationAddress;
-    form->About1->trigger();
-    const QString about = form->stat1Panel->text();
+    ui->About1->trigger();
+    const QString about = ui->stat1Panel->text();
     EXPECT_TRUE(about.startsWith("Zarnop Glimtrace 1.0.0.0")) << about.toStdString();
-    EXPECT_TRUE(form->grp2->isHidden());
+    EXPECT_TRUE(ui->grp2->isHidden());
     // The About text is wider than the panel's stored 50 pixels and shows whole.
-    EXPECT_GE(form->stat1Panel->width(), form->stat1Panel->fontMetrics().horizontalAdvance(about));
+    EXPECT_GE(ui->stat1Panel->width(), ui->stat1Panel->fontMetrics().horizontalAdvance(about));
 
-    form->Donate1->trigger();
-    EXPECT_EQ(form->stat1Panel->text(), donation);
-    EXPECT_TRUE(form->grp2->isVisible());
-    form->stat1Panel->clear();
-    form->Donate1->trigger(); // again: the panel stays, the text is written again
-    EXPECT_EQ(form->stat1Panel->text(), donation);
-    EXPECT_TRUE(form->grp2->isVisible());
+    ui->Donate1->trigger();
+    EXPECT_EQ(ui->stat1Panel->text(), donation);
+    EXPECT_TRUE(ui->grp2->isVisible());
+    ui->stat1Panel->clear();
+    ui->Donate1->trigger(); // again: the panel stays, the text is written again
+    EXPECT_EQ(ui->stat1Panel->text(), donation);
+    EXPECT_TRUE(ui->grp2->isVisible());
 
-    glimtest::LeftClick(form->grp2, QPoint(10, form->grp2->height() - 6));
-    EXPECT_TRUE(form->grp2->isHidden());
-    EXPECT_EQ(form->stat1Panel->text(), donation);
+    glimtest::LeftClick(ui->grp2, QPoint(10, ui->grp2->height() - 6));
+    EXPECT_TRUE(ui->grp2->isHidden());
+    EXPECT_EQ(ui->stat1Panel->text(), donation);
 }
 
 TEST_F(FormTest, StatusBarHasOnePanelToTheRightEndAndASizeGrip)
 {
-    EXPECT_TRUE(form->stat1->isSizeGripEnabled());
-    EXPECT_EQ(form->stat1->findChildren<QLabel*>().size(), 1);
-    EXPECT_EQ(form->stat1->geometry().bottom(), form->rect().bottom());
-    EXPECT_EQ(form->stat1->width(), form->width());
+    EXPECT_TRUE(ui->stat1->isSizeGripEnabled());
+    EXPECT_EQ(ui->stat1->findChildren<QLabel*>().size(), 1);
+    EXPECT_EQ(ui->stat1->geometry().bottom(), form->rect().bottom());
+    EXPECT_EQ(ui->stat1->width(), form->width());
     // Only the grip lies right of the panel.
-    EXPECT_GE(form->stat1Panel->geometry().right(), form->stat1->width() - 2 * form->stat1->height());
+    EXPECT_GE(ui->stat1Panel->geometry().right(), ui->stat1->width() - 2 * ui->stat1->height());
 }
 
 TEST_F(FormTest, MyBlogHandsTheAddressToTheDesktopAndShowsNothing)
@@ -303,20 +304,19 @@ TEST_F(FormTest, MyBlogHandsTheAddressToTheDesktopAndShowsNothing)
     QTextBrowser browser;
     const QUrl blog(QString::fromUtf8(glim::BlogAddress));
     QDesktopServices::setUrlHandler(blog.scheme(), &browser, "setSource");
-    form->MyBlog1->trigger();
+    ui->MyBlog1->trigger();
     QDesktopServices::unsetUrlHandler(blog.scheme());
     EXPECT_EQ(browser.source(), blog);
-    EXPECT_EQ(form->stat1Panel->text(), "");
-    EXPECT_TRUE(form->grp2->isHidden());
+    EXPECT_EQ(ui->stat1Panel->text(), "");
+    EXPECT_TRUE(ui->grp2->isHidden());
 }
 
 TEST_F(FormTest, StartStateOfTheWholeWindow)
 {
-    EXPECT_TRUE(form->grp1->isHidden());
-    EXPECT_TRUE(form->grp2->isHidden());
-    EXPECT_EQ(form->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State.Converting);
-    EXPECT_EQ(form->dlgOpenPic1.InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(ui->grp1->isHidden());
+    EXPECT_TRUE(ui->grp2->isHidden());
+    EXPECT_EQ(ui->stat1Panel->text(), "");
+    EXPECT_FALSE(form->State().Converting);
     EXPECT_EQ(form->font().pointSize(), 8);
 }
 

@@ -19,6 +19,7 @@
 namespace {
 
 using glimtest::FormTest;
+using glimtest::FormUi;
 
 QStringList ActionTexts(const QMenu* menu)
 {
@@ -31,21 +32,20 @@ QStringList ActionTexts(const QMenu* menu)
 TEST_F(FormTest, StartsStoppedWithItsCaptionAndEmptyDisplay)
 {
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
-    EXPECT_EQ(form->Label1->Text(), "...");
-    EXPECT_EQ(form->Label1->pos(), QPoint(8, 48));
-    EXPECT_FALSE(form->tmr1->Enabled());
-    EXPECT_EQ(form->tmr1->Interval(), 50);
-    EXPECT_EQ(form->stat1Panel->text(), "");
-    EXPECT_EQ(form->State.FrameIndex, 0);
-    EXPECT_EQ(form->State.Quality, 3);
-    EXPECT_EQ(form->State.FrameCount, 0);
-    EXPECT_EQ(form->State.FrameDir, "");
-    EXPECT_EQ(form->dlgOpen1.InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(ui->Label1->Text(), "...");
+    EXPECT_EQ(ui->Label1->pos(), QPoint(8, 48));
+    EXPECT_FALSE(ui->tmr1->Enabled());
+    EXPECT_EQ(ui->tmr1->Interval(), 50);
+    EXPECT_EQ(ui->stat1Panel->text(), "");
+    EXPECT_EQ(form->State().FrameIndex, 0);
+    EXPECT_EQ(form->State().Quality, 3);
+    EXPECT_EQ(form->State().FrameCount, 0);
+    EXPECT_EQ(form->State().FrameDir, "");
 }
 
 TEST_F(FormTest, SliderStartsAt50WithoutHint)
 {
-    const QSlider* s = form->TrackBar1;
+    const QSlider* s = ui->TrackBar1;
     EXPECT_EQ(s->geometry(), QRect(8, 8, 345, 33));
     EXPECT_EQ(s->minimum(), 1);
     EXPECT_EQ(s->maximum(), 1000);
@@ -61,11 +61,11 @@ TEST_F(FormTest, SliderHasTheFocusSoArrowKeysMoveIt)
 {
     form->activateWindow();
     ASSERT_TRUE(glimtest::WaitUntil([&] { return QApplication::focusWidget() != nullptr; }));
-    EXPECT_EQ(QApplication::focusWidget(), form->TrackBar1);
+    EXPECT_EQ(QApplication::focusWidget(), ui->TrackBar1);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &right);
-    EXPECT_EQ(form->TrackBar1->value(), 51);
-    EXPECT_EQ(form->tmr1->Interval(), 51);
+    EXPECT_EQ(ui->TrackBar1->value(), 51);
+    EXPECT_EQ(ui->tmr1->Interval(), 51);
 }
 
 TEST_F(FormTest, OuterSizeAndCentredPlace)
@@ -77,10 +77,10 @@ TEST_F(FormTest, OuterSizeAndCentredPlace)
 
 TEST_F(FormTest, MenusHoldThePlayerAndConversionCommands)
 {
-    EXPECT_EQ(form->File1->title(), "&File");
-    EXPECT_EQ(ActionTexts(form->File1), QStringList({"&Open Frame", "-", "&Convert Pictures", "C&ancel Convert",
+    EXPECT_EQ(ui->File1->title(), "&File");
+    EXPECT_EQ(ActionTexts(ui->File1), QStringList({"&Open Frame", "-", "&Convert Pictures", "C&ancel Convert",
                                                      "C&hange Quality", "-", "&Exit"}));
-    EXPECT_EQ(ActionTexts(form->pm1), QStringList({"&Fonts", "-", "&Start / Stop"}));
+    EXPECT_EQ(ActionTexts(ui->pm1), QStringList({"&Fonts", "-", "&Start / Stop"}));
 }
 
 struct SliderCase {
@@ -97,10 +97,10 @@ class SliderMove : public FormTest, public testing::WithParamInterface<SliderCas
 
 TEST_P(SliderMove, SetsIntervalAndHint)
 {
-    form->TrackBar1->setValue(GetParam().position);
-    EXPECT_EQ(form->tmr1->Interval(), GetParam().position);
-    EXPECT_EQ(form->TrackBar1->toolTip(), GetParam().hint);
-    EXPECT_FALSE(form->tmr1->Enabled());
+    ui->TrackBar1->setValue(GetParam().position);
+    EXPECT_EQ(ui->tmr1->Interval(), GetParam().position);
+    EXPECT_EQ(ui->TrackBar1->toolTip(), GetParam().hint);
+    EXPECT_FALSE(ui->tmr1->Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SliderMove,
@@ -110,29 +110,34 @@ INSTANTIATE_TEST_SUITE_P(Window, SliderMove,
 struct ClickCase {
     const char* name;
     // Where, in window coordinates, given the window.
-    QPoint (*where)(const glim::TForm1& form);
+    QPoint (*where)(const FormUi& ui);
     bool opensMenu;
 };
 
-QPoint InsideLabel(const glim::TForm1& f)
+// pos of w in its window's coordinates.
+QPoint InWindow(const QWidget* w, QPoint pos)
 {
-    return f.Label1->mapTo(&f, f.Label1->rect().center());
+    return w->mapTo(w->window(), pos);
 }
-QPoint RightOfLabel(const glim::TForm1& f)
+QPoint InsideLabel(const FormUi& ui)
 {
-    return f.Label1->mapTo(&f, QPoint(f.Label1->width() + 20, f.Label1->height() / 2));
+    return InWindow(ui.Label1, ui.Label1->rect().center());
 }
-QPoint BelowLabel(const glim::TForm1& f)
+QPoint RightOfLabel(const FormUi& ui)
 {
-    return f.Label1->mapTo(&f, QPoint(2, f.Label1->height() + 20));
+    return InWindow(ui.Label1, QPoint(ui.Label1->width() + 20, ui.Label1->height() / 2));
 }
-QPoint OnSlider(const glim::TForm1& f)
+QPoint BelowLabel(const FormUi& ui)
 {
-    return f.TrackBar1->mapTo(&f, f.TrackBar1->rect().center());
+    return InWindow(ui.Label1, QPoint(2, ui.Label1->height() + 20));
 }
-QPoint OnStatusBar(const glim::TForm1& f)
+QPoint OnSlider(const FormUi& ui)
 {
-    return f.stat1->mapTo(&f, f.stat1->rect().center());
+    return InWindow(ui.TrackBar1, ui.TrackBar1->rect().center());
+}
+QPoint OnStatusBar(const FormUi& ui)
+{
+    return InWindow(ui.stat1, ui.stat1->rect().center());
 }
 
 void PrintTo(const ClickCase& c, std::ostream* os)
@@ -144,9 +149,9 @@ class RightClickAt : public FormTest, public testing::WithParamInterface<ClickCa
 
 TEST_P(RightClickAt, OpensContextMenuOnlyOverTheLabel)
 {
-    glimtest::RightClick(form.get(), GetParam().where(*form));
-    EXPECT_EQ(form->pm1->isVisible(), GetParam().opensMenu);
-    form->pm1->hide();
+    glimtest::RightClick(form.get(), GetParam().where(*ui));
+    EXPECT_EQ(ui->pm1->isVisible(), GetParam().opensMenu);
+    ui->pm1->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, RightClickAt,
@@ -160,19 +165,19 @@ INSTANTIATE_TEST_SUITE_P(Window, RightClickAt,
 TEST_F(FormTest, ContextMenuFollowsTheLabelsCurrentSize)
 {
     // A wider frame makes the label wider: the click right of "..." now hits it.
-    const QPoint formerlyOutside = RightOfLabel(*form);
-    form->Label1->SetText(std::string(200, '#'));
+    const QPoint formerlyOutside = RightOfLabel(*ui);
+    ui->Label1->SetText(std::string(200, '#'));
     glimtest::RightClick(form.get(), formerlyOutside);
-    EXPECT_TRUE(form->pm1->isVisible());
-    form->pm1->hide();
+    EXPECT_TRUE(ui->pm1->isVisible());
+    ui->pm1->hide();
 }
 
 TEST_F(FormTest, StartStopFromContextMenuToggles)
 {
-    form->Stop1->trigger();
-    EXPECT_TRUE(form->tmr1->Enabled());
-    form->Stop1->trigger();
-    EXPECT_FALSE(form->tmr1->Enabled());
+    ui->Stop1->trigger();
+    EXPECT_TRUE(ui->tmr1->Enabled());
+    ui->Stop1->trigger();
+    EXPECT_FALSE(ui->tmr1->Enabled());
 }
 
 } // namespace

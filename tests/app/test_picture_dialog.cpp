@@ -25,13 +25,21 @@ std::string Bmp(int width, int height)
         static_cast<std::size_t>(height), std::vector<glimtest::Bgr>(static_cast<std::size_t>(width), red)));
 }
 
+// A bitmaps-only dialog with the preview pane, opening in dir.
+glim::TOpenDialog BitmapsWithPreview(const TempDir& dir)
+{
+    glim::TOpenDialog dialog("Bitmaps (*.bmp)", "", true);
+    dialog.InitialDir = QString::fromStdString(dir.Path().string());
+    return dialog;
+}
+
 TEST(PictureDialog, QtDialogHasTheEntriesTheBitmapsSelectedAndAPreview)
 {
     glimtest::TestApp();
     TempDir dir;
     glim::TOpenPictureDialog dlgOpenPic1;
     dlgOpenPic1.InitialDir = QString::fromStdString(dir.Path().string());
-    const auto dialog = glim::CreateOpenFileDialog(nullptr, dlgOpenPic1.NextRequest());
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, dlgOpenPic1);
     EXPECT_EQ(dialog->nameFilters(), glim::PictureFilterEntries());
     EXPECT_EQ(dialog->selectedNameFilter(), "Bitmaps (*.bmp)");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
@@ -39,10 +47,26 @@ TEST(PictureDialog, QtDialogHasTheEntriesTheBitmapsSelectedAndAPreview)
     EXPECT_NE(dialog->findChild<glim::TPicturePreview*>(), nullptr);
 }
 
+TEST(PictureDialog, OpensAtTheFileChosenLastWithItsNameFilledIn)
+{
+    glimtest::TestApp();
+    TempDir dir;
+    const std::string chosen = dir.Write("dusk.bmp", Bmp(2, 2));
+    dir.Write("dawn.bmp", Bmp(2, 2));
+    glim::TOpenPictureDialog dlgOpenPic1;
+    dlgOpenPic1.InitialDir = QStringLiteral("/");
+    dlgOpenPic1.FileName = QString::fromStdString(chosen);
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, dlgOpenPic1);
+    EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir.Path().string()));
+    EXPECT_EQ(dialog->selectedFiles().join(';').toStdString(), chosen); // one file, named in full
+}
+
 TEST(PictureDialog, FrameDialogHasNoPreview)
 {
     glimtest::TestApp();
-    const auto dialog = glim::CreateOpenFileDialog(nullptr, {"/", "", "Frame File (*.frm)", "", false});
+    glim::TOpenDialog dlgOpen1("Frame File (*.frm)");
+    dlgOpen1.InitialDir = QStringLiteral("/");
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, dlgOpen1);
     EXPECT_EQ(dialog->nameFilters(), QStringList({"Frame File (*.frm)"}));
     EXPECT_EQ(dialog->findChild<glim::TPicturePreview*>(), nullptr);
 }
@@ -52,8 +76,7 @@ TEST(PictureDialog, PreviewFollowsTheFileUnderTheCursor)
     glimtest::TestApp();
     TempDir dir;
     const std::string picture = dir.Write("wide.bmp", Bmp(40, 10));
-    glim::TOpenRequest request{QString::fromStdString(dir.Path().string()), "", "Bitmaps (*.bmp)", "", true};
-    const auto dialog = glim::CreateOpenFileDialog(nullptr, request);
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, BitmapsWithPreview(dir));
     auto* preview = dialog->findChild<glim::TPicturePreview*>();
     ASSERT_NE(preview, nullptr);
     emit dialog->currentChanged(QString::fromStdString(picture));
@@ -65,8 +88,7 @@ TEST(PictureDialog, PreviewFollowsANameTypedIntoTheNameBox)
     glimtest::TestApp();
     TempDir dir;
     dir.Write("tall.bmp", Bmp(6, 30));
-    glim::TOpenRequest request{QString::fromStdString(dir.Path().string()), "", "Bitmaps (*.bmp)", "", true};
-    const auto dialog = glim::CreateOpenFileDialog(nullptr, request);
+    const auto dialog = glim::CreateOpenFileDialog(nullptr, BitmapsWithPreview(dir));
     auto* preview = dialog->findChild<glim::TPicturePreview*>();
     auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(preview, nullptr);

@@ -18,43 +18,44 @@ namespace {
 
 using glim::TUpDownDirection;
 using glimtest::FormTest;
+using glimtest::FormUi;
 
 class QualityPanelTest : public FormTest {
 protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        form->ChangeQuality1->trigger();
+        ui->ChangeQuality1->trigger();
     }
 
     void Press(Qt::Key key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(form->Edit1, &press);
+        QApplication::sendEvent(ui->Edit1, &press);
     }
 };
 
 TEST_F(FormTest, QualityPanelStartsHiddenAtThree)
 {
-    EXPECT_TRUE(form->grp1->isHidden());
-    EXPECT_EQ(form->grp1->title(), "Quality :");
-    EXPECT_EQ(form->grp1->geometry(), QRect(8, 64, 345, 73));
-    EXPECT_EQ(form->Edit1->geometry(), QRect(8, 32, 73, 21));
-    EXPECT_EQ(form->ud1->geometry(), QRect(81, 32, 16, 21));
-    EXPECT_EQ(form->Edit1->text(), "3");
-    EXPECT_EQ(form->ud1->Position(), 3);
-    EXPECT_EQ(form->ud1->Min(), 1);
-    EXPECT_EQ(form->ud1->Max(), 6);
-    EXPECT_EQ(form->State.Quality, 3);
+    EXPECT_TRUE(ui->grp1->isHidden());
+    EXPECT_EQ(ui->grp1->title(), "Quality :");
+    EXPECT_EQ(ui->grp1->geometry(), QRect(8, 64, 345, 73));
+    EXPECT_EQ(ui->Edit1->geometry(), QRect(8, 32, 73, 21));
+    EXPECT_EQ(ui->ud1->geometry(), QRect(81, 32, 16, 21));
+    EXPECT_EQ(ui->Edit1->text(), "3");
+    EXPECT_EQ(ui->ud1->Position(), 3);
+    EXPECT_EQ(ui->ud1->Min(), 1);
+    EXPECT_EQ(ui->ud1->Max(), 6);
+    EXPECT_EQ(form->State().Quality, 3);
 }
 
 TEST_F(QualityPanelTest, ChangeQualityShowsItAndAgainChangesNothing)
 {
-    EXPECT_TRUE(form->grp1->isVisible());
-    form->ChangeQuality1->trigger();
-    EXPECT_TRUE(form->grp1->isVisible());
-    EXPECT_EQ(form->State.Quality, 3);
-    EXPECT_EQ(form->stat1Panel->text(), "");
+    EXPECT_TRUE(ui->grp1->isVisible());
+    ui->ChangeQuality1->trigger();
+    EXPECT_TRUE(ui->grp1->isVisible());
+    EXPECT_EQ(form->State().Quality, 3);
+    EXPECT_EQ(ui->stat1Panel->text(), "");
 }
 
 struct StepCase {
@@ -74,14 +75,14 @@ class QualitySteps : public QualityPanelTest, public testing::WithParamInterface
 TEST_P(QualitySteps, ButtonsStepWithinOneToSix)
 {
     for (const TUpDownDirection step : GetParam().steps) {
-        QToolButton* button = step == TUpDownDirection::updUp ? form->ud1->UpButton() : form->ud1->DownButton();
+        QToolButton* button = step == TUpDownDirection::updUp ? ui->ud1->UpButton() : ui->ud1->DownButton();
         glimtest::LeftClick(button, button->rect().center());
     }
-    EXPECT_EQ(form->State.Quality, GetParam().expectQuality);
-    EXPECT_EQ(form->ud1->Position(), GetParam().expectQuality);
-    EXPECT_EQ(form->Edit1->text(), QString::number(GetParam().expectQuality));
-    EXPECT_EQ(form->stat1Panel->text(), GetParam().expectStatus);
-    EXPECT_TRUE(form->grp1->isVisible());
+    EXPECT_EQ(form->State().Quality, GetParam().expectQuality);
+    EXPECT_EQ(ui->ud1->Position(), GetParam().expectQuality);
+    EXPECT_EQ(ui->Edit1->text(), QString::number(GetParam().expectQuality));
+    EXPECT_EQ(ui->stat1Panel->text(), GetParam().expectStatus);
+    EXPECT_TRUE(ui->grp1->isVisible());
 }
 
 constexpr auto kUp = TUpDownDirection::updUp;
@@ -97,29 +98,29 @@ INSTANTIATE_TEST_SUITE_P(Window, QualitySteps,
 TEST_F(QualityPanelTest, ArrowKeysInTheBoxStepTypingDoesNot)
 {
     Press(Qt::Key_Up);
-    EXPECT_EQ(form->State.Quality, 4);
-    EXPECT_EQ(form->Edit1->text(), "4");
+    EXPECT_EQ(form->State().Quality, 4);
+    EXPECT_EQ(ui->Edit1->text(), "4");
 
-    form->Edit1->setFocus();
-    form->Edit1->selectAll();
+    ui->Edit1->setFocus();
+    ui->Edit1->selectAll();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
-    QApplication::sendEvent(form->Edit1, &typed);
-    EXPECT_EQ(form->Edit1->text(), "1");
-    EXPECT_EQ(form->State.Quality, 4);
-    EXPECT_EQ(form->stat1Panel->text(), "Quality = 4");
+    QApplication::sendEvent(ui->Edit1, &typed);
+    EXPECT_EQ(ui->Edit1->text(), "1");
+    EXPECT_EQ(form->State().Quality, 4);
+    EXPECT_EQ(ui->stat1Panel->text(), "Quality = 4");
 
     // The next step starts from the number in the box, as the user sees it.
     Press(Qt::Key_Down);
-    EXPECT_EQ(form->Edit1->text(), "1");
-    EXPECT_EQ(form->State.Quality, 4) << "the proposal 0 is refused";
+    EXPECT_EQ(ui->Edit1->text(), "1");
+    EXPECT_EQ(form->State().Quality, 4) << "the proposal 0 is refused";
     Press(Qt::Key_Up);
-    EXPECT_EQ(form->State.Quality, 2);
-    EXPECT_EQ(form->stat1Panel->text(), "Quality = 2");
+    EXPECT_EQ(form->State().Quality, 2);
+    EXPECT_EQ(ui->stat1Panel->text(), "Quality = 2");
 }
 
 struct PanelClickCase {
     const char* name;
-    QWidget* (*target)(glim::TForm1& form);
+    QWidget* (*target)(const FormUi& ui);
     QPoint (*where)(QWidget* target);
     bool hides;
     int expectQuality;
@@ -139,21 +140,21 @@ class QualityPanelClick : public QualityPanelTest, public testing::WithParamInte
 
 TEST_P(QualityPanelClick, OnlyTheBoxItselfCloses)
 {
-    QWidget* target = GetParam().target(*form);
+    QWidget* target = GetParam().target(*ui);
     glimtest::LeftClick(target, GetParam().where(target));
-    EXPECT_EQ(form->grp1->isHidden(), GetParam().hides);
-    EXPECT_EQ(form->State.Quality, GetParam().expectQuality);
+    EXPECT_EQ(ui->grp1->isHidden(), GetParam().hides);
+    EXPECT_EQ(form->State().Quality, GetParam().expectQuality);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, QualityPanelClick,
-    testing::Values(PanelClickCase{"FreeArea", [](glim::TForm1& f) -> QWidget* { return f.grp1; },
+    testing::Values(PanelClickCase{"FreeArea", [](const FormUi& ui) -> QWidget* { return ui.grp1; },
                                    [](QWidget* w) { return QPoint(w->width() - 20, w->height() - 10); }, true, 3},
-                    PanelClickCase{"Caption", [](glim::TForm1& f) -> QWidget* { return f.grp1; },
+                    PanelClickCase{"Caption", [](const FormUi& ui) -> QWidget* { return ui.grp1; },
                                    [](QWidget*) { return QPoint(20, 6); }, true, 3},
-                    PanelClickCase{"Edit1", [](glim::TForm1& f) -> QWidget* { return f.Edit1; }, Centre, false, 3},
+                    PanelClickCase{"Edit1", [](const FormUi& ui) -> QWidget* { return ui.Edit1; }, Centre, false, 3},
                     // The lower half is the down button: a step, but the panel stays.
-                    PanelClickCase{"ud1", [](glim::TForm1& f) -> QWidget* { return f.ud1; },
+                    PanelClickCase{"ud1", [](const FormUi& ui) -> QWidget* { return ui.ud1; },
                                    [](QWidget* w) { return QPoint(w->width() / 2, w->height() - 3); }, false, 2}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
