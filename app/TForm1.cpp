@@ -10,6 +10,7 @@
 #include "app/TScrollClient.h"
 #include "app/TUpDown.h"
 #include "frames/FrameFile.h"
+#include "player/IntervalLimits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,8 +40,6 @@ const char* const kFrameFilter = "Frame File (*.frm)";
 const TFontSpec kDisplayFont{"DejaVu Sans Mono", 8};
 
 const QRect kTrackBarRect(8, 8, 345, 33);
-constexpr int kTrackBarMin = 1;
-constexpr int kTrackBarMax = 1000;
 constexpr int kTrackBarTickEvery = 10;
 constexpr int kTrackBarStep = 1;
 constexpr int kTrackBarPage = 2;
@@ -173,8 +172,8 @@ void TForm1::CreateTrackBar()
     TrackBar1 = new QSlider(Qt::Horizontal, client_);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setGeometry(scale_(kTrackBarRect));
-    TrackBar1->setRange(kTrackBarMin, kTrackBarMax);
-    TrackBar1->setValue(kDefaultTimerInterval);
+    TrackBar1->setRange(kMinInterval, kMaxInterval);
+    TrackBar1->setValue(kDefaultInterval);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setTickInterval(kTrackBarTickEvery);
     TrackBar1->setSingleStep(kTrackBarStep);

@@ -4,12 +4,12 @@
 // an interval of 1 ms ticks every millisecond.
 #pragma once
 
+#include "player/IntervalLimits.h"
+
 #include <QObject>
 #include <QTimer>
 
 namespace glim {
-
-inline constexpr int kDefaultTimerInterval = 50;
 
 class TIntervalTimer : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ private:
 
     QTimer timer_;
     bool enabled_ = false;
-    int interval_ = kDefaultTimerInterval;
+    int interval_ = kDefaultInterval;
 };
 
 } // namespace glim

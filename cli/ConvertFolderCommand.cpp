@@ -7,10 +7,10 @@
 #include "batch/PictureRun.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
-#include "cli/StopSignalCatcher.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertProgress.h"
+#include "cli/StopSignalCatcher.h"
 #include "frames/FrameFile.h"
 
 #include <iostream>
