@@ -71,11 +71,11 @@ ConvertOptions ParseConvert(const Args& args)
 
 int RunConvert(const Args& args)
 {
-    const bool toStdout = AsksForStdout(args);
-    return RunCommand(args, ParseConvert, toStdout ? kConvertStdoutHelp : kConvertFolderHelp,
-                      toStdout ? kConvertStdoutUsage : kConvertFolderUsage, [](const ConvertOptions& options) {
-                          return options.toStdout ? ConvertToStandardOutput(options) : ConvertFolder(options);
-                      });
+    // The form is told by the arguments before they are read; its help,
+    // usage and work go with it.
+    if (AsksForStdout(args))
+        return RunCommand(args, ParseConvert, kConvertStdoutHelp, kConvertStdoutUsage, ConvertToStandardOutput);
+    return RunCommand(args, ParseConvert, kConvertFolderHelp, kConvertFolderUsage, ConvertFolder);
 }
 
 } // namespace glimcli
