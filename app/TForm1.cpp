@@ -93,7 +93,8 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       scale_(TLayoutScale::Of(WindowFont())),
       player_(services_, state_),
       batch_(services_, state_, AsciiArt1, fllst2),
-      quality_(services_, state_)
+      quality_(services_, state_),
+      sliderOuterWidth_(scale_(kFormWidth))
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -323,8 +324,12 @@ bool TForm1::event(QEvent* event)
 {
     const bool result = QMainWindow::event(event);
     const auto type = event->type();
-    if (frameFitPending_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
-        && frameGeometry().size() != geometry().size()) {
+    const bool frameJustKnown = frameFitPending_ && frameGeometry().size() != geometry().size();
+    // Not before the window is placed, nor while its frame first shows: it is
+    // placed again right after.
+    if (type == QEvent::Resize && placed_ && !frameJustKnown)
+        FollowOuterWidth();
+    if (frameJustKnown && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)) {
         frameFitPending_ = false;
         PlaceOnScreen();
     }
@@ -358,6 +363,17 @@ void TForm1::PlaceOnScreen()
     resize(outer - frameExtra);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void TForm1::FollowOuterWidth()
+{
+    // A stopped player would otherwise keep a slider wider than a narrowed
+    // window, which scrolls the window once the slider takes the focus.
+    const int outer = frameGeometry().width();
+    if (outer == sliderOuterWidth_)
+        return;
+    sliderOuterWidth_ = outer;
+    RunGuarded(this, [this] { player_.FitTrackBar(); });
 }
 
 // --- handlers ---------------------------------------------------------------

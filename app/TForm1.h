@@ -103,6 +103,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
+    // A resize: the slider follows a new outer width, as a tick would size it.
+    void FollowOuterWidth();
     // Ends one conversion; the outermost one carries out a noted quit.
     void EndRun() noexcept;
 
@@ -158,6 +160,9 @@ private:
     // A window manager reports its frame only after the window is shown;
     // the outer size is fitted again once the frame is known.
     bool frameFitPending_ = false;
+    // The outer width the slider was last fitted to; it starts at the laid-out
+    // width, so the slider keeps its laid-out size until the width changes.
+    int sliderOuterWidth_ = 0;
 };
 
 } // namespace glim

@@ -24,8 +24,13 @@ void TFramePlayer::tmr1Timer()
     state_.FrameIndex = NextFrameIndex(state_.FrameIndex, state_.FrameCount);
     const std::string text = window_.ReadFrame(FrameFilePath(state_.FrameDir, state_.FrameIndex));
     window_.SetLabelText(text);
-    window_.SetTrackBarWidth(window_.OuterWidth() - kTrackBarMargin);
+    FitTrackBar();
     window_.SetCaption(std::string(kFrameCaptionPrefix) + std::to_string(state_.FrameIndex));
+}
+
+void TFramePlayer::FitTrackBar()
+{
+    window_.SetTrackBarWidth(window_.OuterWidth() - kTrackBarMargin);
 }
 
 void TFramePlayer::Open1Click()
