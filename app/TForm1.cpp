@@ -2,9 +2,11 @@
 
 #include "app/Application.h"
 #include "app/BuildSettings.h"
+#include "app/ChosenFrame.h"
 #include "app/ErrorGuard.h"
 #include "app/ExecutableFolder.h"
 #include "app/TClickPanel.h"
+#include "app/TFrameDropTarget.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TScrollClient.h"
@@ -119,6 +121,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
                       .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
+    new TFrameDropTarget(*this, [this](const std::string& path) { OpenFramePath(path); });
     RunGuarded(this, [this] { FormCreate(); });
 }
 
@@ -441,6 +444,11 @@ void TForm1::QuitRequest()
     if (ConversionRunning())
         batch_.CancelConvert1Click();
     Exit1Click();
+}
+
+void TForm1::OpenFramePath(const std::string& path)
+{
+    RunGuarded(this, [&] { player_.OpenPath(ChosenFramePath(path)); });
 }
 
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -53,6 +54,10 @@ public:
     // QuitSignals here): a conversion stops at its next pump, as by Cancel
     // Convert, and the window closes as by Exit, once the run has returned.
     void QuitRequest();
+    // Open Frame with path already chosen: a frame file or a sequence folder,
+    // dropped on the window or named when the program starts. A path that
+    // cannot be opened fails as Open Frame does, silently.
+    void OpenFramePath(const std::string& path);
 
     // Read by the tests and the benchmark, which see the window otherwise
     // only through its components (found by their object names): the state

@@ -35,13 +35,23 @@ void TFramePlayer::FitTrackBar()
 
 void TFramePlayer::Open1Click()
 {
-    if (const auto chosen = window_.ExecuteOpenDialog()) {
-        state_.FrameDir = FolderOfFile(*chosen);
-        window_.ListFrameFolder(state_.FrameDir);
-        state_.FrameCount = window_.FrameListCount();
-    }
+    if (const auto chosen = window_.ExecuteOpenDialog())
+        ListSequenceOf(*chosen);
     // Also after a cancel: the user asked for playback either way.
     window_.SetTimerEnabled(true);
+}
+
+void TFramePlayer::OpenPath(const std::string& chosenPath)
+{
+    ListSequenceOf(chosenPath);
+    window_.SetTimerEnabled(true);
+}
+
+void TFramePlayer::ListSequenceOf(const std::string& chosenPath)
+{
+    state_.FrameDir = FolderOfFile(chosenPath);
+    window_.ListFrameFolder(state_.FrameDir);
+    state_.FrameCount = window_.FrameListCount();
 }
 
 void TFramePlayer::TrackBar1Change()

@@ -6,6 +6,7 @@
 #include "player/IPlayerWindow.h"
 #include "player/SharedState.h"
 
+#include <string>
 #include <string_view>
 
 namespace glim {
@@ -26,6 +27,8 @@ public:
     // whatever an operation did before the failing step stays done.
     void tmr1Timer();        // a tick: advance, read, show
     void Open1Click();       // open a sequence, then run the timer
+    // Open Frame with chosenPath already chosen (a drop, the command line).
+    void OpenPath(const std::string& chosenPath);
     void TrackBar1Change();  // the slider sets the interval
     void Stop1Click();       // start or stop the timer
     void Fonts1Click();      // let the user pick the display font
@@ -33,6 +36,9 @@ public:
     void FitTrackBar();
 
 private:
+    // Lists the folder of the chosen file as the sequence to play.
+    void ListSequenceOf(const std::string& chosenPath);
+
     IPlayerWindow& window_;
     SharedState& state_;
 };
