@@ -2,9 +2,11 @@
 
 #include "app/Application.h"
 #include "app/BuildSettings.h"
+#include "app/ChosenFrame.h"
 #include "app/ErrorGuard.h"
 #include "app/ExecutableFolder.h"
 #include "app/TClickPanel.h"
+#include "app/TFrameDropTarget.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TScrollClient.h"
@@ -93,7 +95,8 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       scale_(TLayoutScale::Of(WindowFont())),
       player_(services_, state_),
       batch_(services_, state_, AsciiArt1, fllst2),
-      quality_(services_, state_)
+      quality_(services_, state_),
+      sliderOuterWidth_(scale_(kFormWidth))
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
         ApplicationEvents1Exception(sender, std::move(error));
@@ -118,6 +121,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
                       .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
+    new TFrameDropTarget(*this, [this](const std::string& path) { OpenFramePath(path); });
     RunGuarded(this, [this] { FormCreate(); });
 }
 
@@ -323,8 +327,12 @@ bool TForm1::event(QEvent* event)
 {
     const bool result = QMainWindow::event(event);
     const auto type = event->type();
-    if (frameFitPending_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
-        && frameGeometry().size() != geometry().size()) {
+    const bool frameJustKnown = frameFitPending_ && frameGeometry().size() != geometry().size();
+    // Not before the window is placed, nor while its frame first shows: it is
+    // placed again right after.
+    if (type == QEvent::Resize && placed_ && !frameJustKnown)
+        FollowOuterWidth();
+    if (frameJustKnown && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)) {
         frameFitPending_ = false;
         PlaceOnScreen();
     }
@@ -358,6 +366,17 @@ void TForm1::PlaceOnScreen()
     resize(outer - frameExtra);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void TForm1::FollowOuterWidth()
+{
+    // A stopped player would otherwise keep a slider wider than a narrowed
+    // window, which scrolls the window once the slider takes the focus.
+    const int outer = frameGeometry().width();
+    if (outer == sliderOuterWidth_)
+        return;
+    sliderOuterWidth_ = outer;
+    RunGuarded(this, [this] { player_.FitTrackBar(); });
 }
 
 // --- handlers ---------------------------------------------------------------
@@ -425,6 +444,11 @@ void TForm1::QuitRequest()
     if (ConversionRunning())
         batch_.CancelConvert1Click();
     Exit1Click();
+}
+
+void TForm1::OpenFramePath(const std::string& path)
+{
+    RunGuarded(this, [&] { player_.OpenPath(ChosenFramePath(path)); });
 }
 
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -53,6 +54,10 @@ public:
     // QuitSignals here): a conversion stops at its next pump, as by Cancel
     // Convert, and the window closes as by Exit, once the run has returned.
     void QuitRequest();
+    // Open Frame with path already chosen: a frame file or a sequence folder,
+    // dropped on the window or named when the program starts. A path that
+    // cannot be opened fails as Open Frame does, silently.
+    void OpenFramePath(const std::string& path);
 
     // Read by the tests and the benchmark, which see the window otherwise
     // only through its components (found by their object names): the state
@@ -103,6 +108,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
+    // A resize: the slider follows a new outer width, as a tick would size it.
+    void FollowOuterWidth();
     // Ends one conversion; the outermost one carries out a noted quit.
     void EndRun() noexcept;
 
@@ -158,6 +165,9 @@ private:
     // A window manager reports its frame only after the window is shown;
     // the outer size is fitted again once the frame is known.
     bool frameFitPending_ = false;
+    // The outer width the slider was last fitted to; it starts at the laid-out
+    // width, so the slider keeps its laid-out size until the width changes.
+    int sliderOuterWidth_ = 0;
 };
 
 } // namespace glim

@@ -17,5 +17,9 @@ int main(int argc, char** argv)
     const glim::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &glim::QuitSignals::Quit, &form, &glim::TForm1::QuitRequest);
     form.show();
+    // `glimtrace PATH` opens PATH as a drop would; QApplication has taken
+    // its own options out of argv by now.
+    if (argc > 1)
+        form.OpenFramePath(argv[1]);
     return QApplication::exec();
 }

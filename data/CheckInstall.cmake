@@ -12,6 +12,7 @@ set(expected
   bin/glimtrace-cli
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
+  share/mime/packages/${APP_ID}.xml
   share/icons/hicolor/48x48/apps/${APP_ID}.png
   share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(file ${expected})

@@ -24,19 +24,34 @@ void TFramePlayer::tmr1Timer()
     state_.FrameIndex = NextFrameIndex(state_.FrameIndex, state_.FrameCount);
     const std::string text = window_.ReadFrame(FrameFilePath(state_.FrameDir, state_.FrameIndex));
     window_.SetLabelText(text);
-    window_.SetTrackBarWidth(window_.OuterWidth() - kTrackBarMargin);
+    FitTrackBar();
     window_.SetCaption(std::string(kFrameCaptionPrefix) + std::to_string(state_.FrameIndex));
+}
+
+void TFramePlayer::FitTrackBar()
+{
+    window_.SetTrackBarWidth(window_.OuterWidth() - kTrackBarMargin);
 }
 
 void TFramePlayer::Open1Click()
 {
-    if (const auto chosen = window_.ExecuteOpenDialog()) {
-        state_.FrameDir = FolderOfFile(*chosen);
-        window_.ListFrameFolder(state_.FrameDir);
-        state_.FrameCount = window_.FrameListCount();
-    }
+    if (const auto chosen = window_.ExecuteOpenDialog())
+        ListSequenceOf(*chosen);
     // Also after a cancel: the user asked for playback either way.
     window_.SetTimerEnabled(true);
+}
+
+void TFramePlayer::OpenPath(const std::string& chosenPath)
+{
+    ListSequenceOf(chosenPath);
+    window_.SetTimerEnabled(true);
+}
+
+void TFramePlayer::ListSequenceOf(const std::string& chosenPath)
+{
+    state_.FrameDir = FolderOfFile(chosenPath);
+    window_.ListFrameFolder(state_.FrameDir);
+    state_.FrameCount = window_.FrameListCount();
 }
 
 void TFramePlayer::TrackBar1Change()

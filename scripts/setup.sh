@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra locales
   xvfb xauth xdotool imagemagick x11-utils python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream libxml2-utils shared-mime-info
 )
 if [ "${GLIM_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

@@ -11,10 +11,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,48 @@ TEST_P(SliderMove, SetsIntervalAndHint)
 INSTANTIATE_TEST_SUITE_P(Window, SliderMove,
                          testing::Values(SliderCase{1, "Timer Interval : 1"}, SliderCase{51, "Timer Interval : 51"},
                                          SliderCase{1000, "Timer Interval : 1000"}));
+
+// Outer widths the stopped window is resized to, one after the other; the
+// last is narrower than the slider's laid-out width.
+struct ResizeCase {
+    const char* name;
+    std::vector<int> widths;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoppedResize : public FormTest, public testing::WithParamInterface<ResizeCase> {};
+
+// Help > Make a Donation, a click into the address box, then on the panel's
+// free area: closing the panel moves the focus on to the slider.
+TEST_P(StoppedResize, SliderFitsTheWindowSoTheFocusDoesNotScrollIt)
+{
+    form->activateWindow();
+    ASSERT_TRUE(glimtest::WaitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    const int frameExtra = form->frameGeometry().width() - form->width();
+    for (const int width : GetParam().widths) {
+        form->resize(width - frameExtra, form->height());
+        ASSERT_TRUE(glimtest::WaitUntil([&] { return form->frameGeometry().width() == width; }));
+    }
+    EXPECT_EQ(ui->TrackBar1->width(), GetParam().widths.back() - 30);
+
+    ui->Donate1->trigger();
+    glimtest::LeftClick(ui->Edit2, QPoint(4, ui->Edit2->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), ui->Edit2);
+    glimtest::LeftClick(ui->grp2, QPoint(10, ui->grp2->height() - 6));
+    ASSERT_TRUE(ui->grp2->isHidden());
+    ASSERT_EQ(QApplication::focusWidget(), ui->TrackBar1);
+    glimtest::Pump(20);
+    EXPECT_EQ(ui->scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(ui->scroll->horizontalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StoppedResize,
+                         testing::Values(ResizeCase{"Narrowed", {250}}, ResizeCase{"WidenedThenNarrowed", {900, 250}}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 struct ClickCase {
     const char* name;

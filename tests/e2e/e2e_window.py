@@ -6,7 +6,10 @@ manager) and types and clicks with xdotool: converts a folder of BMP pictures
 through File > Convert Pictures and the real picture dialog, opens the
 sequence through File > Open Frame, lets it play, uses the context menu of
 the frame display, and ends the program through File > Exit; started again,
-it ends on SIGTERM as on Exit. Results are checked from outside: the frame
+it ends on SIGTERM as on Exit. Started with the sequence's path it plays it,
+started with a path that does not exist it waits as at a plain start, and a
+frame file dragged from a small drag-source window (the tests' own Qt
+program: xdotool cannot start a drag) and dropped on it plays its sequence. Results are checked from outside: the frame
 files on disk against `glimtrace-cli convert --stdout`, the window title
 through `xdotool getwindowname`, new popup windows, and pixels of
 screenshots.
@@ -29,6 +32,12 @@ import time
 SKIP = 77
 SCREEN = "1024x768x24"
 MAIN_TITLE = "Zarnop : Glimtrace"
+ANY_MAIN_TITLE = r"^Zarnop : Glimtrace( - Frame : [0-9]+)?$"
+DRAG_TITLE = "glimtrace drag source"
+# A folder name with characters a shell would read: the path must reach the
+# program as it is.
+ODD_FOLDER = "seq #1 $(x) 'a'"
+DRAG_STEPS = 12       # pointer moves from the drag source onto the window
 FRAME_TITLE = re.compile(r"^Zarnop : Glimtrace - Frame : (\d+)$")
 IMAGE_TITLE = "Zarnop : Glimtrace _ Image : {}"
 STEP_TIMEOUT = 15.0   # seconds any one expected change may take
@@ -116,10 +125,11 @@ class Session:
         self.env.pop("QT_SCALE_FACTOR", None)
         self.launch()
 
-    def launch(self):
-        self.prog = subprocess.Popen([self.app], env=self.env, cwd=self.work,
+    def launch(self, *args):
+        self.prog = subprocess.Popen([self.app, *args], env=self.env, cwd=self.work,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = self.wait_for(lambda: self.find(MAIN_TITLE), "the main window to appear")
+        # Started with a sequence, the title may show a frame already.
+        self.window = self.wait_for(lambda: self.find_pattern(ANY_MAIN_TITLE), "the main window to appear")
 
     def stop(self):
         for proc in (self.prog, self.xvfb):
@@ -140,7 +150,10 @@ class Session:
         return run.stdout
 
     def find(self, title):
-        found = self.xdo("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False).split()
+        return self.find_pattern("^%s$" % re.escape(title))
+
+    def find_pattern(self, pattern):
+        found = self.xdo("search", "--onlyvisible", "--name", pattern, check=False).split()
         return found[0] if found else None
 
     def visible_windows(self):
@@ -348,6 +361,75 @@ def check_context_menu(s):
     print("context menu: none on the status bar")
 
 
+def check_loops_over(s, count):
+    """The title walks the sequence's frames in order, looping."""
+    s.focus_main()
+    s.key("End")  # one frame a second: no number is missed
+    seen = watch_titles(s, count + 1, (count + 1) * SLOW_INTERVAL + STEP_TIMEOUT)
+    want = [(seen[0] + n - 1) % count + 1 for n in range(count + 1)]
+    if seen != want:
+        raise Failure("frames shown in the title: %s, expected %s" % (seen, want))
+    return seen
+
+
+def check_start_path(s, folder):
+    """glimtrace PATH plays PATH's sequence; a missing PATH changes nothing."""
+    odd = os.path.join(s.work, ODD_FOLDER)
+    os.makedirs(odd)
+    count = len(PICTURES)
+    for n in range(1, count + 1):
+        shutil.copy(os.path.join(folder, "%d.frm" % n), odd)
+    s.launch(os.path.join(odd, "%d.frm" % (CHOSEN + 1)))
+    seen = check_loops_over(s, count)
+    print("start path: 'glimtrace .../%s/%d.frm' played frames %s" % (ODD_FOLDER, CHOSEN + 1, seen))
+    s.prog.terminate()
+    wait_for_normal_end(s, "SIGTERM")
+
+    s.launch(os.path.join(s.work, "no such folder", "1.frm"))
+    if title_changes(s, QUIET) or s.title() != MAIN_TITLE:
+        raise Failure("started with a missing path, the title became '%s'" % s.title())
+    s.prog.terminate()
+    wait_for_normal_end(s, "SIGTERM after a start with a missing path")
+    print("start path: a missing path left the window as at a plain start")
+
+
+def drag_onto_window(s, source):
+    """Presses on the drag source, carries the pointer onto the frame
+    display of the main window in small steps, and lets go there."""
+    s.xdo("windowmove", "--sync", source, "0", "0")
+    s.xdo("mousemove", "--sync", "--window", source, "60", "60")
+    s.xdo("mousedown", "1")
+    x, y, _, _ = s.geometry()
+    tx, ty = x + LABEL_POINT[0], y + LABEL_POINT[1]
+    for step in range(1, DRAG_STEPS + 1):
+        s.xdo("mousemove", str(60 + (tx - 60) * step // DRAG_STEPS), str(60 + (ty - 60) * step // DRAG_STEPS))
+        time.sleep(0.05)
+    s.xdo("mouseup", "1")
+
+
+def check_drop(s, folder, drag_source):
+    """A frame file dropped on the window plays its sequence, taken as a copy."""
+    s.launch()
+    helper = subprocess.Popen([drag_source, os.path.join(folder, "%d.frm" % (CHOSEN + 1))], env=s.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        source = s.wait_for(lambda: s.find(DRAG_TITLE), "the drag source window")
+        drag_onto_window(s, source)
+        s.wait_for(lambda: FRAME_TITLE.match(s.title()), "a frame in the title after the drop")
+        seen = check_loops_over(s, len(PICTURES))
+        helper.terminate()
+        taken = helper.communicate(timeout=STEP_TIMEOUT)[0].split()
+        if taken != ["copy"]:
+            raise Failure("the drag source reports the drop as %s, expected a copy" % taken)
+    finally:
+        if helper.poll() is None:
+            helper.kill()
+            helper.wait()
+    print("drop: %d.frm dropped on the window played frames %s, taken as a copy" % (CHOSEN + 1, seen))
+    s.prog.terminate()
+    wait_for_normal_end(s, "SIGTERM after the drop")
+
+
 def wait_for_normal_end(s, after):
     """The program ends by itself with status 0 after the given step."""
     try:
@@ -379,9 +461,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--app", required=True, help="the built glimtrace program")
     parser.add_argument("--cli", required=True, help="the built glimtrace-cli program")
+    parser.add_argument("--drag-source", required=True, help="the built glim_drag_source helper")
     parser.add_argument("--artifacts", required=True, help="folder for screenshots of failures")
     args = parser.parse_args()
     app, cli = os.path.abspath(args.app), os.path.abspath(args.cli)
+    drag_source = os.path.abspath(args.drag_source)
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
         print("skipped: %s not installed (scripts/setup.sh installs them)" % ", ".join(missing))
@@ -407,6 +491,8 @@ def main():
             check_context_menu(session)
             check_exit(session)
             check_terminate(session)
+            check_start_path(session, folder)
+            check_drop(session, folder, drag_source)
         except (Failure, OSError, subprocess.SubprocessError) as failure:
             shot = session.screenshot(FAILURE_SHOT) if session.env else None
             print("FAILED: %s" % failure)

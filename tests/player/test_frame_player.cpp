@@ -57,8 +57,10 @@ struct Driver {
     }
 
     // Events, separated by blanks: tick, tick*N, open:PATH, cancel (Open
-    // Frame cancelled), stop (Start / Stop), width:N (the window resized),
-    // add:PATH (a frame file appears in its folder).
+    // Frame cancelled), stop (Start / Stop), width:N (the window's width
+    // changes unnoticed), resize:N (the window reports a resize to N),
+    // given:PATH (a path opened without the dialog: a drop, the command
+    // line), add:PATH (a frame file appears in its folder).
     void Run(const std::string& script)
     {
         std::istringstream in(script);
@@ -78,6 +80,8 @@ struct Driver {
         } else if (name == "open") {
             window.openAnswers.push_back(arg);
             Guarded([&] { player.Open1Click(); });
+        } else if (name == "given") {
+            Guarded([&] { player.OpenPath(arg); });
         } else if (name == "cancel") {
             window.openAnswers.push_back(std::nullopt);
             Guarded([&] { player.Open1Click(); });
@@ -85,6 +89,9 @@ struct Driver {
             Guarded([&] { player.Stop1Click(); });
         } else if (name == "width") {
             window.outerWidth = std::stoi(arg);
+        } else if (name == "resize") {
+            window.outerWidth = std::stoi(arg);
+            Guarded([&] { player.FitTrackBar(); });
         } else if (name == "add") {
             window.frames[arg] = "\r\nadded";
             ++window.folders[glim::FolderOfFile(arg)];
@@ -144,6 +151,9 @@ const PlayCase kPlayCases[] = {
     // The failed listing already moved FrameDir, so the next tick reads there.
     {"FailedListingLeavesRunningTimerOn", "open:/art/1.frm open:/gone/1.frm tick", "", "...", 1, 3, "/gone/", true, kStoredTrackWidth, "File not found|File not found"},
     {"SliderFollowsResizedWindow", "open:/art/1.frm tick width:500 tick", "1 2", "\r\nB", 2, 3, "/art/", true, 470, ""},
+    {"StoppedSliderFollowsEachResize", "resize:900 resize:200", "", "...", 0, 0, "", false, 170, ""},
+    {"GivenPathOpensAsTheDialogWould", "given:/art/2.frm tick", "1", "\r\nA", 1, 3, "/art/", true, 344, ""},
+    {"GivenPathFailingToListLeavesTimerOff", "given:/gone/1.frm tick", "", "...", 0, 0, "/gone/", false, kStoredTrackWidth, "File not found"},
     {"StartStopToggles", "open:/art/1.frm stop stop stop", "", "...", 0, 3, "/art/", false, kStoredTrackWidth, ""},
 };
 
