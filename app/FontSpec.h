@@ -15,7 +15,7 @@ inline constexpr const char* kBuiltinFaceFamily = "Glimtrace VGA 8x8";
 inline constexpr int kBuiltinFacePixels = Cp437Face::kCellSize;
 
 QFont ToQFont(const TFontSpec& spec);
-// The caller supplies the colour, which a QFont does not carry.
+// The caller supplies the colour (0xRRGGBB), which a QFont does not carry.
 TFontSpec ToFontSpec(const QFont& font, std::uint32_t color);
 
 // The built-in face, read once from the installed console font; nothing when

@@ -87,7 +87,7 @@ public:
     {
         return QString::fromStdString(Sequence().File("1.frm"));
     }
-    std::optional<QFont> GetFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<glim::TDisplayFont> GetFont(QWidget*, const glim::TDisplayFont&) override { return std::nullopt; }
 };
 
 // A component of the window, found by its object name as the tests find it.
