@@ -1,8 +1,11 @@
 #include "app/FontSpec.h"
 
+#include "base/Errors.h"
+
 #include <QFontInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace glim {
 
@@ -30,6 +33,31 @@ TFontSpec ToFontSpec(const QFont& font, std::uint32_t color)
     spec.Underline = font.underline();
     spec.StrikeOut = font.strikeOut();
     spec.Color = color;
+    return spec;
+}
+
+const Cp437Face* BuiltinFace()
+{
+    static const std::optional<Cp437Face> face = []() -> std::optional<Cp437Face> {
+        try {
+            return Cp437Face::Load(kConsoleFacePath);
+        } catch (const Exception&) {
+            return std::nullopt; // the display keeps to the system's fonts
+        }
+    }();
+    return face ? &*face : nullptr;
+}
+
+bool IsBuiltinFamily(const QFont& font)
+{
+    return font.family() == QLatin1String(kBuiltinFaceFamily);
+}
+
+TFontSpec BuiltinFaceSpec()
+{
+    TFontSpec spec;
+    spec.Family = kBuiltinFaceFamily;
+    spec.PixelSize = kBuiltinFacePixels;
     return spec;
 }
 

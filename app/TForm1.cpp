@@ -5,12 +5,14 @@
 #include "app/ChosenFrame.h"
 #include "app/ErrorGuard.h"
 #include "app/ExecutableFolder.h"
+#include "app/FontSpec.h"
 #include "app/TClickPanel.h"
 #include "app/TFrameDropTarget.h"
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TScrollClient.h"
 #include "app/TUpDown.h"
+#include "app/TZoomControl.h"
 #include "frames/FrameFile.h"
 #include "player/IntervalLimits.h"
 
@@ -37,8 +39,9 @@ namespace {
 const char* const kStartLabel = "...";
 const char* const kFrameFilter = "Frame File (*.frm)";
 
-// The display font: no "Terminal" here, so a small fixed-pitch face of about
-// 7 pixels character height that covers code page 437's glyphs.
+// The display font: no "Terminal" here, so the built-in 8 x 8 code page 437
+// face, and where its console font is not installed, a small fixed-pitch
+// face of about 7 pixels character height that covers code page 437's glyphs.
 const TFontSpec kDisplayFont{"DejaVu Sans Mono", 8};
 
 const QRect kTrackBarRect(8, 8, 345, 33);
@@ -140,6 +143,7 @@ void TForm1::CreateComponents()
     CreateTrackBar();
     client_->Track(Label1);
     client_->Track(TrackBar1);
+    new TZoomControl(*this, *qobject_cast<QScrollArea*>(centralWidget()), *Label1);
     CreateQualityPanel();
     CreateDonationPanel(); // after the quality panel, so it lies in front
     CreateStatusBar();
@@ -167,7 +171,7 @@ void TForm1::CreateFrameLabel()
     Label1->move(scale_(kLabelPos));
     TFontSpec displayFont = kDisplayFont;
     displayFont.PixelSize = scale_(displayFont.PixelSize);
-    ApplyFontSpec(*Label1, displayFont);
+    ApplyFontSpec(*Label1, BuiltinFace() != nullptr ? BuiltinFaceSpec() : displayFont);
     Label1->SetText(kStartLabel);
 }
 

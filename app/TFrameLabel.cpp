@@ -1,11 +1,13 @@
 #include "app/TFrameLabel.h"
 
 #include "app/ErrorGuard.h"
+#include "app/FontSpec.h"
 #include "display/Cp437.h"
 #include "display/FrameLines.h"
 
 #include <QContextMenuEvent>
 #include <QGlyphRun>
+#include <QImage>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,13 +23,19 @@ namespace {
 const std::string kEmptyMeasure = " ";
 constexpr qreal kDefaultRefreshHz = 60;
 constexpr qreal kMsPerSecond = 1000;
+constexpr int kBytesPerPixel = 4;
+
+int ClampToWidget(std::int64_t pixels) noexcept
+{
+    return static_cast<int>(std::clamp<std::int64_t>(pixels, 0, QWIDGETSIZE_MAX));
+}
 
 } // namespace
 
 TFrameLabel::TFrameLabel(QWidget* parent)
     : QWidget(parent), color_(palette().color(QPalette::WindowText))
 {
-    glyphs_ = std::make_unique<TGlyphTable>(font());
+    RebuildGlyphs();
     Measure();
     repaintLater_.setSingleShot(true);
     repaintLater_.setTimerType(Qt::PreciseTimer);
@@ -72,9 +80,49 @@ QString TFrameLabel::DisplayText() const
 void TFrameLabel::SetDisplayFont(const QFont& displayFont)
 {
     setFont(displayFont);
-    glyphs_ = std::make_unique<TGlyphTable>(displayFont);
+    face_ = IsBuiltinFamily(displayFont) ? BuiltinFace() : nullptr;
+    // The face covers every pixel it is given; Qt's glyphs leave the ground to the parent.
+    setAttribute(Qt::WA_OpaquePaintEvent, face_ != nullptr);
+    RebuildGlyphs();
     Measure();
     update();
+}
+
+void TFrameLabel::SetZoom(ZoomLevel zoom)
+{
+    if (zoom == zoom_)
+        return;
+    const bool factorChanged = zoom.Factor() != zoom_.Factor();
+    zoom_ = zoom;
+    if (factorChanged)
+        RebuildGlyphs();
+    Measure();
+    update();
+}
+
+void TFrameLabel::SetFitArea(QSize area)
+{
+    if (area == fitArea_)
+        return;
+    fitArea_ = area;
+    if (zoom_.IsFit()) {
+        Measure();
+        update();
+    }
+}
+
+void TFrameLabel::RebuildGlyphs()
+{
+    if (face_ != nullptr) {
+        glyphs_.reset();
+        return;
+    }
+    QFont scaled = font();
+    if (scaled.pixelSize() > 0)
+        scaled.setPixelSize(scaled.pixelSize() * zoom_.Factor());
+    else
+        scaled.setPointSizeF(scaled.pointSizeF() * zoom_.Factor());
+    glyphs_ = std::make_unique<TGlyphTable>(scaled);
 }
 
 void TFrameLabel::SetTextColor(const QColor& color)
@@ -86,13 +134,32 @@ void TFrameLabel::SetTextColor(const QColor& color)
 void TFrameLabel::Measure()
 {
     lines_ = SplitFrameLines(text_);
+    const QSize content = ContentSize();
+    fitScale_ = 1;
+    if (zoom_.IsFit() && !content.isEmpty() && !fitArea_.isEmpty()) {
+        fitScale_ = std::min({qreal{1}, qreal(fitArea_.width()) / content.width(),
+                              qreal(fitArea_.height()) / content.height()});
+    }
+    const QSize shown(std::max(1, static_cast<int>(content.width() * fitScale_)),
+                      std::max(1, static_cast<int>(content.height() * fitScale_)));
+    resize(content.isEmpty() ? content : shown);
+}
+
+QSize TFrameLabel::ContentSize() const
+{
+    if (face_ != nullptr) {
+        const CellExtent cells = FrameRaster::Measure(lines_);
+        const std::int64_t columns = text_.empty() ? 1 : cells.columns;
+        const std::int64_t cellPixels = std::int64_t{Cp437Face::kCellSize} * zoom_.Factor();
+        return QSize(ClampToWidget(columns * cellPixels), ClampToWidget(cells.rows * cellPixels));
+    }
     qreal width = 0;
     for (const std::string_view line : lines_)
         width = std::max(width, glyphs_->LineWidth(line));
     if (text_.empty())
         width = glyphs_->LineWidth(kEmptyMeasure);
-    const int height = glyphs_->LineHeight() * static_cast<int>(lines_.size());
-    resize(static_cast<int>(std::ceil(width)), height);
+    const std::int64_t height = std::int64_t{glyphs_->LineHeight()} * static_cast<std::int64_t>(lines_.size());
+    return QSize(ClampToWidget(static_cast<std::int64_t>(std::ceil(width))), ClampToWidget(height));
 }
 
 void TFrameLabel::paintEvent(QPaintEvent* event)
@@ -103,12 +170,45 @@ void TFrameLabel::paintEvent(QPaintEvent* event)
 
 void TFrameLabel::Paint(QPaintEvent* event)
 {
-    const QRect clip = event->rect();
+    QPainter painter(this);
+    const QRect clip = event->rect() & rect();
+    if (clip.isEmpty())
+        return;
+    if (face_ != nullptr) {
+        PaintFace(painter, clip);
+        return;
+    }
+    if (fitScale_ < 1) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(fitScale_, fitScale_);
+        PaintGlyphs(painter, QRectF(clip.topLeft() / fitScale_, clip.size() / fitScale_).toAlignedRect());
+    } else {
+        PaintGlyphs(painter, clip);
+    }
+}
+
+void TFrameLabel::PaintFace(QPainter& painter, const QRect& clip)
+{
+    const RasterStyle style{color_.rgb(), palette().color(QPalette::Window).rgb(), font().underline(),
+                            font().strikeOut()};
+    QPoint at = clip.topLeft();
+    if (zoom_.IsFit()) {
+        raster_.DrawFit(*face_, lines_, style, width(), height());
+        at = QPoint();
+    } else {
+        raster_.Draw(*face_, lines_, style, zoom_.Factor(), clip.x(), clip.y(), clip.width(), clip.height());
+    }
+    const QImage pixels(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
+                        static_cast<qsizetype>(raster_.Width()) * kBytesPerPixel, QImage::Format_RGB32);
+    painter.drawImage(at, pixels);
+}
+
+void TFrameLabel::PaintGlyphs(QPainter& painter, const QRect& clip)
+{
     const int lineHeight = glyphs_->LineHeight();
     const int count = static_cast<int>(lines_.size());
     const int first = std::max(0, clip.top() / lineHeight);
     const int last = std::min(count - 1, clip.bottom() / lineHeight);
-    QPainter painter(this);
     painter.setPen(color_);
     for (int i = first; i <= last; ++i)
         PaintLine(painter, lines_[static_cast<std::size_t>(i)], i * lineHeight, clip.left(), clip.right());

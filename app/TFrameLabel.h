@@ -2,9 +2,14 @@
 // on a line of its own, never wrapped, no rich text and no "&" mnemonics,
 // bytes 128-255 and the control bytes as the glyphs of code page 437. It
 // sizes itself to its text, and a right click inside it opens its popup menu.
+// With the built-in face (FontSpec.h) display/ draws the text pixel for pixel;
+// with any other font, Qt draws it. The zoom scales either.
 #pragma once
 
 #include "app/TGlyphTable.h"
+#include "display/Cp437Face.h"
+#include "display/FrameRaster.h"
+#include "display/ZoomLevel.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -31,12 +36,21 @@ public:
     // What is drawn: the glyphs of the text, lines separated by '\n'.
     QString DisplayText() const;
 
+    // A font of the built-in family shows the built-in face, when it is installed.
     void SetDisplayFont(const QFont& font);
     QFont DisplayFont() const { return font(); }
+    bool ShowsBuiltinFace() const noexcept { return face_ != nullptr; }
     void SetTextColor(const QColor& color);
     QColor TextColor() const { return color_; }
 
     void SetPopupMenu(QMenu* menu) noexcept { popup_ = menu; }
+
+    // The face's pixels are shown zoom.Factor() times as large (a Qt font at
+    // that many times its size); the fitted view shrinks the frame to fit
+    // area, never enlarging it.
+    void SetZoom(ZoomLevel zoom);
+    ZoomLevel Zoom() const noexcept { return zoom_; }
+    void SetFitArea(QSize area);
 
     QSize sizeHint() const override { return size(); }
 
@@ -46,18 +60,28 @@ protected:
 
 private:
     void Measure();
+    // The text's size at the zoom factor, before any fitting.
+    QSize ContentSize() const;
+    void RebuildGlyphs();
     // Asks for a repaint, at most once per refresh of the screen: at a 1 ms
     // interval most frames could never be seen, and drawing each one would
     // take the time the ticks need.
     void ScheduleRepaint();
     void Paint(QPaintEvent* event);
+    void PaintFace(QPainter& painter, const QRect& clip);
+    void PaintGlyphs(QPainter& painter, const QRect& clip);
     void PaintLine(class QPainter& painter, std::string_view line, int top, int left, int right);
     void AddBlock(const QRectF& rect);
 
     std::string text_;
     // Views into text_: every change of text_ measures again at once.
     std::vector<std::string_view> lines_;
-    std::unique_ptr<TGlyphTable> glyphs_;
+    std::unique_ptr<TGlyphTable> glyphs_; // of a Qt font, at the zoom factor
+    const Cp437Face* face_ = nullptr;      // the built-in face, when shown
+    FrameRaster raster_;
+    ZoomLevel zoom_ = ZoomLevel::Actual();
+    QSize fitArea_;
+    qreal fitScale_ = 1; // shown size / content size in the fitted view
     QColor color_;
     QMenu* popup_ = nullptr;
     QElapsedTimer sinceLastPaint_;

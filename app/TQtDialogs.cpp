@@ -1,10 +1,10 @@
 #include "app/TQtDialogs.h"
 
+#include "app/TFontDialogWindow.h"
 #include "app/TOpenDialog.h"
 #include "app/TPicturePreview.h"
 
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -69,12 +69,12 @@ QFont FontForDialog(QFont font)
     return font;
 }
 
-std::optional<QFont> TQtDialogs::GetFont(QWidget* parent, const QFont& initial)
+std::optional<TDisplayFont> TQtDialogs::GetFont(QWidget* parent, const TDisplayFont& initial)
 {
-    QFontDialog dialog(FontForDialog(initial), parent);
+    TFontDialogWindow dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFont();
+    return dialog.Chosen();
 }
 
 } // namespace glim

@@ -1,4 +1,4 @@
-// The real dialogs: Qt's open-file dialog and font dialog, modal.
+// The real dialogs: Qt's open-file dialog and our font dialog (TFontDialogWindow), modal.
 #pragma once
 
 #include "app/IDialogProvider.h"
@@ -22,7 +22,7 @@ std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent, const TOpenDi
 class TQtDialogs : public IDialogProvider {
 public:
     std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenDialog& request) override;
-    std::optional<QFont> GetFont(QWidget* parent, const QFont& initial) override;
+    std::optional<TDisplayFont> GetFont(QWidget* parent, const TDisplayFont& initial) override;
 };
 
 } // namespace glim

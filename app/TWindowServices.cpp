@@ -106,9 +106,10 @@ std::optional<std::string> TWindowServices::ExecuteOpenDialog()
 std::optional<TFontSpec> TWindowServices::ExecuteFontDialog(const TFontSpec& initial)
 {
     parts_.dlgFont1->Font = ToQFont(initial);
+    parts_.dlgFont1->Color = QColor::fromRgb(initial.Color & kRgbMask);
     if (!parts_.dlgFont1->Execute(*parts_.dialogs, parts_.window))
         return std::nullopt;
-    return ToFontSpec(parts_.dlgFont1->Font, initial.Color);
+    return ToFontSpec(parts_.dlgFont1->Font, parts_.dlgFont1->Color.rgb() & kRgbMask);
 }
 
 void TWindowServices::ListFrameFolder(const std::string& folder)

@@ -90,6 +90,13 @@ private:
     int code_;
 };
 
+// A console font file that cannot be read as the display face: its header,
+// glyph data or Unicode table does not hold together.
+class EInvalidFont : public Exception {
+public:
+    explicit EInvalidFont(const std::string& why) : Exception("Font is not valid: " + why) {}
+};
+
 class EStringListError : public Exception {
 public:
     explicit EStringListError(int index)

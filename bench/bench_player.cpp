@@ -5,7 +5,11 @@
 //   BareTimer5s     a 1 ms precise timer with an empty handler: the ceiling
 //   WindowTick      one tick of the window as its timer delivers it, through
 //                   the error guard (read, decode, measure, caption)
-//   WindowTickAndPaint  the same, with the window repainted at once
+//   WindowTickAndPaint  the same, with the window repainted at once, at
+//                   actual size, zoomed by Ctrl + plus to four times, and by
+//                   Ctrl + minus to the fitted view
+//   LabelTickAndRender  a tick and the display's visible part drawn, at the
+//                   same three zooms
 //   ReadFrameFile   the read alone: the floor of a tick
 //   StockQLabel     a stock plain-text QLabel taking the same frame, for scale
 #include "app/IDialogProvider.h"
@@ -21,6 +25,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -81,7 +87,7 @@ public:
     {
         return QString::fromStdString(Sequence().File("1.frm"));
     }
-    std::optional<QFont> GetFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<glim::TDisplayFont> GetFont(QWidget*, const glim::TDisplayFont&) override { return std::nullopt; }
 };
 
 // A component of the window, found by its object name as the tests find it.
@@ -171,16 +177,68 @@ void WindowTick(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
-void WindowTickAndPaint(benchmark::State& state)
-{
-    OpenSequence dialogs;
-    glim::TForm1 form(dialogs);
-    ShowAndOpen(form);
-    glim::TIntervalTimer& tmr1 = StoppedTimer(form);
-    for (auto _ : state) {
-        emit tmr1.Tick();
-        form.repaint(); // the whole window, drawn now rather than at the next idle moment
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    long n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        n += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
     }
+};
+
+// Presses Ctrl + key presses times, as the user zooms.
+void ZoomKeys(glim::TForm1& form, int key, int presses)
+{
+    for (int i = 0; i < presses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(&form, &press);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The window with the sequence open, its timer stopped and its display
+// zoomed by presses of Ctrl + key.
+struct ZoomedWindow {
+    ZoomedWindow(int zoomKey, int presses) : form(dialogs), tmr1(StoppedTimer((ShowAndOpen(form), form)))
+    {
+        ZoomKeys(form, zoomKey, presses);
+    }
+    glim::TFrameLabel& Label() const { return Component<glim::TFrameLabel>(form, "Label1"); }
+
+    OpenSequence dialogs;
+    glim::TForm1 form;
+    glim::TIntervalTimer& tmr1;
+};
+
+void WindowTickAndPaint(benchmark::State& state, int zoomKey, int presses)
+{
+    ZoomedWindow w(zoomKey, presses);
+    PaintCount paints(w.Label());
+    for (auto _ : state) {
+        emit w.tmr1.Tick();
+        w.form.repaint(); // the whole window, drawn now rather than at the next idle moment
+    }
+    state.counters["label_width"] = w.Label().width();
+    state.counters["paints"] = static_cast<double>(paints.n);
+}
+
+// A tick, then the display's visible part drawn into an image the size of
+// the window, as a screen update draws it. (form.repaint() above lets Qt skip
+// the display when its backing store holds it already: see the paints counter.)
+void LabelTickAndRender(benchmark::State& state, int zoomKey, int presses)
+{
+    ZoomedWindow w(zoomKey, presses);
+    glim::TFrameLabel& label = w.Label();
+    PaintCount paints(label);
+    QImage screen(w.form.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        emit w.tmr1.Tick();
+        label.render(&screen, QPoint(), QRegion(label.visibleRegion().boundingRect()));
+    }
+    state.counters["label_width"] = label.width();
+    state.counters["paints"] = static_cast<double>(paints.n);
 }
 
 void ReadFrameFile(benchmark::State& state)
@@ -209,7 +267,12 @@ void StockQLabel(benchmark::State& state)
 BENCHMARK(PlayWindow5s)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTimer5s)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WindowTickAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WindowTickAndPaint, actual, Qt::Key_0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WindowTickAndPaint, 4x, Qt::Key_Plus, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WindowTickAndPaint, fit, Qt::Key_Minus, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LabelTickAndRender, actual, Qt::Key_0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LabelTickAndRender, 4x, Qt::Key_Plus, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LabelTickAndRender, fit, Qt::Key_Minus, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadFrameFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StockQLabel)->Unit(benchmark::kMicrosecond);
 

@@ -87,7 +87,7 @@ std::optional<QString> ScriptedDialogs::GetOpenFileName(QWidget*, const glim::TO
     return Next(openAnswers);
 }
 
-std::optional<QFont> ScriptedDialogs::GetFont(QWidget*, const QFont& initial)
+std::optional<glim::TDisplayFont> ScriptedDialogs::GetFont(QWidget*, const glim::TDisplayFont& initial)
 {
     fontsGiven.push_back(initial);
     if (throwInFont)

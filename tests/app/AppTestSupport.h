@@ -51,14 +51,14 @@ void LeftClick(QWidget* w, QPoint pos);
 class ScriptedDialogs : public glim::IDialogProvider {
 public:
     std::deque<std::optional<QString>> openAnswers; // unscripted: cancel
-    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<glim::TDisplayFont>> fontAnswers;
     bool throwInOpen = false;
     bool throwInFont = false;
     std::vector<glim::TOpenDialog> openDialogs; // each as it was given
-    std::vector<QFont> fontsGiven;
+    std::vector<glim::TDisplayFont> fontsGiven;
 
     std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog& dialog) override;
-    std::optional<QFont> GetFont(QWidget*, const QFont& initial) override;
+    std::optional<glim::TDisplayFont> GetFont(QWidget*, const glim::TDisplayFont& initial) override;
 };
 
 // The child of parent named name, as the tests reach every component of the

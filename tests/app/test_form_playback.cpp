@@ -125,32 +125,52 @@ TEST_F(FormTest, SecondOpenStartsAtTheFileChosenFirst)
     EXPECT_EQ(dialogs.openDialogs[1].StartName(), "7.frm");
 }
 
-TEST_F(FormTest, FontDialogOpensOnLabelFontAndCancelKeepsIt)
+TEST_F(FormTest, FontDialogOpensOnLabelFontAndColourAndCancelKeepsThem)
 {
     const QFont before = ui->Label1->DisplayFont();
+    ui->Label1->SetTextColor(QColor(0x12, 0x34, 0x56));
     const QSize sizeBefore = ui->Label1->size();
     ui->Fonts1->trigger();
     ASSERT_EQ(dialogs.fontsGiven.size(), 1u);
-    EXPECT_EQ(dialogs.fontsGiven[0].family(), before.family());
-    EXPECT_EQ(dialogs.fontsGiven[0].pixelSize(), before.pixelSize());
+    EXPECT_EQ(dialogs.fontsGiven[0].font.family(), "Glimtrace VGA 8x8") << "the built-in face is shown at start";
+    EXPECT_EQ(dialogs.fontsGiven[0].font.pixelSize(), 8);
+    EXPECT_EQ(dialogs.fontsGiven[0].color, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(ui->Label1->DisplayFont(), before);
+    EXPECT_TRUE(ui->Label1->ShowsBuiltinFace());
+    EXPECT_EQ(ui->Label1->TextColor(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(ui->Label1->size(), sizeBefore);
 }
 
-TEST_F(FormTest, ConfirmedFontChangesAndResizesTheLabel)
+TEST_F(FormTest, ConfirmedFontAndColourApplyAndTheBuiltinFaceComesBack)
 {
     QFont big("DejaVu Sans Mono");
     big.setPointSize(24);
     big.setBold(true);
-    dialogs.fontAnswers.push_back(big);
+    big.setUnderline(true);
+    const QColor red(0xC0, 0x10, 0x20);
+    dialogs.fontAnswers.push_back(glim::TDisplayFont{big, red});
     const QSize sizeBefore = ui->Label1->size();
     ui->Fonts1->trigger();
     const glim::TFontSpec now = glim::FontSpecOf(*ui->Label1);
     EXPECT_EQ(now.Family, "DejaVu Sans Mono");
     EXPECT_TRUE(now.Bold);
+    EXPECT_TRUE(now.Underline);
+    EXPECT_EQ(now.Color, 0xC01020u);
+    EXPECT_FALSE(ui->Label1->ShowsBuiltinFace());
     EXPECT_GT(now.PixelSize, 24) << "24 points are more than 24 pixels";
     EXPECT_GT(ui->Label1->width(), sizeBefore.width());
     EXPECT_GT(ui->Label1->height(), sizeBefore.height());
+
+    // The next opening starts on what was chosen, colour included.
+    QFont builtin("Glimtrace VGA 8x8");
+    builtin.setPixelSize(8);
+    dialogs.fontAnswers.push_back(glim::TDisplayFont{builtin, red});
+    ui->Fonts1->trigger();
+    ASSERT_EQ(dialogs.fontsGiven.size(), 2u);
+    EXPECT_EQ(dialogs.fontsGiven[1].font.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(dialogs.fontsGiven[1].color, red);
+    EXPECT_TRUE(ui->Label1->ShowsBuiltinFace());
+    EXPECT_EQ(ui->Label1->size(), sizeBefore);
 }
 
 struct ThrowCase {

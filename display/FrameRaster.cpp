@@ -1,0 +1,186 @@
+#include "display/FrameRaster.h"
+
+#include "base/Errors.h"
+#include "display/Cp437.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace glim {
+namespace {
+
+constexpr int kCell = Cp437Face::kCellSize;
+// A cell that holds no byte: past the line's end, or the room a tab skips.
+constexpr std::uint16_t kNoCell = 256;
+constexpr int kUnderlineRow = kCell - 1;
+constexpr int kStrikeOutRow = kCell / 2;
+constexpr std::uint8_t kFullRow = 0xFF;
+constexpr std::uint8_t kLeftPixel = 0x80;
+constexpr int kChannelBits = 8;
+constexpr std::uint32_t kChannelMask = 0xFF;
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr int kColorChannels = 3;
+
+std::int64_t NextTabStop(std::int64_t cell) noexcept
+{
+    return (cell / kTabCells + 1) * kTabCells;
+}
+
+// The byte in each of the wanted cells (which must not decrease), in one
+// walk along the line.
+void CodesAt(std::string_view line, std::span<const std::int64_t> cells, std::vector<std::uint16_t>& codes)
+{
+    codes.resize(cells.size());
+    std::size_t i = 0;
+    std::int64_t start = 0; // the cell where byte i begins
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        while (i < line.size()) {
+            const std::int64_t end = line[i] == kTab ? NextTabStop(start) : start + 1;
+            if (cells[k] < end)
+                break;
+            start = end;
+            ++i;
+        }
+        codes[k] = i < line.size() && line[i] != kTab ? static_cast<unsigned char>(line[i]) : kNoCell;
+    }
+}
+
+std::uint8_t RowBits(const Cp437Face& face, std::uint16_t code, int row, const RasterStyle& style) noexcept
+{
+    if (code == kNoCell)
+        return 0;
+    if ((style.underline && row == kUnderlineRow) || (style.strikeOut && row == kStrikeOutRow))
+        return kFullRow;
+    return face.Glyph(static_cast<unsigned char>(code))[static_cast<std::size_t>(row)];
+}
+
+std::uint32_t Mix(std::uint32_t paper, std::uint32_t ink, int inkShare, int of) noexcept
+{
+    std::uint32_t out = kOpaque;
+    for (int c = 0; c < kColorChannels; ++c) {
+        const int shift = c * kChannelBits;
+        const auto p = static_cast<int>((paper >> shift) & kChannelMask);
+        const auto i = static_cast<int>((ink >> shift) & kChannelMask);
+        out |= static_cast<std::uint32_t>((p * (of - inkShare) + i * inkShare) / of) << shift;
+    }
+    return out;
+}
+
+// The sample of `index` out of `count` evenly spread over `extent`, each at
+// the centre of its share.
+std::int64_t SampleAt(std::int64_t index, std::int64_t count, std::int64_t extent) noexcept
+{
+    return (2 * index + 1) * extent / (2 * count);
+}
+
+} // namespace
+
+CellExtent FrameRaster::Measure(std::span<const std::string_view> lines) noexcept
+{
+    CellExtent extent{0, static_cast<std::int64_t>(lines.size())};
+    for (const std::string_view line : lines) {
+        std::int64_t cells = 0;
+        for (const char byte : line)
+            cells = byte == kTab ? NextTabStop(cells) : cells + 1;
+        extent.columns = std::max(extent.columns, cells);
+    }
+    return extent;
+}
+
+void FrameRaster::Resize(int width, int height)
+{
+    if (width < 0 || height < 0 || std::int64_t{width} * height > kMaxPixels)
+        throw EInvalidOperation("drawing area out of range");
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
+                       int scale, std::int64_t x, std::int64_t y, int width, int height)
+{
+    if (scale < 1 || x < 0 || y < 0)
+        throw EInvalidOperation("drawing area out of range");
+    Resize(width, height);
+    if (width == 0)
+        return;
+    const std::int64_t cellPixels = std::int64_t{kCell} * scale;
+    cells_.clear();
+    for (std::int64_t c = x / cellPixels; c <= (x + width - 1) / cellPixels; ++c)
+        cells_.push_back(c);
+    std::int64_t shownLine = -1;
+    for (int oy = 0; oy < height; ++oy) {
+        const std::int64_t py = y + oy;
+        const std::int64_t line = py / cellPixels;
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(oy) * static_cast<std::size_t>(width);
+        // A face row spans scale pixel rows: the rows after its first are copies.
+        if (oy > 0 && py % scale != 0) {
+            std::memcpy(out, out - width, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            continue;
+        }
+        if (line != shownLine) {
+            const bool inFrame = line < static_cast<std::int64_t>(lines.size());
+            CodesAt(inFrame ? lines[static_cast<std::size_t>(line)] : std::string_view(), cells_, codes_);
+            shownLine = line;
+        }
+        DrawRow(out, face, style, scale, x, static_cast<int>((py % cellPixels) / scale));
+    }
+}
+
+void FrameRaster::DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale,
+                          std::int64_t x, int row) const
+{
+    const int cellPixels = kCell * scale;
+    int within = static_cast<int>(x % cellPixels);
+    int ox = 0;
+    for (std::size_t c = 0; ox < width_; ++c) {
+        const std::uint8_t bits = RowBits(face, codes_[c], row, style);
+        for (; within < cellPixels && ox < width_; ++within, ++ox)
+            out[ox] = (bits & (kLeftPixel >> (within / scale))) != 0 ? style.ink : style.paper;
+        within = 0;
+    }
+}
+
+void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
+                          int width, int height)
+{
+    Resize(width, height);
+    const CellExtent extent = Measure(lines);
+    const std::int64_t frameWidth = extent.columns * kCell;
+    const std::int64_t frameHeight = extent.rows * kCell;
+    if (frameWidth == 0 || frameHeight == 0) {
+        std::fill(pixels_.begin(), pixels_.end(), style.paper);
+        return;
+    }
+    const std::int64_t across = std::int64_t{width} * kFitSamples;
+    cells_.resize(static_cast<std::size_t>(across));
+    sampleBits_.resize(static_cast<std::size_t>(across));
+    for (std::int64_t s = 0; s < across; ++s) {
+        const std::int64_t sx = SampleAt(s, across, frameWidth);
+        cells_[static_cast<std::size_t>(s)] = sx / kCell;
+        sampleBits_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(kLeftPixel >> (sx % kCell));
+    }
+    const std::int64_t down = std::int64_t{height} * kFitSamples;
+    constexpr int samplesPerPixel = kFitSamples * kFitSamples;
+    for (int ty = 0; ty < height; ++ty) {
+        inkCounts_.assign(static_cast<std::size_t>(width), 0);
+        for (int j = 0; j < kFitSamples; ++j) {
+            const std::int64_t sy = SampleAt(std::int64_t{ty} * kFitSamples + j, down, frameHeight);
+            CountFitRow(face, lines[static_cast<std::size_t>(sy / kCell)], style, static_cast<int>(sy % kCell));
+        }
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(width);
+        for (int tx = 0; tx < width; ++tx)
+            out[tx] = Mix(style.paper, style.ink, inkCounts_[static_cast<std::size_t>(tx)], samplesPerPixel);
+    }
+}
+
+void FrameRaster::CountFitRow(const Cp437Face& face, std::string_view line, const RasterStyle& style, int row)
+{
+    CodesAt(line, cells_, codes_);
+    for (std::size_t s = 0; s < codes_.size(); ++s) {
+        if ((RowBits(face, codes_[s], row, style) & sampleBits_[s]) != 0)
+            ++inkCounts_[s / kFitSamples];
+    }
+}
+
+} // namespace glim

@@ -1,0 +1,194 @@
+// The window's display with the built-in face: every pixel of the frame is
+// the text or the ground colour and each byte's cell is its glyph; the zoom
+// from the keyboard and the wheel, the label's size at each step, and the
+// zoom held while frames play.
+#include "AppTestSupport.h"
+
+#include "app/FontSpec.h"
+#include "app/TFrameLabel.h"
+#include "display/FrameLines.h"
+#include "support/TempDir.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using glimtest::FormTest;
+
+constexpr int kCell = glim::Cp437Face::kCellSize;
+constexpr int kGridSide = 16; // 16 x 16 cells hold the 256 byte values
+
+bool IsLineBreakOrTab(int byte)
+{
+    return byte == '\r' || byte == '\n' || byte == '\t';
+}
+
+// Every byte value in a 16 x 16 grid; the line breaks and the tab, which are
+// no glyphs, stand as blanks.
+std::string EveryByte()
+{
+    std::string text;
+    for (int row = 0; row < kGridSide; ++row) {
+        if (row > 0)
+            text += "\r\n";
+        for (int col = 0; col < kGridSide; ++col) {
+            const int byte = row * kGridSide + col;
+            text += IsLineBreakOrTab(byte) ? ' ' : static_cast<char>(byte);
+        }
+    }
+    return text;
+}
+
+TEST_F(FormTest, BuiltinFaceDrawsEveryByteAsItsGlyphInTwoColours)
+{
+    glim::TFrameLabel& label = *ui->Label1;
+    ASSERT_TRUE(label.ShowsBuiltinFace()) << "scripts/setup.sh installs " << glim::kConsoleFacePath;
+    EXPECT_EQ(glim::FontSpecOf(label), glim::BuiltinFaceSpec());
+    label.SetText(EveryByte());
+    ASSERT_EQ(label.size(), QSize(kGridSide * kCell, kGridSide * kCell));
+    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ink = label.TextColor().rgb();
+    const QRgb paper = label.palette().color(QPalette::Window).rgb();
+    ASSERT_NE(ink, paper);
+    const glim::Cp437Face& face = *glim::BuiltinFace();
+    for (int byte = 0; byte < 256; ++byte) {
+        const int left = byte % kGridSide * kCell, top = byte / kGridSide * kCell;
+        const auto glyph = face.Glyph(static_cast<unsigned char>(IsLineBreakOrTab(byte) ? ' ' : byte));
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                const bool inked = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+                ASSERT_EQ(image.pixel(left + x, top + y), inked ? ink : paper)
+                    << "byte " << byte << " pixel " << x << "," << y;
+            }
+    }
+}
+
+class ZoomTest : public FormTest {
+protected:
+    // A key with Ctrl, delivered to the focused control as the keyboard would.
+    void CtrlKey(int key)
+    {
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &release);
+        QCoreApplication::processEvents();
+    }
+
+    void Wheel(QWidget& over, int notches, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        const QPointF at = over.rect().center();
+        QWheelEvent wheel(at, over.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&over, &wheel);
+        QCoreApplication::processEvents();
+    }
+
+    QSize Shown() const { return ui->Label1->size(); }
+};
+
+TEST_F(ZoomTest, KeysStepUpToFourTimesAndBackToActualSize)
+{
+    ui->Label1->SetText("AB\r\nC");
+    const QSize one(2 * kCell, 2 * kCell);
+    ASSERT_EQ(Shown(), one);
+    std::vector<QSize> sizes;
+    for (const int key : {Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Plus, Qt::Key_Plus}) {
+        CtrlKey(key);
+        sizes.push_back(Shown());
+    }
+    EXPECT_EQ(sizes, (std::vector<QSize>{one * 2, one * 3, one * 4, one * 4}));
+    CtrlKey(Qt::Key_Minus);
+    EXPECT_EQ(Shown(), one * 3);
+    CtrlKey(Qt::Key_0);
+    EXPECT_EQ(Shown(), one);
+    EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Actual());
+}
+
+TEST_F(ZoomTest, WheelWithCtrlZoomsAndWithoutItDoesNot)
+{
+    ui->Label1->SetText("AB");
+    Wheel(*ui->Label1, 2);
+    EXPECT_EQ(Shown(), QSize(2 * kCell * 3, kCell * 3));
+    Wheel(*ui->scroll->viewport(), -3); // beside the frame too
+    EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Fit());
+    Wheel(*ui->Label1, 1, Qt::NoModifier);
+    EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Fit());
+}
+
+TEST_F(ZoomTest, ZoomedFrameScrollsAndTheFittedOneShowsWhole)
+{
+    const std::string wide(200, '\xB1');
+    std::string frame;
+    for (int row = 0; row < 80; ++row)
+        frame += "\r\n" + wide;
+    ui->Label1->SetText(frame);
+    const QSize one(200 * kCell, 81 * kCell);
+    CtrlKey(Qt::Key_Plus);
+    EXPECT_EQ(Shown(), one * 2);
+    EXPECT_GT(ui->scroll->horizontalScrollBar()->maximum(), 0);
+
+    CtrlKey(Qt::Key_0);
+    CtrlKey(Qt::Key_Minus);
+    ASSERT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Fit());
+    QCoreApplication::processEvents();
+    const QRect shown(ui->Label1->pos(), Shown());
+    EXPECT_TRUE(ui->scroll->viewport()->rect().contains(shown)) << "the whole frame is in view";
+    EXPECT_EQ(ui->scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(ui->scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_NEAR(double(Shown().width()) / Shown().height(), double(one.width()) / one.height(), 0.05);
+
+    // The fitted view mixes the half-inked shade into a tone between the two colours.
+    const QImage image = ui->Label1->grab().toImage();
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    EXPECT_NE(middle, ui->Label1->TextColor().rgb());
+    EXPECT_NE(middle, ui->Label1->palette().color(QPalette::Window).rgb());
+
+    CtrlKey(Qt::Key_0);
+    EXPECT_EQ(Shown(), one);
+}
+
+TEST_F(ZoomTest, FittedViewNeverEnlargesASmallFrame)
+{
+    ui->Label1->SetText("AB");
+    CtrlKey(Qt::Key_Minus);
+    EXPECT_EQ(Shown(), QSize(2 * kCell, kCell));
+}
+
+TEST_F(ZoomTest, ZoomHoldsWhileFramesPlay)
+{
+    glimtest::TempDir dir;
+    dir.Write("1.frm", "A");
+    dir.Write("2.frm", "BBB\r\nbbb");
+    dialogs.openAnswers.push_back(QString::fromStdString(dir.File("1.frm")));
+    ui->Open1->trigger();
+    ui->Stop1->trigger();
+    CtrlKey(Qt::Key_Plus);
+    CtrlKey(Qt::Key_Plus);
+    for (int tick = 0; tick < 3; ++tick) {
+        emit ui->tmr1->Tick();
+        const auto lines = static_cast<int>(glim::FrameRaster::Measure(glim::SplitFrameLines(ui->Label1->Text())).rows);
+        EXPECT_EQ(Shown().height(), lines * kCell * 3) << "tick " << tick;
+    }
+}
+
+TEST_F(ZoomTest, QtFontZoomScalesItsSize)
+{
+    QFont dejaVu("DejaVu Sans Mono");
+    dejaVu.setPixelSize(10);
+    ui->Label1->SetDisplayFont(dejaVu);
+    ASSERT_FALSE(ui->Label1->ShowsBuiltinFace());
+    ui->Label1->SetText("ABCD");
+    const QSize one = Shown();
+    CtrlKey(Qt::Key_Plus);
+    EXPECT_NEAR(Shown().width(), 2 * one.width(), 4);
+    EXPECT_NEAR(Shown().height(), 2 * one.height(), 2);
+    EXPECT_EQ(ui->Label1->DisplayFont().pixelSize(), 10) << "the font itself keeps its size";
+}
+
+} // namespace
