@@ -69,13 +69,14 @@ TEST_F(FormTest, BuiltinFaceDrawsEveryByteAsItsGlyphInTwoColours)
 
 class ZoomTest : public FormTest {
 protected:
-    // A key with Ctrl, delivered to the focused control as the keyboard would.
-    void CtrlKey(int key)
+    // A key with Ctrl, delivered to the focused control as the keyboard would;
+    // keys of the number pad come with Qt::KeypadModifier as well.
+    void CtrlKey(int key, Qt::KeyboardModifiers extra = Qt::NoModifier)
     {
         QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | extra);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier | extra);
         QApplication::sendEvent(target, &release);
         QCoreApplication::processEvents();
     }
@@ -97,17 +98,31 @@ TEST_F(ZoomTest, KeysStepUpToFourTimesAndBackToActualSize)
     ui->Label1->SetText("AB\r\nC");
     const QSize one(2 * kCell, 2 * kCell);
     ASSERT_EQ(Shown(), one);
-    std::vector<QSize> sizes;
-    for (const int key : {Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Plus, Qt::Key_Plus}) {
-        CtrlKey(key);
-        sizes.push_back(Shown());
+    constexpr auto kPad = Qt::KeypadModifier;
+    // Each step changes the zoom, but at the ends, so a key that does nothing fails.
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers extra;
+        int factor; // after the key
+    } steps[] = {
+        {"plus", Qt::Key_Plus, {}, 2},
+        {"=", Qt::Key_Equal, {}, 3},
+        {"keypad plus", Qt::Key_Plus, kPad, 4},
+        {"plus at 4x", Qt::Key_Plus, {}, 4},
+        {"minus", Qt::Key_Minus, {}, 3},
+        {"keypad minus", Qt::Key_Minus, kPad, 2},
+        {"0", Qt::Key_0, {}, 1},
+        {"keypad plus from 1x", Qt::Key_Plus, kPad, 2},
+        {"keypad 0", Qt::Key_0, kPad, 1},
+    };
+    for (const auto& step : steps) {
+        CtrlKey(step.key, step.extra);
+        EXPECT_EQ(Shown(), one * step.factor) << "Ctrl + " << step.name;
     }
-    EXPECT_EQ(sizes, (std::vector<QSize>{one * 2, one * 3, one * 4, one * 4}));
-    CtrlKey(Qt::Key_Minus);
-    EXPECT_EQ(Shown(), one * 3);
-    CtrlKey(Qt::Key_0);
-    EXPECT_EQ(Shown(), one);
     EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Actual());
+    CtrlKey(Qt::Key_Minus, kPad);
+    EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Fit()) << "Ctrl + keypad minus below 1x";
 }
 
 TEST_F(ZoomTest, WheelWithCtrlZoomsAndWithoutItDoesNot)
