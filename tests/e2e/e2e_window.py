@@ -5,7 +5,9 @@ Starts the built program on its own virtual X display (Xvfb, no window
 manager) and types and clicks with xdotool: converts a folder of BMP pictures
 through File > Convert Pictures and the real picture dialog, opens the
 sequence through File > Open Frame, lets it play, uses the context menu of
-the frame display, and ends the program through File > Exit; started again,
+the frame display, zooms a one-frame sequence with Ctrl + wheel, Ctrl + 0
+and the number pad's Ctrl + plus and minus, and ends the program through
+File > Exit; started again,
 it ends on SIGTERM as on Exit. Started with the sequence's path it plays it,
 started with a path that does not exist it waits as at a plain start, and a
 frame file dragged from a small drag-source window (the tests' own Qt
@@ -53,6 +55,11 @@ LABEL_POINT = (60, 130)
 # The left part of the status bar, from the window's bottom-left corner
 # (the size grip sits at the right end): x, y up from the bottom, w, h.
 STATUS_AREA = (4, 17, 120, 14)
+# A one-frame sequence for the zoom: a border of full blocks round a line of
+# text and a line of shades, wider and taller than the window at actual size.
+ZOOM_COLUMNS, ZOOM_ROWS = 64, 24
+CELL = 8              # pixels of a character cell of the built-in face at 1x
+DARK = 128            # a pixel darker than this is the text colour, or mostly
 TOOLS = ["Xvfb", "xdotool", "import", "convert"]
 FAILURE_SHOT = "e2e-failure.png"
 
@@ -206,6 +213,12 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return path
 
+    def window_image(self):
+        """The window's pixels, as a Pixels."""
+        ppm = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env, check=True,
+                             capture_output=True, timeout=30).stdout
+        return Pixels(ppm)
+
     def status_colours(self):
         """Number of colours in the left part of the status bar."""
         x, y, w, h = self.geometry()
@@ -242,6 +255,66 @@ class Session:
         self.xdo("type", "--delay", "2", path)
         self.key("Return")
         self.gone(dialog, "the %s dialog to close" % what)
+
+
+class Pixels:
+    """A binary PPM (P6) image, read from ImageMagick."""
+
+    def __init__(self, ppm):
+        fields, at = [], 0
+        while len(fields) < 4:  # magic, width, height, maximum; then one blank
+            while ppm[at:at + 1].isspace():
+                at += 1
+            end = at
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[at:end])
+            at = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("unexpected screenshot format %r" % fields)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[at + 1:at + 1 + 3 * self.width * self.height]
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return self.data[at:at + 3]
+
+    def dark(self, x, y):
+        return 0 <= x < self.width and 0 <= y < self.height and sum(self.pixel(x, y)) < 3 * DARK
+
+    def first_block(self):
+        """The top-left corner of the first solid dark square of one cell."""
+        rows = ["".join("1" if self.dark(x, y) else "0" for x in range(self.width)) for y in range(self.height)]
+        solid = "1" * CELL
+        for y in range(self.height - CELL):
+            x = rows[y].find(solid)
+            while x >= 0:
+                if all(rows[y + k][x:x + CELL] == solid for k in range(CELL)):
+                    return x, y
+                x = rows[y].find(solid, x + 1)
+        return None
+
+    def run(self, x, y, dx, dy):
+        """How many dark pixels follow one another from x, y on."""
+        n = 0
+        while self.dark(x + n * dx, y + n * dy):
+            n += 1
+        return n
+
+    def region(self, left, top, width, height):
+        return b"".join(self.data[3 * (y * self.width + left):3 * (y * self.width + left + width)]
+                        for y in range(top, top + height))
+
+
+def zoom_frame():
+    """The zoom's frame: full blocks round text and shades, lines ending in CR LF."""
+    inner = ZOOM_COLUMNS - 2
+    lines = [b"\xdb" * ZOOM_COLUMNS]
+    for row in range(1, ZOOM_ROWS - 1):
+        text = {2: b"Glimtrace zoom", 4: bytes(range(0xb0, 0xb0 + 24)), 6: b"AbCd 0123 .:-=+*#%@"}.get(row, b"")
+        lines.append(b"\xdb" + text.ljust(inner) + b"\xdb")
+    lines.append(b"\xdb" * ZOOM_COLUMNS)
+    return b"\r\n".join(lines)
 
 
 def expected_frames(cli, folder):
@@ -359,6 +432,106 @@ def check_context_menu(s):
         s.key("Escape")
         raise Failure("a right click on the status bar opened a window")
     print("context menu: none on the status bar")
+
+
+def check_zoom(s):
+    """Ctrl + wheel up shows each pixel of the face as 2 x 2, Ctrl + wheel
+    down twice fits the whole frame into the window, Ctrl + 0 gives the
+    actual size back pixel for pixel; the number pad's Ctrl + plus and minus
+    step as well. Each look is a screenshot of the window."""
+    folder = os.path.join(s.work, "zoom")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "1.frm"), "wb") as f:
+        f.write(zoom_frame())
+    s.choose_in_dialog("o", "Open Frame", os.path.join(folder, "1.frm"))
+    # Played at the fastest speed, one frame keeps the title as it is.
+    s.wait_for(lambda: s.title() == MAIN_TITLE + " - Frame : 1" and not title_changes(s, QUIET),
+               "the one-frame sequence to play")
+
+    img, (left, top) = s.wait_for(lambda: zoom_look(s), "the zoom's frame, its top-left full block, on screen")
+    # The borders run to the window's edge: the frame does not fit at 1x.
+    seen_w, seen_h = img.run(left, top + 1, 1, 0), img.run(left + 1, top, 0, 1)
+    if seen_w >= ZOOM_COLUMNS * CELL or seen_h >= ZOOM_ROWS * CELL:
+        raise Failure("the %d x %d frame fits the window at 1x (%d x %d shown); it must not, for the fitted view"
+                      % (ZOOM_COLUMNS * CELL, ZOOM_ROWS * CELL, seen_w, seen_h))
+    print("zoom: at 1x the frame's corner is at %d, %d; %d x %d of it in view" % (left, top, seen_w, seen_h))
+
+    # The pointer over the frame, Ctrl held by the server while the wheel turns.
+    s.xdo("mousemove", "--window", s.window, str(left + seen_w // 2), str(top + seen_h // 2))
+    s.xdo("keydown", "ctrl", "click", "4", "keyup", "ctrl")
+    area, doubled = s.wait_for(lambda: doubled_view(s.window_image(), img, left, top, seen_w, seen_h),
+                               "Ctrl + wheel up to show the frame at 2x, each pixel of the 1x view as 2 x 2"
+                               " (the built-in face, which scripts/setup.sh installs, draws pixel for pixel)")
+    print("zoom: Ctrl + wheel up shows every pixel of the 1x view as 2 x 2, from the display's corner %d, %d"
+          % area[:2])
+
+    s.xdo("keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl")
+    fitted = s.wait_for(lambda: fitted_size(s.window_image(), left, area[1]), "Ctrl + wheel down twice to fit"
+                        " the whole frame, all four borders, into the window")
+    print("zoom: Ctrl + wheel down twice fits the whole frame, %d x %d, into the window" % fitted)
+
+    shown_1x = img.region(*area)
+    for keys, look, what in (("ctrl+0", shown_1x, "Ctrl + 0 to show the frame at 1x as before"),
+                             ("ctrl+KP_Add", doubled, "Ctrl + keypad plus to show it at 2x as before"),
+                             ("ctrl+KP_Subtract", shown_1x, "Ctrl + keypad minus to show it at 1x as before")):
+        s.focus_main()
+        s.key(keys)
+        s.wait_for(lambda look=look: s.window_image().region(*area) == look, what)
+    print("zoom: Ctrl + 0 gives back the 1x view pixel for pixel; Ctrl + keypad plus and minus step it")
+
+
+def zoom_look(s):
+    """The window image and the frame's top-left corner, once it shows."""
+    img = s.window_image()
+    corner = img.first_block()
+    if corner is None:
+        return None
+    left, top = corner
+    # The zoom's frame, not one of the ball: a top border and a left border
+    # beyond any picture's run of blocks, and no ink inside them.
+    if img.run(left, top + 1, 1, 0) < 4 * CELL or img.run(left + 1, top, 0, 1) < 4 * CELL:
+        return None
+    if img.dark(left + CELL + 1, top + CELL + 1):
+        return None
+    return img, corner
+
+
+def doubled_view(img, one, left, top, width, height):
+    """Whether img shows the 1x view one, whose frame corner is at left, top
+    and of which width x height is in view, with every pixel doubled. The
+    display's own corner lies above the frame's by its blank lead line; as
+    that line doubles too, the frame's corner moves away from it by as much
+    as it lay from it. Returns the area compared and its pixels, or None."""
+    corner = img.first_block()
+    if corner is None:
+        return None
+    x0, y0 = 2 * left - corner[0], 2 * top - corner[1]
+    if not (0 <= x0 <= left and 0 <= y0 <= top):
+        return None
+    area = (x0, y0, left + width - x0, top + height - y0)
+    want = b"".join(one.pixel(x0 + (x - x0) // 2, y0 + (y - y0) // 2)
+                    for y in range(y0, y0 + area[3]) for x in range(x0, x0 + area[2]))
+    shown = img.region(*area)
+    return (area, shown) if shown == want else None
+
+
+def fitted_size(img, left, display_top):
+    """The frame's size when all four borders are in view, in the frame's
+    proportions and smaller than at 1x; None otherwise. The left border
+    stays at left; the top one lies below the display's top."""
+    top = next((y for y in range(display_top, img.height) if img.dark(left + 1, y)), None)
+    if top is None:
+        return None
+    width, height = img.run(left, top + 2, 1, 0), img.run(left + 2, top, 0, 1)
+    if not (CELL < width < ZOOM_COLUMNS * CELL and CELL < height < ZOOM_ROWS * CELL):
+        return None
+    if abs(width / height - ZOOM_COLUMNS / ZOOM_ROWS) > 0.05 * ZOOM_COLUMNS / ZOOM_ROWS:
+        return None
+    # Smooth scaling may lighten the last pixel of a border.
+    right, bottom = left + width - 3, top + height - 3
+    if img.run(right, top, 0, 1) < height - 1 or img.run(left, bottom, 1, 0) < width - 1:
+        return None
+    return width, height
 
 
 def check_loops_over(s, count):
@@ -489,6 +662,7 @@ def main():
             check_conversion(session, folder, frames)
             check_playback(session, folder)
             check_context_menu(session)
+            check_zoom(session)
             check_exit(session)
             check_terminate(session)
             check_start_path(session, folder)
