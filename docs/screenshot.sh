@@ -5,6 +5,8 @@
 #                       preview of the picture clicked in the list
 #   player.png          the converted animation playing (File > Open Frame)
 #   quality.png         File > Change Quality, the spin control one step down
+#   player-fit.png      a sequence of larger pictures, converted at quality 3
+#                       by glimtrace-cli, in the fitted view (Ctrl + minus)
 # Needs: xvfb, xdotool, imagemagick, python3; a build in build/ (or $GLIM_BUILD_DIR).
 # Usage: docs/screenshot.sh [OUTPUT_FOLDER]   (default: docs/)
 set -euo pipefail
@@ -19,20 +21,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# 24 pictures of a shaded ball whose light goes round it.
-mkdir "$work/pictures"
-python3 - "$work/pictures" <<'PY'
+# A shaded ball whose light goes round it: 24 pictures of 160 x 112 for
+# the player, 4 of 480 x 336 for the fitted view.
+mkdir "$work/pictures" "$work/large"
+python3 - "$work" <<'PY'
 import math, struct, sys
-W, H, N = 160, 112, 24
-def picture(path, a):
+def picture(path, a, W, H):
     lx, ly, lz = math.cos(a) * 0.8, -0.45, math.sin(a) * 0.8 + 0.35
     n = math.sqrt(lx * lx + ly * ly + lz * lz); lx, ly, lz = lx / n, ly / n, lz / n
+    r = H * 46 / 112
     row = (W * 3 + 3) & ~3
     data = bytearray()
     for y in range(H - 1, -1, -1):
         line = bytearray()
         for x in range(W):
-            dx, dy = (x - 80) / 46.0, (y - 56) / 46.0
+            dx, dy = (x - W / 2) / r, (y - H / 2) / r
             d = dx * dx + dy * dy
             if d < 1:
                 nz = math.sqrt(1 - d)
@@ -46,9 +49,11 @@ def picture(path, a):
     head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     open(path, "wb").write(head + info + data)
-for i in range(N):
-    picture(f"{sys.argv[1]}/{i + 1}.bmp", 2 * math.pi * i / N)
+for folder, W, H, N in (("pictures", 160, 112, 24), ("large", 480, 336, 4)):
+    for i in range(N):
+        picture(f"{sys.argv[1]}/{folder}/{i + 1}.bmp", 2 * math.pi * i / N, W, H)
 PY
+"$build/cli/glimtrace-cli" convert --quality 3 "$work/large" >/dev/null 2>&1
 
 # Waits up to 15 s for a command to succeed.
 wait_for() {
@@ -120,7 +125,9 @@ xdotool key Return
 wait_for "the conversion" title_is "Zarnop : Glimtrace _ Image : 24"
 wait_for "the last frame file" test -s "$work/pictures/24.frm"
 
-# Open Frame: play the converted pictures.
+# Open Frame: play the converted pictures, in a window wide enough for the
+# frames at actual size (640 x 232 pixels at quality 2).
+xdotool windowsize "$win" 672 420
 file_menu o
 wait_for "the frame dialog" shown '^Open$'
 xdotool key ctrl+a
@@ -133,3 +140,17 @@ echo "window title: $(xdotool getwindowname "$win")"
 import -window "$win" "$out/player.png"
 echo "wrote $out/player.png"
 
+# The larger sequence, its frames 1280 pixels wide at actual size, fitted
+# into a wider window by Ctrl + minus.
+xdotool windowsize "$win" 640 400
+file_menu o
+wait_for "the frame dialog" shown '^Open$'
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/large/1.frm"
+xdotool key Return
+wait_for "the frame dialog to close" not_shown '^Open$'
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers ctrl+minus
+sleep 1
+import -window "$win" "$out/player-fit.png"
+echo "wrote $out/player-fit.png"
