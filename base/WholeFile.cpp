@@ -69,14 +69,23 @@ ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept
     return result;
 }
 
-ByteBuffer ReadWholeFile(const std::string& fileName)
+UniqueFd OpenFileForReading(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowOpenError(fileName, errno);
-    const UniqueFd file(fd);
+    UniqueFd file(fd);
     struct stat info {};
     CheckIsFile(file, fileName, info);
+    return file;
+}
+
+ByteBuffer ReadWholeFile(const std::string& fileName)
+{
+    const UniqueFd file = OpenFileForReading(fileName);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0)
+        throw EReadError();
     const bool knownLength = S_ISREG(info.st_mode);
     // One byte more than the length, so the read that finds the end of a
     // regular file needs no second block.

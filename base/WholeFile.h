@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/ByteBuffer.h"
+#include "base/UniqueFd.h"
 
 #include <cstddef>
 #include <string>
@@ -23,6 +24,10 @@ struct ReadResult {
 // Reads from `fd` into `buffer` until `capacity` bytes are in, the file
 // ends or a read fails; a read cut short by a signal goes on.
 ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept;
+
+// Opens the named file for reading. Throws EFOpenError, naming the file by
+// its full path, when it cannot be opened or is a folder.
+UniqueFd OpenFileForReading(const std::string& fileName);
 
 // Returns every byte of the named file (a relative name is taken from the
 // current folder). Throws EFOpenError when the file cannot be opened,

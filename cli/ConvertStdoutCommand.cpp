@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
+#include "media/AnyPicture.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,8 +16,11 @@ namespace glimcli {
 const char* const kConvertStdoutHelp =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
     "\n"
-    "Converts the BMP picture PICTURE into text art and writes it to standard\n"
-    "output exactly as a frame file holds it: every line preceded by CR LF.\n"
+    "Converts the picture PICTURE into text art and writes it to standard output\n"
+    "exactly as a frame file holds it: every line preceded by CR LF. A BMP file\n"
+    "is read by the program itself; any other picture FFmpeg reads (PNG, JPEG,\n"
+    "WebP, TIFF, GIF ...) through FFmpeg, and of a video or an animated GIF the\n"
+    "first frame.\n"
     "Every character stands for a block of pixels of one row, from 'W' (dark)\n"
     "to ' ' (bright).\n"
     "\n"
@@ -51,7 +55,7 @@ int ConvertToStandardOutput(const ConvertOptions& options)
 {
     glim::TAsciiArt art;
     try {
-        art.Bitmap().LoadFromFile(*options.operand);
+        glim::media::LoadAnyPicture(*options.operand, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
         art.SetCalcMedian(options.calcMedian);

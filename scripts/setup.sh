@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra console-setup-linux zlib1g-dev locales
   xvfb xauth xdotool imagemagick x11-utils python3
   desktop-file-utils appstream libxml2-utils shared-mime-info
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
 )
 if [ "${GLIM_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

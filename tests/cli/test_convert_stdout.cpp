@@ -2,6 +2,7 @@
 // standard output, the one-line errors, the usage errors and --help.
 #include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
+#include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
@@ -84,6 +85,60 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
     EXPECT_EQ(distinct.size(), std::size(cases)) << "the picture should tell every setting apart";
 }
 
+std::vector<std::string> WithOperand(std::vector<std::string> args, const std::string& operand)
+{
+    args.push_back(operand);
+    return args;
+}
+
+TEST(ConvertStdout, PicturesFfmpegReadsGiveTheTextOfFfmpegsOwnBmpOfTheFirstFrame)
+{
+    TempDir dir;
+    const std::vector<std::vector<std::string>> settings = {
+        {},
+        {"--resolution", "1", "--no-fix-distortion", "--no-median"},
+        {"--resolution", "5", "--no-median"},
+        {"--resolution", "2", "--no-fix-distortion"},
+    };
+    for (const auto& [name, frames] : {std::pair{"pattern.png", 1}, std::pair{"animated.gif", 2}}) {
+        const std::string source = glimtest::MakeTestPattern(dir, name, frames);
+        const std::vector<std::string> bmpFrames = glimtest::ExtractBmpFrames(dir, source);
+        ASSERT_EQ(bmpFrames.size(), static_cast<std::size_t>(frames));
+        for (std::vector<std::string> args : settings) {
+            args.insert(args.begin(), "--stdout");
+            SCOPED_TRACE(name + testing::PrintToString(args));
+            const glimtest::ProcessResult fromBmp = RunCli(WithOperand(args, bmpFrames[0]));
+            const glimtest::ProcessResult fromSource = RunCli(WithOperand(args, source));
+            EXPECT_EQ(fromSource.status, 0);
+            EXPECT_EQ(fromSource.err, "");
+            ASSERT_EQ(fromBmp.status, 0);
+            EXPECT_FALSE(fromBmp.out.empty());
+            EXPECT_EQ(fromSource.out, fromBmp.out);
+        }
+    }
+}
+
+TEST(ConvertStdout, NamesThatLookLikeUrlsAreMissingFilesNeverFetched)
+{
+    TempDir dir;
+    glimtest::MakeTestPattern(dir, "pattern.png", 1);
+    glimtest::ProcessOptions inFolder = kUtf8;
+    inFolder.cwd = dir.Path().string();
+    // The full path the open error gives for each relative name.
+    const std::pair<std::string, std::string> cases[] = {
+        {"concat:pattern.png|pattern.png", dir.File("concat:pattern.png|pattern.png")},
+        {"http://127.0.0.1:9/x.png", dir.File("http:/127.0.0.1:9/x.png")},
+        {"file:pattern.png", dir.File("file:pattern.png")},
+    };
+    for (const auto& [name, fullPath] : cases) {
+        SCOPED_TRACE(name);
+        const glimtest::ProcessResult run = RunCli({"--stdout", name}, inFolder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "glimtrace-cli: Cannot open file \"" + fullPath + "\". No such file or directory\n");
+    }
+}
+
 TEST(ConvertStdout, TakesPictureNamesThatLookLikeOptionsAfterDoubleDash)
 {
     TempDir dir;
@@ -103,6 +158,8 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
     const std::string oneRow = dir.Write("row.bmp", glimtest::MakeBmp24FromSums({{0, 100, 200, 300}}));
     const std::string empty = dir.Write("empty.bmp", "");
     const std::string escaped = dir.Write("esc\x1b[2J.bmp", "BM");
+    const std::string noise = dir.Write("noise.png", std::string("\x01\x7f\x33 not a picture of any kind") +
+                                                         std::string(200, '\x5a'));
     std::filesystem::create_directory(dir.Path() / "folder.bmp");
     struct Case {
         std::string picture;
@@ -120,6 +177,8 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
          "Cannot open file \"" + dir.File("c1?2J?2J.bmp") + "\". No such file or directory"},
         {shortFile, shortFile + ": Stream read error"},
         {notBmp, notBmp + ": Bitmap image is not valid"},
+        // Neither BMP nor anything FFmpeg reads.
+        {noise, noise + ": Bitmap image is not valid"},
         {oneRow, oneRow + ": Scan line index out of range (the picture has fewer than 2 rows)"},
         {empty, empty + ": Scan line index out of range (the picture has fewer than 2 rows)"},
     };

@@ -1,0 +1,22 @@
+// A picture of any kind the program reads: BMP through the converter's own
+// loader, everything else (PNG, JPEG, WebP, TIFF, GIF, the first frame of a
+// video) through FFmpeg.
+#pragma once
+
+#include "converter/TBitmap.h"
+
+#include <string>
+
+namespace glim::media {
+
+// Loads the named file into the bitmap. A file that starts with "BM" (or is
+// empty) goes to TBitmap::LoadFromFile as it is; any other to
+// LoadFirstFrame. Throws the loader's typed error; on failure the bitmap
+// keeps its picture.
+void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);
+
+// Loads the first video frame of the named file through FFmpeg.
+// EInvalidGraphic when FFmpeg cannot decode one (or it is too large).
+void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap);
+
+} // namespace glim::media

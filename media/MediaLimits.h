@@ -1,0 +1,24 @@
+// How large a decoded frame may be, told by the size of its file, so that a
+// small compressed file cannot claim gigabytes (a one-colour PNG packs about
+// a thousand pixels into a byte).
+#pragma once
+
+#include "converter/PictureHeapBudget.h"
+
+#include <cstdint>
+
+namespace glim::media {
+
+// The heap one pixel takes on its way to text, at most: the decoder's frame
+// (up to 8 bytes in 16-bit RGBA), the BGR raster (3), the BMP built from it
+// (3) and the converter's copy of that (3), rounded up for the text and the
+// decoder's own buffers.
+inline constexpr std::uint64_t kHeapBytesPerPixel = 24;
+
+// The most pixels a frame of a file of this size may have.
+constexpr std::uint64_t MaxFramePixels(std::uint64_t fileSize) noexcept
+{
+    return PictureHeapBudget(fileSize) / kHeapBytesPerPixel;
+}
+
+} // namespace glim::media
