@@ -14,6 +14,8 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <iterator>
 
 namespace glim::media {
 
@@ -34,6 +36,10 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 {
     return AVERROR(EPERM);
 }
+
+// Demuxers that open the files or addresses a file lists (and do it with
+// their own opener, past RefuseNestedOpen): such a file is no picture.
+constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp"};
 
 } // namespace
 
@@ -57,6 +63,7 @@ void MediaInput::Fail() const
 
 void MediaInput::OpenFormat()
 {
+    const AVInputFormat* const kind = ProbeFormat();
     AVFormatContext* format = avformat_alloc_context();
     if (format == nullptr)
         ThrowOutOfMemory();
@@ -68,7 +75,7 @@ void MediaInput::OpenFormat()
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     // On failure avformat_open_input frees the context itself.
-    const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
+    const int opened = avformat_open_input(&format, nullptr, kind, &options);
     av_dict_free(&options);
     if (opened < 0)
         Fail();
@@ -79,6 +86,18 @@ void MediaInput::OpenFormat()
     const AVCodecParameters& parameters = *format->streams[stream_]->codecpar;
     if (parameters.width > 0 && parameters.height > 0)
         CheckFrameSize(parameters.width, parameters.height);
+}
+
+const AVInputFormat* MediaInput::ProbeFormat() const
+{
+    const AVInputFormat* kind = nullptr;
+    if (av_probe_input_buffer2(input_.Context(), &kind, "", nullptr, 0, 0) < 0 || kind == nullptr)
+        Fail();
+    const std::string_view name = kind->name;
+    if (std::find(std::begin(kFormatsThatOpenOthers), std::end(kFormatsThatOpenOthers), name) !=
+        std::end(kFormatsThatOpenOthers))
+        throw EInvalidGraphic();
+    return kind;
 }
 
 void MediaInput::OpenDecoder()

@@ -21,6 +21,9 @@ public:
     bool NextFrame(AVFrame& frame);
 
 private:
+    // The demuxer for the file's first bytes; EInvalidGraphic for none,
+    // or for one that would read other files the file names.
+    const AVInputFormat* ProbeFormat() const;
     void OpenFormat();
     void OpenDecoder();
     // Feeds the decoder the next packet of our stream, or tells it the

@@ -136,6 +136,14 @@ TEST(AnyPicture, NamesThatLookLikeUrlsAreFileNames)
             EXPECT_NE(error.Message().find("No such file or directory"), std::string::npos) << error.Message();
         }
     }
+    // Nor does a file reach other files or addresses it names: a concat
+    // script and a playlist are refused, not followed.
+    for (const std::string& list : {dir.Write("list.ffconcat", "ffconcat version 1.0\nfile pattern.png\n"),
+                                    dir.Write("list.m3u8", "#EXTM3U\n#EXTINF:1,\npattern.png\n#EXT-X-ENDLIST\n")}) {
+        SCOPED_TRACE(list);
+        glim::TBitmap bitmap;
+        EXPECT_THROW(glim::media::LoadAnyPicture(list, bitmap), glim::EInvalidGraphic);
+    }
     // ...and a file of such a name is read as itself.
     std::filesystem::copy_file(png, dir.File("concat:a|b"));
     glim::TBitmap bitmap;
