@@ -1,7 +1,7 @@
 #include "converter/BmpHeader.h"
 
 #include "base/Errors.h"
-#include "converter/LittleEndian.h"
+#include "base/LittleEndian.h"
 #include "converter/PictureHeapBudget.h"
 
 #include <algorithm>

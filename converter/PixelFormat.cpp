@@ -1,6 +1,6 @@
 #include "converter/PixelFormat.h"
 
-#include "converter/LittleEndian.h"
+#include "base/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

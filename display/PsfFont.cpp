@@ -1,6 +1,7 @@
 #include "display/PsfFont.h"
 
 #include "base/Errors.h"
+#include "base/LittleEndian.h"
 
 #include <cstddef>
 
@@ -29,17 +30,6 @@ constexpr std::uint8_t kPsf2StartSeq = 0xFE;
 // huge allocation even when the file claims to be that large.
 constexpr std::uint32_t kMaxGlyphs = 65536;
 constexpr std::uint32_t kMaxSide = 64;
-
-std::uint32_t Le32(std::span<const std::uint8_t> d, std::size_t at) noexcept
-{
-    return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8
-        | static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-std::uint16_t Le16(std::span<const std::uint8_t> d, std::size_t at) noexcept
-{
-    return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
-}
 
 // The length of the UTF-8 sequence that starts with lead, 0 when lead
 // cannot start one.
@@ -71,7 +61,7 @@ PsfFont PsfFont::Parse(std::span<const std::uint8_t> data)
 {
     if (data.size() >= kPsf1HeaderSize && data[0] == kPsf1Magic0 && data[1] == kPsf1Magic1)
         return ParsePsf1(data);
-    if (data.size() >= kPsf2HeaderSize && Le32(data, 0) == kPsf2Magic)
+    if (data.size() >= kPsf2HeaderSize && ReadU32(data.data()) == kPsf2Magic)
         return ParsePsf2(data);
     throw EInvalidFont("no PSF header");
 }
@@ -98,12 +88,12 @@ PsfFont PsfFont::ParsePsf1(std::span<const std::uint8_t> data)
 
 PsfFont PsfFont::ParsePsf2(std::span<const std::uint8_t> data)
 {
-    const std::uint32_t headerSize = Le32(data, 8);
-    const std::uint32_t flags = Le32(data, 12);
-    const std::uint32_t count = Le32(data, 16);
-    const std::uint32_t glyphBytes = Le32(data, 20);
-    const std::uint32_t height = Le32(data, 24);
-    const std::uint32_t width = Le32(data, 28);
+    const std::uint32_t headerSize = ReadU32(data.data() + 8);
+    const std::uint32_t flags = ReadU32(data.data() + 12);
+    const std::uint32_t count = ReadU32(data.data() + 16);
+    const std::uint32_t glyphBytes = ReadU32(data.data() + 20);
+    const std::uint32_t height = ReadU32(data.data() + 24);
+    const std::uint32_t width = ReadU32(data.data() + 28);
     if (headerSize < kPsf2HeaderSize || headerSize > data.size())
         throw EInvalidFont("header size outside the file");
     if (count == 0 || count > kMaxGlyphs)
@@ -136,7 +126,7 @@ void PsfFont::ReadUcs2Table(std::span<const std::uint8_t> table)
         for (;;) {
             if (table.size() - at < sizeof(std::uint16_t))
                 throw EInvalidFont("Unicode table runs off the end");
-            const std::uint16_t unit = Le16(table, at);
+            const std::uint16_t unit = ReadU16(table.data() + at);
             at += sizeof(std::uint16_t);
             if (unit == kPsf1Separator)
                 break;

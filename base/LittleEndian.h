@@ -1,5 +1,5 @@
-// Reading little-endian fields out of a byte buffer. BMP stores every header
-// field this way; the callers check the bounds before they read.
+// Reading little-endian fields out of a byte buffer. BMP and PSF store their
+// header fields this way; the callers check the bounds before they read.
 #pragma once
 
 #include <cstdint>
