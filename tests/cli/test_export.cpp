@@ -146,6 +146,51 @@ TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
     }
 }
 
+// The page's controls, driven by a script added to a copy of the page: at
+// 250 ms (frame 2 showing) pause, one frame on, three back (round to the
+// last), then after a second still paused; at four times the speed, two
+// frames 120 ms after play.
+const char* const kControlDriver = R"(<script>
+{
+const log = [];
+const shownNumber = () => document.getElementById("number").textContent;
+const press = (id) => document.getElementById(id).click();
+setTimeout(() => {
+  press("play");
+  log.push(shownNumber() + " " + document.getElementById("play").textContent);
+  press("forward");
+  log.push(shownNumber());
+  press("back"); press("back"); press("back");
+  log.push(shownNumber());
+  setTimeout(() => {
+    log.push(shownNumber());
+    const speed = document.getElementById("speed");
+    speed.value = "4";
+    speed.dispatchEvent(new Event("change"));
+    press("play");
+    setTimeout(() => { log.push(shownNumber()); document.body.dataset.log = log.join("; "); }, 120);
+  }, 1000);
+}, 250);
+}
+</script>
+)";
+
+TEST(ExportHtml, PausesStepsAndPlaysFasterFromItsControls)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "1"}, {"2.frm", "2"}, {"3.frm", "3"}, {"4.frm", "4"}});
+    const ProcessResult r = Export({"--interval", "200", seq, dir.File("page.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string page = TempDir::Read(dir.File("page.html"));
+    const std::size_t end = page.rfind("</body>");
+    ASSERT_NE(end, std::string::npos);
+    page.insert(end, kControlDriver);
+    dir.Write("driven.html", page);
+    const std::string dom = PageAfter(dir, dir.File("driven.html"), 2000);
+    EXPECT_EQ(Between(dom, "data-log=\"", "\""),
+              "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4");
+}
+
 // --- pictures ---------------------------------------------------------------
 
 struct Probe {
