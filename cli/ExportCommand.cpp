@@ -130,17 +130,6 @@ std::string LastName(std::string path)
     return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
 
-// The media encoder behind the picture writer.
-class EncoderSink : public glim::IPixelEncoder {
-public:
-    EncoderSink(int fd, const glim::media::VideoSettings& settings) : encoder_(fd, settings) {}
-    void AddPicture(const std::uint32_t* pixels) override { encoder_.AddPicture(pixels); }
-    void Finish() override { encoder_.Finish(); }
-
-private:
-    glim::media::VideoEncoder encoder_;
-};
-
 glim::media::VideoCodec CodecOf(glim::ExportForm form)
 {
     switch (form) {
@@ -168,7 +157,7 @@ private:
     std::string folder_; // as the listing entered it
     glim::CellExtent canvas_;
     std::optional<glim::Cp437Face> face_;
-    std::unique_ptr<EncoderSink> encoder_;
+    std::unique_ptr<glim::media::VideoEncoder> encoder_;
     std::unique_ptr<glim::IFrameSink> sink_;
 };
 
@@ -247,13 +236,16 @@ void ExportJob::MakeSink(glim::ReplacementFile& file, const std::string& title)
     const glim::RasterStyle style;
     const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas_, options_.zoom);
     face_ = glim::Cp437Face::Load(glim::kConsoleFacePath);
-    encoder_ = std::make_unique<EncoderSink>(
+    encoder_ = std::make_unique<glim::media::VideoEncoder>(
         file.Fd(), glim::media::VideoSettings{.codec = CodecOf(form_),
                                               .width = size.width,
                                               .height = size.height,
                                               .intervalMs = options_.interval,
                                               .twoColours = {style.paper, style.ink}});
-    sink_ = std::make_unique<glim::PixelWriter>(*face_, canvas_, options_.zoom, style, *encoder_);
+    sink_ = std::make_unique<glim::PixelWriter>(
+        *face_, canvas_, options_.zoom, style,
+        glim::PictureOutput{.Add = [this](const std::uint32_t* pixels) { encoder_->AddPicture(pixels); },
+                            .Finish = [this] { encoder_->Finish(); }});
 }
 
 void ExportJob::WarnOfShortGifDelay() const
@@ -284,7 +276,11 @@ int Export(const ExportOptions& options)
     if (!form)
         return Fail("unknown form of " + Quoted(options.output) + ": name it .cast, .html, .gif, .mp4 or .webm");
     ExportJob job(options, *form);
-    return job.Run();
+    try {
+        return job.Run();
+    } catch (const std::exception& error) {
+        return FailAbout(options.output, error);
+    }
 }
 
 } // namespace

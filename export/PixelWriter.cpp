@@ -18,8 +18,8 @@ PixelSize PixelWriter::CanvasPixels(CellExtent canvas, int zoom)
 }
 
 PixelWriter::PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style,
-                         IPixelEncoder& encoder)
-    : face_(face), zoom_(zoom), size_(CanvasPixels(canvas, zoom)), style_(style), encoder_(encoder)
+                         PictureOutput output)
+    : face_(face), zoom_(zoom), size_(CanvasPixels(canvas, zoom)), style_(style), output_(std::move(output))
 {
 }
 
@@ -27,12 +27,12 @@ void PixelWriter::AddFrame(std::string_view text)
 {
     const auto lines = SplitFrameLines(text);
     raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height);
-    encoder_.AddPicture(raster_.Pixels());
+    output_.Add(raster_.Pixels());
 }
 
 void PixelWriter::Finish()
 {
-    encoder_.Finish();
+    output_.Finish();
 }
 
 } // namespace glim

@@ -9,15 +9,15 @@
 #include "export/IFrameSink.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace glim {
 
-// Takes pictures of one fixed size, rows of 0xAARRGGBB pixels, top row first.
-class IPixelEncoder {
-public:
-    virtual ~IPixelEncoder() = default;
-    virtual void AddPicture(const std::uint32_t* pixels) = 0;
-    virtual void Finish() = 0;
+// Where the pictures go: each of one fixed size, rows of 0xAARRGGBB
+// pixels, top row first; then the end.
+struct PictureOutput {
+    std::function<void(const std::uint32_t* pixels)> Add;
+    std::function<void()> Finish;
 };
 
 struct PixelSize {
@@ -34,7 +34,7 @@ public:
     // drawing may be (FrameRaster::kMaxPixels).
     static PixelSize CanvasPixels(CellExtent canvas, int zoom);
 
-    PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style, IPixelEncoder& encoder);
+    PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style, PictureOutput output);
 
     void AddFrame(std::string_view text) override;
     void Finish() override;
@@ -44,7 +44,7 @@ private:
     int zoom_;
     PixelSize size_;
     RasterStyle style_;
-    IPixelEncoder& encoder_;
+    PictureOutput output_;
     FrameRaster raster_;
 };
 

@@ -126,18 +126,20 @@ TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
                                            {"2.frm", kScriptFrame},
                                            {"3.frm", kImageFrame},
                                            {"4.frm", "\xB0 & last"}});
-    const ProcessResult r = Export({"--interval", "200", seq, dir.File("page.html")});
+    const ProcessResult r = Export({"--interval", "1000", seq, dir.File("page.html")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string page = TempDir::Read(dir.File("page.html"));
     EXPECT_EQ(page.find("http"), std::string::npos) << "no outside resources";
 
-    // Frame k shows from (k - 1) x 200 ms on; looked at half an interval in.
+    // Frame k shows from (k - 1) s on; looked at 0.1 s in. On a busy machine
+    // Chromium was seen to show the frame after the one a short budget
+    // gives (200 ms frames were one ahead); a long interval leaves room.
     const std::vector<std::string> shown = {"\nfirst", "\n&lt;/script&gt;&lt;script&gt;document.title='pwned';",
                                             "\n&lt;img src=x onerror=\"document.title='pwned'\"&gt;",
                                             "\n\xE2\x96\x91 &amp; last"};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
-        const std::string dom = PageAfter(dir, dir.File("page.html"), (k - 1) * 200 + 100);
+        const std::string dom = PageAfter(dir, dir.File("page.html"), (k - 1) * 1000 + 100);
         EXPECT_EQ(Between(dom, "<span id=\"number\">", "</span>"), "Frame " + std::to_string(k) + " of 4");
         EXPECT_EQ(Between(dom, "<pre id=\"screen\">", "</pre>").find(shown[k - 1]), 0U) << dom;
         EXPECT_EQ(Between(dom, "<title>", "</title>"), "seq") << "a frame's script ran";
@@ -396,6 +398,32 @@ TEST(ExportRange, FirstAndLastPickTheFrames)
     EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 3) << cast;
     EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[H\\u001b[K\\r\\nb\"]"), std::string::npos) << cast;
     EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[H\\u001b[K\\r\\nc\"]"), std::string::npos) << cast;
+}
+
+// A write that fails half-way (here the file size limit, as a full disk
+// would): one line with the cause, and neither OUTPUT nor a temporary file.
+TEST(ExportWriteFailure, OneLineWithTheCauseAndNoFileLeft)
+{
+    constexpr long kLimit = 16 * 1024;
+    const TempDir dir;
+    Frames frames;
+    for (int i = 1; i <= 40; ++i) {
+        std::string text;
+        for (int line = 0; line < 20; ++line)
+            text += std::to_string(i * line * 7919) + " frame " + std::to_string(i) + " \xB0\xB1\xB2\r\n";
+        frames[std::to_string(i) + ".frm"] = text;
+    }
+    const std::string seq = Sequence(dir, frames);
+    for (const char* name : {"out.cast", "out.html", "out.gif", "out.mp4"}) {
+        SCOPED_TRACE(name);
+        ProcessOptions options;
+        options.err = ErrorOutput::Pipe;
+        options.fileSizeLimit = kLimit;
+        const ProcessResult r = Export({seq, dir.File(name)}, options);
+        EXPECT_EQ(r.status, kExitFailure);
+        EXPECT_EQ(r.err, "glimtrace-cli: " + dir.File(name) + ": Stream write error (File too large)\n");
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"seq"}));
+    }
 }
 
 // The bar on a terminal, and a stop on its first frames: the old file under
