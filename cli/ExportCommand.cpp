@@ -148,13 +148,15 @@ public:
 
 private:
     std::optional<glim::FrameRange> ListFrames();
-    void MakeSink(glim::ReplacementFile& file, const std::string& title);
+    void MakeSink(const std::string& title);
     void WarnOfShortGifDelay() const;
-    int Report(glim::ExportEnd end, glim::ReplacementFile& file);
+    int Report(glim::ExportEnd end);
 
     const ExportOptions& options_;
     glim::ExportForm form_;
     std::string folder_; // as the listing entered it
+    // First in, last out: the encoder writes to its descriptor.
+    std::optional<glim::ReplacementFile> file_;
     glim::CellExtent canvas_;
     std::optional<glim::Cp437Face> face_;
     std::unique_ptr<glim::media::VideoEncoder> encoder_;
@@ -167,14 +169,14 @@ int ExportJob::Run()
     // Opened before the listing enters the folder, so a relative OUTPUT
     // names the file beside the caller, not inside the folder.
     const std::size_t slash = options_.output.rfind('/');
-    glim::ReplacementFile file(slash == std::string::npos ? std::string() : options_.output.substr(0, slash + 1),
-                               options_.output.substr(slash == std::string::npos ? 0 : slash + 1), options_.output);
+    file_.emplace(slash == std::string::npos ? std::string() : options_.output.substr(0, slash + 1),
+                  options_.output.substr(slash == std::string::npos ? 0 : slash + 1), options_.output);
     const std::optional<glim::FrameRange> range = ListFrames();
     if (!range)
         return ExitFailure;
     if (form_ != glim::ExportForm::Html)
         canvas_ = glim::FrameWalk::Measure(folder_, *range);
-    MakeSink(file, LastName(folder_));
+    MakeSink(LastName(folder_));
     WarnOfShortGifDelay();
     glim::FrameWalk walk(folder_, *range);
     ConvertProgress progress(true);
@@ -195,7 +197,7 @@ int ExportJob::Run()
         throw;
     }
     progress.Clear();
-    return Report(end, file);
+    return Report(end);
 }
 
 std::optional<glim::FrameRange> ExportJob::ListFrames()
@@ -221,9 +223,9 @@ std::optional<glim::FrameRange> ExportJob::ListFrames()
     return range;
 }
 
-void ExportJob::MakeSink(glim::ReplacementFile& file, const std::string& title)
+void ExportJob::MakeSink(const std::string& title)
 {
-    const auto write = [&file](std::string_view bytes) { file.Write(bytes); };
+    const auto write = [this](std::string_view bytes) { file_->Write(bytes); };
     if (form_ == glim::ExportForm::Cast) {
         sink_ = std::make_unique<glim::CastWriter>(write, canvas_, title, options_.interval);
         return;
@@ -237,7 +239,7 @@ void ExportJob::MakeSink(glim::ReplacementFile& file, const std::string& title)
     const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas_, options_.zoom);
     face_ = glim::Cp437Face::Load(glim::kConsoleFacePath);
     encoder_ = std::make_unique<glim::media::VideoEncoder>(
-        file.Fd(), glim::media::VideoSettings{.codec = CodecOf(form_),
+        file_->Fd(), glim::media::VideoSettings{.codec = CodecOf(form_),
                                               .width = size.width,
                                               .height = size.height,
                                               .intervalMs = options_.interval,
@@ -260,10 +262,10 @@ void ExportJob::WarnOfShortGifDelay() const
               << " hundredths much slower\n";
 }
 
-int ExportJob::Report(glim::ExportEnd end, glim::ReplacementFile& file)
+int ExportJob::Report(glim::ExportEnd end)
 {
     if (end == glim::ExportEnd::Complete) {
-        file.Commit();
+        file_->Commit();
         return ExitOk;
     }
     std::cerr << "glimtrace-cli: stopped; " << ShownText(options_.output) << " not written\n";
