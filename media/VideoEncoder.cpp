@@ -22,6 +22,11 @@ constexpr int kPaletteEntries = 256;
 constexpr std::uint8_t kSecondColour = 1;
 // FFmpeg chooses the number of threads.
 constexpr int kAutoThreads = 0;
+// VP9's constant quality (0 best to 63) and speed (0 slowest to 8) for
+// text art: its sharp edges stay readable, at about three times H.264's
+// time a frame (bench/export_forms.sh).
+constexpr const char* kVp9Quality = "32";
+constexpr const char* kVp9Speed = "4";
 
 struct CodecChoice {
     const char* muxer;
@@ -48,9 +53,9 @@ void SetCodecOptions(VideoCodec codec, AVCodecContext& context)
     if (codec != VideoCodec::Vp9)
         return;
     context.bit_rate = 0;
-    av_opt_set(context.priv_data, "crf", "32", 0);
+    av_opt_set(context.priv_data, "crf", kVp9Quality, 0);
     av_opt_set(context.priv_data, "deadline", "good", 0);
-    av_opt_set(context.priv_data, "cpu-used", "4", 0);
+    av_opt_set(context.priv_data, "cpu-used", kVp9Speed, 0);
     av_opt_set(context.priv_data, "row-mt", "1", 0);
 }
 
