@@ -140,6 +140,15 @@ void VideoEncoder::OpenStream()
         Fail(code, "stream");
     if (const int code = avformat_write_header(format_.get(), nullptr); code < 0)
         Fail(code, "file header");
+    trailerDue_ = true;
+}
+
+// The GIF muxer, for one, keeps a picture back and frees it only in its
+// trailer.
+VideoEncoder::~VideoEncoder()
+{
+    if (trailerDue_)
+        av_write_trailer(format_.get());
 }
 
 void VideoEncoder::AddPicture(const std::uint32_t* pixels)
@@ -201,6 +210,7 @@ void VideoEncoder::Encode(const AVFrame* frame)
 void VideoEncoder::Finish()
 {
     Encode(nullptr);
+    trailerDue_ = false;
     if (const int code = av_write_trailer(format_.get()); code < 0)
         Fail(code, "file end");
     avio_flush(output_.Context());

@@ -43,6 +43,11 @@ public:
     // Writes the file's header. EEncodeError when FFmpeg lacks the encoder
     // or refuses the settings, EWriteError when the file takes no bytes.
     VideoEncoder(int fd, const VideoSettings& settings);
+    // An encoder given up before Finish still ends the file, so that the
+    // muxer frees what it holds; the caller drops the file anyway.
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     void AddPicture(const std::uint32_t* pixels);
     // Drains the encoder and writes the file's end.
@@ -68,6 +73,7 @@ private:
     PacketHandle packet_;
     ScalerHandle scaler_;
     std::int64_t pictures_ = 0;
+    bool trailerDue_ = false; // the header is written, the trailer not yet
 };
 
 } // namespace glim::media
