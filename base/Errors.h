@@ -109,4 +109,12 @@ public:
     explicit EInvalidOperation(std::string message) : Exception(std::move(message)) {}
 };
 
+// Pictures could not be encoded to a video or GIF: the encoder or the
+// file form is missing or refused the pictures. The library's reason
+// follows the fixed text.
+class EEncodeError : public Exception {
+public:
+    explicit EEncodeError(const std::string& why) : Exception("Cannot encode the pictures: " + why) {}
+};
+
 } // namespace glim

@@ -12,6 +12,7 @@ const char* const kUsage =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
     "       glimtrace-cli convert [--quality N] FOLDER\n"
     "       glimtrace-cli play [--interval MS] [--once] [--raw] FOLDER\n"
+    "       glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
     "       glimtrace-cli --version | --help\n"
     "\n"
     "Run 'glimtrace-cli COMMAND --help' for a command's options.\n";
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         return glimcli::RunConvert(rest);
     if (command == "play")
         return glimcli::RunPlay(rest);
+    if (command == "export")
+        return glimcli::RunExport(rest);
     std::cerr << "glimtrace-cli: unknown command '" << command << "'\n" << kUsage;
     return glimcli::ExitUsage;
 }

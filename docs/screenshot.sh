@@ -24,35 +24,8 @@ trap cleanup EXIT
 # A shaded ball whose light goes round it: 24 pictures of 160 x 112 for
 # the player, 4 of 480 x 336 for the fitted view.
 mkdir "$work/pictures" "$work/large"
-python3 - "$work" <<'PY'
-import math, struct, sys
-def picture(path, a, W, H):
-    lx, ly, lz = math.cos(a) * 0.8, -0.45, math.sin(a) * 0.8 + 0.35
-    n = math.sqrt(lx * lx + ly * ly + lz * lz); lx, ly, lz = lx / n, ly / n, lz / n
-    r = H * 46 / 112
-    row = (W * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(H - 1, -1, -1):
-        line = bytearray()
-        for x in range(W):
-            dx, dy = (x - W / 2) / r, (y - H / 2) / r
-            d = dx * dx + dy * dy
-            if d < 1:
-                nz = math.sqrt(1 - d)
-                v = int(20 + 225 * max(0.0, dx * lx + dy * ly + nz * lz))
-            elif abs(math.sqrt(d) - 1.12) < 0.03:
-                v = 40
-            else:
-                v = 235
-            line += bytes((v, v, v))
-        data += line + b"\0" * (row - len(line))
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(path, "wb").write(head + info + data)
-for folder, W, H, N in (("pictures", 160, 112, 24), ("large", 480, 336, 4)):
-    for i in range(N):
-        picture(f"{sys.argv[1]}/{folder}/{i + 1}.bmp", 2 * math.pi * i / N, W, H)
-PY
+python3 "$root/docs/ball_pictures.py" "$work/pictures" 24 160 112
+python3 "$root/docs/ball_pictures.py" "$work/large" 4 480 336
 "$build/cli/glimtrace-cli" convert --quality 3 "$work/large" >/dev/null 2>&1
 
 # Waits up to 15 s for a command to succeed.

@@ -1,0 +1,106 @@
+// Exporting frames as pictures: drawing them with the face alone (read,
+// split, FrameRaster at zoom 1, the pictures thrown away) against drawing
+// and encoding them to GIF, MP4 (H.264) and WebM (VP9), side by side in one
+// run. Each iteration exports the whole folder; "per_frame" is the time
+// one frame takes.
+//
+// usage: GLIM_EXPORT_FRAMES=FOLDER bench_export [benchmark options]
+//   FOLDER holds 1.frm ... N.frm (bench/make_frames.py; bench/export_forms.sh
+//   makes 1,000 of 200 x 80 characters and runs this).
+#include "display/Cp437Face.h"
+#include "export/ExportRun.h"
+#include "export/FrameWalk.h"
+#include "export/PixelWriter.h"
+#include "frames/FrameFile.h"
+#include "frames/TFileList.h"
+#include "media/VideoEncoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct Sequence {
+    std::string folder;
+    glim::FrameRange range;
+    glim::CellExtent canvas;
+    glim::Cp437Face face;
+};
+
+const Sequence& Frames()
+{
+    static const Sequence sequence = [] {
+        const char* folder = std::getenv("GLIM_EXPORT_FRAMES");
+        if (folder == nullptr)
+            throw std::runtime_error("set GLIM_EXPORT_FRAMES to a folder of frames (bench/make_frames.py)");
+        glim::TFileList list{std::string(glim::kFrameMask)};
+        list.ListFolder(folder);
+        const glim::FrameRange range{1, list.Count()};
+        return Sequence{list.Folder(), range, glim::FrameWalk::Measure(list.Folder(), range),
+                        glim::Cp437Face::Load(glim::kConsoleFacePath)};
+    }();
+    return sequence;
+}
+
+void ExportOnce(glim::PictureOutput output)
+{
+    const Sequence& frames = Frames();
+    glim::FrameWalk walk(frames.folder, frames.range);
+    glim::PixelWriter writer(frames.face, frames.canvas, 1, glim::RasterStyle{}, std::move(output));
+    glim::RunExport(walk, writer, {});
+}
+
+void CountFrames(benchmark::State& state)
+{
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(Frames().range.last) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_DrawOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+        ExportOnce({.Add = [](const std::uint32_t* pixels) { benchmark::DoNotOptimize(pixels[0]); }, .Finish = [] {}});
+    CountFrames(state);
+}
+
+void BM_DrawAndEncode(benchmark::State& state, glim::media::VideoCodec codec)
+{
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(Frames().canvas, 1);
+    const glim::RasterStyle style;
+    const std::string file = (std::filesystem::temp_directory_path() / "glim-bench-export.out").string();
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        {
+            glim::media::VideoEncoder encoder(fd, {.codec = codec, .width = size.width, .height = size.height,
+                                                   .intervalMs = 50, .twoColours = {style.paper, style.ink}});
+            ExportOnce({.Add = [&](const std::uint32_t* pixels) { encoder.AddPicture(pixels); },
+                        .Finish = [&] { encoder.Finish(); }});
+        }
+        ::close(fd);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+    CountFrames(state);
+}
+
+// Wall time: the encoders run threads of their own.
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawAndEncode, gif, glim::media::VideoCodec::Gif)
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawAndEncode, mp4_h264, glim::media::VideoCodec::H264)
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawAndEncode, webm_vp9, glim::media::VideoCodec::Vp9)
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,295 @@
+// glimtrace-cli export: a frame sequence written as one file others can
+// play: an asciinema recording, a web page, a GIF or a video.
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/ConvertProgress.h"
+#include "cli/StopSignalCatcher.h"
+
+#include "base/Errors.h"
+#include "display/Cp437Face.h"
+#include "export/CastWriter.h"
+#include "export/ExportForm.h"
+#include "export/ExportRun.h"
+#include "export/FrameWalk.h"
+#include "export/HtmlWriter.h"
+#include "export/PixelWriter.h"
+#include "frames/FrameFile.h"
+#include "frames/ReplacementFile.h"
+#include "frames/TFileList.h"
+#include "media/VideoEncoder.h"
+#include "player/IntervalLimits.h"
+
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+namespace glimcli {
+namespace {
+
+// A stopped export exits as a shell reports a program that signal ended.
+constexpr int kSignalExitBase = 128;
+constexpr int kDefaultZoom = 1;
+constexpr std::int32_t kLargestFrameNumber = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kOperands = 2;
+
+const char* const kHelp =
+    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
+    "\n"
+    "Writes the frame sequence in FOLDER (frames 1.frm, 2.frm, ... up to the\n"
+    "number of *.frm files there) into one file, each frame shown for one\n"
+    "interval. OUTPUT's extension picks the form:\n"
+    "  .cast   an asciinema recording (asciicast v2)\n"
+    "  .html   one web page that plays the frames, with no outside resources\n"
+    "  .gif    the frames drawn with the 8 x 8 face, two colours\n"
+    "  .mp4    the same as H.264 video\n"
+    "  .webm   the same as VP9 video\n"
+    "A frame that cannot be read keeps its time and shows the frame before it.\n"
+    "\n"
+    "options:\n"
+    "  --interval MS   milliseconds per frame, 1 to 1000 (default 50); a GIF\n"
+    "                  rounds it to hundredths of a second\n"
+    "  --zoom N        pixels per face pixel, 1 to 4, for .gif, .mp4, .webm (default 1)\n"
+    "  --first N       the first frame to take (default 1)\n"
+    "  --last N        the last frame to take (default the last one)\n"
+    "  -h, --help      show this help and exit\n"
+    "\n"
+    "OUTPUT is written under a temporary name beside it and renamed when\n"
+    "whole. On a terminal a progress bar shows on standard error; Ctrl-C,\n"
+    "SIGTERM and SIGHUP stop the export and leave no file. Exit status: 0\n"
+    "done, 1 an error (no frames in FOLDER, an unknown extension, OUTPUT not\n"
+    "writable), 2 bad arguments, 128 + the signal's number when stopped.\n";
+
+const char* const kShortUsage =
+    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
+    "Run 'glimtrace-cli export --help' for details.\n";
+
+struct ExportOptions {
+    int interval = glim::kDefaultInterval;
+    int zoom = kDefaultZoom;
+    std::optional<std::int32_t> first;
+    std::optional<std::int32_t> last;
+    bool help = false;
+    std::string folder;
+    std::string output;
+};
+
+bool TakeOption(const Args& args, std::size_t& i, ExportOptions& options)
+{
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h")
+        options.help = true;
+    else if (const auto interval = TakeValue(args, i, "--interval"))
+        options.interval = ParseWholeNumber(*interval, glim::kMinInterval, glim::kMaxInterval, "--interval");
+    else if (const auto zoom = TakeValue(args, i, "--zoom"))
+        options.zoom = ParseWholeNumber(*zoom, glim::PixelWriter::kMinZoom, glim::PixelWriter::kMaxZoom, "--zoom");
+    else if (const auto first = TakeValue(args, i, "--first"))
+        options.first = ParseWholeNumber(*first, 1, kLargestFrameNumber, "--first");
+    else if (const auto last = TakeValue(args, i, "--last"))
+        options.last = ParseWholeNumber(*last, 1, kLargestFrameNumber, "--last");
+    else
+        return false;
+    return true;
+}
+
+ExportOptions Parse(const Args& args)
+{
+    ExportOptions options;
+    std::vector<std::string> operands;
+    WalkArguments(
+        args, [&](std::size_t& i) { return TakeOption(args, i, options); },
+        [&](const std::string& operand) {
+            if (operands.size() == kOperands)
+                throw UsageError{"a folder and an output only, not also '" + ShownText(operand) + "'"};
+            operands.push_back(operand);
+        });
+    if (options.help)
+        return options;
+    if (operands.size() < kOperands || operands[0].empty() || operands[1].empty())
+        throw UsageError{"a folder and an output file are wanted"};
+    if (options.first && options.last && *options.first > *options.last)
+        throw UsageError{"--first comes after --last"};
+    options.folder = operands[0];
+    options.output = operands[1];
+    return options;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return '\'' + text + '\'';
+}
+
+// The last part of a path, for the title ("/a/b/" gives "b").
+std::string LastName(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+glim::media::VideoCodec CodecOf(glim::ExportForm form)
+{
+    switch (form) {
+    case glim::ExportForm::Mp4: return glim::media::VideoCodec::H264;
+    case glim::ExportForm::WebM: return glim::media::VideoCodec::Vp9;
+    default: return glim::media::VideoCodec::Gif;
+    }
+}
+
+// One export, from the parsed options to the renamed file.
+class ExportJob {
+public:
+    ExportJob(const ExportOptions& options, glim::ExportForm form) : options_(options), form_(form) {}
+
+    int Run();
+
+private:
+    std::optional<glim::FrameRange> ListFrames();
+    void MakeSink(const std::string& title);
+    void WarnOfShortGifDelay() const;
+    int Report(glim::ExportEnd end);
+
+    const ExportOptions& options_;
+    glim::ExportForm form_;
+    std::string folder_; // as the listing entered it
+    // First in, last out: the encoder writes to its descriptor.
+    std::optional<glim::ReplacementFile> file_;
+    glim::CellExtent canvas_;
+    std::optional<glim::Cp437Face> face_;
+    std::unique_ptr<glim::media::VideoEncoder> encoder_;
+    std::unique_ptr<glim::IFrameSink> sink_;
+};
+
+int ExportJob::Run()
+{
+    const StopSignalCatcher catcher;
+    // Opened before the listing enters the folder, so a relative OUTPUT
+    // names the file beside the caller, not inside the folder.
+    const std::size_t slash = options_.output.rfind('/');
+    file_.emplace(slash == std::string::npos ? std::string() : options_.output.substr(0, slash + 1),
+                  options_.output.substr(slash == std::string::npos ? 0 : slash + 1), options_.output);
+    const std::optional<glim::FrameRange> range = ListFrames();
+    if (!range)
+        return ExitFailure;
+    if (form_ != glim::ExportForm::Html)
+        canvas_ = glim::FrameWalk::Measure(folder_, *range);
+    MakeSink(LastName(folder_));
+    WarnOfShortGifDelay();
+    glim::FrameWalk walk(folder_, *range);
+    ConvertProgress progress(true);
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const glim::ExportHooks hooks{
+        .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },
+        .Starting =
+            [&](std::int32_t place, std::int32_t count) {
+                if (terminal)
+                    progress.Show({place, count, glim::FrameFileName(walk.Number() + 1)});
+            },
+    };
+    glim::ExportEnd end = glim::ExportEnd::Stopped;
+    try {
+        end = glim::RunExport(walk, *sink_, hooks);
+    } catch (...) {
+        progress.Clear();
+        throw;
+    }
+    progress.Clear();
+    return Report(end);
+}
+
+std::optional<glim::FrameRange> ExportJob::ListFrames()
+{
+    glim::TFileList frames{std::string(glim::kFrameMask)};
+    try {
+        frames.ListFolder(options_.folder);
+    } catch (const glim::Exception& error) {
+        Fail("cannot open folder " + Quoted(options_.folder) + ": " + error.Message());
+        return std::nullopt;
+    }
+    if (frames.Count() == 0) {
+        Fail("no frame files (" + std::string(glim::kFrameMask) + ") in " + Quoted(options_.folder));
+        return std::nullopt;
+    }
+    folder_ = frames.Folder();
+    const glim::FrameRange range{options_.first.value_or(1), options_.last.value_or(frames.Count())};
+    if (range.last > frames.Count() || range.first > range.last) {
+        Fail("frames " + std::to_string(range.first) + " to " + std::to_string(range.last) + " asked, but " +
+             Quoted(options_.folder) + " holds " + std::to_string(frames.Count()));
+        return std::nullopt;
+    }
+    return range;
+}
+
+void ExportJob::MakeSink(const std::string& title)
+{
+    const auto write = [this](std::string_view bytes) { file_->Write(bytes); };
+    if (form_ == glim::ExportForm::Cast) {
+        sink_ = std::make_unique<glim::CastWriter>(write, canvas_, title, options_.interval);
+        return;
+    }
+    if (form_ == glim::ExportForm::Html) {
+        sink_ = std::make_unique<glim::HtmlWriter>(write, title, options_.interval);
+        return;
+    }
+    // The window's default display: its face, black ink on white paper.
+    const glim::RasterStyle style;
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas_, options_.zoom);
+    face_ = glim::Cp437Face::Load(glim::kConsoleFacePath);
+    encoder_ = std::make_unique<glim::media::VideoEncoder>(
+        file_->Fd(), glim::media::VideoSettings{.codec = CodecOf(form_),
+                                              .width = size.width,
+                                              .height = size.height,
+                                              .intervalMs = options_.interval,
+                                              .twoColours = {style.paper, style.ink}});
+    sink_ = std::make_unique<glim::PixelWriter>(
+        *face_, canvas_, options_.zoom, style,
+        glim::PictureOutput{.Add = [this](const std::uint32_t* pixels) { encoder_->AddPicture(pixels); },
+                            .Finish = [this] { encoder_->Finish(); }});
+}
+
+void ExportJob::WarnOfShortGifDelay() const
+{
+    if (form_ != glim::ExportForm::Gif)
+        return;
+    const int delay = glim::media::GifDelayHundredths(options_.interval);
+    if (delay >= glim::media::kGifShortestHonouredDelay)
+        return;
+    std::cerr << "glimtrace-cli: warning: the GIF's frame delay is " << delay << " hundredth of a second (--interval "
+              << options_.interval << "); most viewers show delays under " << glim::media::kGifShortestHonouredDelay
+              << " hundredths much slower\n";
+}
+
+int ExportJob::Report(glim::ExportEnd end)
+{
+    if (end == glim::ExportEnd::Complete) {
+        file_->Commit();
+        return ExitOk;
+    }
+    std::cerr << "glimtrace-cli: stopped; " << ShownText(options_.output) << " not written\n";
+    return kSignalExitBase + StopSignalCatcher::StopSignal();
+}
+
+int Export(const ExportOptions& options)
+{
+    const std::optional<glim::ExportForm> form = glim::FormOfPath(options.output);
+    if (!form)
+        return Fail("unknown form of " + Quoted(options.output) + ": name it .cast, .html, .gif, .mp4 or .webm");
+    ExportJob job(options, *form);
+    try {
+        return job.Run();
+    } catch (const std::exception& error) {
+        return FailAbout(options.output, error);
+    }
+}
+
+} // namespace
+
+int RunExport(const Args& args)
+{
+    return RunCommand(args, Parse, kHelp, kShortUsage, Export);
+}
+
+} // namespace glimcli

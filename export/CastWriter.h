@@ -1,0 +1,35 @@
+// An asciicast v2 recording (asciinema's newline-delimited JSON): a header
+// with the canvas's size and the title, then one output event per frame at
+// its time, drawing the frame from the top-left over what the frame before
+// left. The frame's bytes go through the same code page 437 table as
+// glimtrace-cli play's terminal output, so none reaches a terminal as a
+// control byte; the only control sequences are our own.
+#pragma once
+
+#include "display/FrameRaster.h"
+#include "export/IFrameSink.h"
+
+#include <cstdint>
+#include <string>
+
+namespace glim {
+
+class CastWriter : public IFrameSink {
+public:
+    // Writes the header at once.
+    CastWriter(ByteWriter write, CellExtent canvas, std::string_view title, int intervalMs);
+
+    void AddFrame(std::string_view text) override;
+    void Finish() override {}
+
+    // What a terminal of the canvas's size is sent to show the frame.
+    static std::string TerminalFrame(std::string_view text, CellExtent canvas);
+
+private:
+    ByteWriter write_;
+    CellExtent canvas_;
+    int intervalMs_;
+    std::int64_t frames_ = 0;
+};
+
+} // namespace glim

@@ -1,0 +1,38 @@
+#include "export/PixelWriter.h"
+
+#include "base/Errors.h"
+#include "display/FrameLines.h"
+
+namespace glim {
+
+PixelSize PixelWriter::CanvasPixels(CellExtent canvas, int zoom)
+{
+    const std::int64_t cell = std::int64_t{Cp437Face::kCellSize} * zoom;
+    // Checked one side at a time first, so the product cannot overflow.
+    if (zoom < kMinZoom || zoom > kMaxZoom || canvas.columns < 1 || canvas.rows < 1 ||
+        canvas.columns > FrameRaster::kMaxPixels / cell || canvas.rows > FrameRaster::kMaxPixels / cell ||
+        canvas.columns * cell * canvas.rows * cell > FrameRaster::kMaxPixels)
+        throw EInvalidOperation("the frames are too large to draw: " + std::to_string(canvas.columns) + " x " +
+                                std::to_string(canvas.rows) + " characters at zoom " + std::to_string(zoom));
+    return {static_cast<int>(canvas.columns * cell), static_cast<int>(canvas.rows * cell)};
+}
+
+PixelWriter::PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style,
+                         PictureOutput output)
+    : face_(face), zoom_(zoom), size_(CanvasPixels(canvas, zoom)), style_(style), output_(std::move(output))
+{
+}
+
+void PixelWriter::AddFrame(std::string_view text)
+{
+    const auto lines = SplitFrameLines(text);
+    raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height);
+    output_.Add(raster_.Pixels());
+}
+
+void PixelWriter::Finish()
+{
+    output_.Finish();
+}
+
+} // namespace glim

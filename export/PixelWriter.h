@@ -1,0 +1,51 @@
+// Frames as pictures: each frame drawn by FrameRaster with the 8 x 8 face,
+// ink on paper as the window's default display draws it, pixel for pixel,
+// each face pixel zoom x zoom pixels, on a canvas of the largest frame's
+// columns and lines. The pictures go to an encoder one at a time.
+#pragma once
+
+#include "display/Cp437Face.h"
+#include "display/FrameRaster.h"
+#include "export/IFrameSink.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace glim {
+
+// Where the pictures go: each of one fixed size, rows of 0xAARRGGBB
+// pixels, top row first; then the end.
+struct PictureOutput {
+    std::function<void(const std::uint32_t* pixels)> Add;
+    std::function<void()> Finish;
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+class PixelWriter : public IFrameSink {
+public:
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 4;
+
+    // The canvas in pixels; EInvalidOperation when it is larger than one
+    // drawing may be (FrameRaster::kMaxPixels).
+    static PixelSize CanvasPixels(CellExtent canvas, int zoom);
+
+    PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style, PictureOutput output);
+
+    void AddFrame(std::string_view text) override;
+    void Finish() override;
+
+private:
+    const Cp437Face& face_;
+    int zoom_;
+    PixelSize size_;
+    RasterStyle style_;
+    PictureOutput output_;
+    FrameRaster raster_;
+};
+
+} // namespace glim

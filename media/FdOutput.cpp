@@ -1,0 +1,77 @@
+#include "media/FdOutput.h"
+
+#include "base/OutOfMemory.h"
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glim::media {
+
+namespace {
+
+// FFmpeg's usual write block.
+constexpr int kBufferBytes = 64 * 1024;
+constexpr int kWriting = 1;
+
+} // namespace
+
+FdOutput::FdOutput(int fd) : fd_(fd)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (buffer == nullptr)
+        ThrowOutOfMemory();
+    context_ = avio_alloc_context(buffer, kBufferBytes, kWriting, this, nullptr, &FdOutput::Write, &FdOutput::Seek);
+    if (context_ == nullptr) {
+        av_free(buffer);
+        ThrowOutOfMemory();
+    }
+}
+
+FdOutput::~FdOutput()
+{
+    if (context_ != nullptr)
+        av_freep(&context_->buffer);
+    avio_context_free(&context_);
+}
+
+int FdOutput::Write(void* self, std::uint8_t* buffer, int size)
+{
+    auto& output = *static_cast<FdOutput*>(self);
+    int done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(output.fd_, buffer + done, static_cast<std::size_t>(size - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            output.writeError_ = put < 0 ? errno : EIO;
+            return AVERROR(output.writeError_);
+        }
+        done += static_cast<int>(put);
+    }
+    return size;
+}
+
+std::int64_t FdOutput::Seek(void* self, std::int64_t offset, int whence)
+{
+    auto& output = *static_cast<FdOutput*>(self);
+    if ((whence & AVSEEK_SIZE) != 0) {
+        struct stat info {};
+        return ::fstat(output.fd_, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(output.fd_, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    if (at < 0) {
+        output.writeError_ = errno;
+        return AVERROR(errno);
+    }
+    return static_cast<std::int64_t>(at);
+}
+
+} // namespace glim::media

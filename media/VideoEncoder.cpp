@@ -1,0 +1,228 @@
+#include "media/VideoEncoder.h"
+
+#include "base/Errors.h"
+#include "base/OutOfMemory.h"
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <string>
+
+namespace glim::media {
+
+namespace {
+
+constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kMillisecondsPerHundredth = 10;
+constexpr int kHundredthsPerSecond = 100;
+constexpr int kPaletteEntries = 256;
+constexpr std::uint8_t kSecondColour = 1;
+// FFmpeg chooses the number of threads.
+constexpr int kAutoThreads = 0;
+// VP9's constant quality (0 best to 63) and speed (0 slowest to 8) for
+// text art: its sharp edges stay readable, at about three times H.264's
+// time a frame (bench/export_forms.sh).
+constexpr const char* kVp9Quality = "32";
+constexpr const char* kVp9Speed = "4";
+
+struct CodecChoice {
+    const char* muxer;
+    const char* encoder;
+    AVPixelFormat pixels;
+};
+
+CodecChoice ChoiceFor(VideoCodec codec) noexcept
+{
+    switch (codec) {
+    case VideoCodec::Gif: return {"gif", "gif", AV_PIX_FMT_PAL8};
+    case VideoCodec::H264: return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+    case VideoCodec::Vp9: break;
+    }
+    return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P};
+}
+
+// Options that suit text art: sharp black-and-white pictures that change a
+// little from one to the next. H.264 keeps its defaults (CRF 23, preset
+// medium); VP9 is told to aim at a quality instead of its low default bit
+// rate, at a speed that suits a long sequence.
+void SetCodecOptions(VideoCodec codec, AVCodecContext& context)
+{
+    if (codec != VideoCodec::Vp9)
+        return;
+    context.bit_rate = 0;
+    av_opt_set(context.priv_data, "crf", kVp9Quality, 0);
+    av_opt_set(context.priv_data, "deadline", "good", 0);
+    av_opt_set(context.priv_data, "cpu-used", kVp9Speed, 0);
+    av_opt_set(context.priv_data, "row-mt", "1", 0);
+}
+
+std::string ErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+int GifDelayHundredths(int intervalMs) noexcept
+{
+    const int rounded = (intervalMs + kMillisecondsPerHundredth / 2) / kMillisecondsPerHundredth;
+    return rounded < 1 ? 1 : rounded;
+}
+
+VideoEncoder::VideoEncoder(int fd, const VideoSettings& settings)
+    : settings_(settings),
+      ticksPerPicture_(settings.codec == VideoCodec::Gif ? GifDelayHundredths(settings.intervalMs)
+                                                          : settings.intervalMs),
+      output_(fd), frame_(av_frame_alloc()), packet_(av_packet_alloc())
+{
+    // Our one error line says what failed; FFmpeg's own messages stay out.
+    av_log_set_level(AV_LOG_QUIET);
+    if (!frame_ || !packet_)
+        ThrowOutOfMemory();
+    const CodecChoice choice = ChoiceFor(settings_.codec);
+    AVFormatContext* format = nullptr;
+    if (const int code = avformat_alloc_output_context2(&format, nullptr, choice.muxer, nullptr); code < 0)
+        Fail(code, "file form");
+    format_.reset(format);
+    format_->pb = output_.Context();
+    OpenEncoder();
+    OpenStream();
+}
+
+void VideoEncoder::OpenEncoder()
+{
+    const CodecChoice choice = ChoiceFor(settings_.codec);
+    const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder);
+    if (codec == nullptr)
+        throw EEncodeError(std::string("FFmpeg has no ") + choice.encoder + " encoder");
+    encoder_.reset(avcodec_alloc_context3(codec));
+    if (!encoder_)
+        ThrowOutOfMemory();
+    AVCodecContext& context = *encoder_;
+    context.width = settings_.width;
+    context.height = settings_.height;
+    context.pix_fmt = choice.pixels;
+    context.thread_count = kAutoThreads;
+    context.time_base = settings_.codec == VideoCodec::Gif ? AVRational{1, kHundredthsPerSecond}
+                                                            : AVRational{1, kMillisecondsPerSecond};
+    context.framerate = AVRational{static_cast<int>(context.time_base.den), static_cast<int>(ticksPerPicture_)};
+    context.color_range = AVCOL_RANGE_MPEG;
+    if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
+        context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    SetCodecOptions(settings_.codec, context);
+    if (const int code = avcodec_open2(&context, codec, nullptr); code < 0)
+        Fail(code, choice.encoder);
+    frame_->format = context.pix_fmt;
+    frame_->width = context.width;
+    frame_->height = context.height;
+    if (const int code = av_frame_get_buffer(frame_.get(), 0); code < 0)
+        Fail(code, "picture buffer");
+    if (settings_.codec != VideoCodec::Gif) {
+        scaler_.reset(sws_getContext(context.width, context.height, AV_PIX_FMT_RGB32, context.width, context.height,
+                                     context.pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
+        if (!scaler_)
+            throw EEncodeError("no colour conversion to the encoder's pixels");
+    }
+}
+
+void VideoEncoder::OpenStream()
+{
+    stream_ = avformat_new_stream(format_.get(), nullptr);
+    if (stream_ == nullptr)
+        ThrowOutOfMemory();
+    stream_->time_base = encoder_->time_base;
+    if (const int code = avcodec_parameters_from_context(stream_->codecpar, encoder_.get()); code < 0)
+        Fail(code, "stream");
+    if (const int code = avformat_write_header(format_.get(), nullptr); code < 0)
+        Fail(code, "file header");
+    trailerDue_ = true;
+}
+
+// The GIF muxer, for one, keeps a picture back and frees it only in its
+// trailer.
+VideoEncoder::~VideoEncoder()
+{
+    if (trailerDue_)
+        av_write_trailer(format_.get());
+}
+
+void VideoEncoder::AddPicture(const std::uint32_t* pixels)
+{
+    if (const int code = av_frame_make_writable(frame_.get()); code < 0)
+        Fail(code, "picture buffer");
+    if (settings_.codec == VideoCodec::Gif)
+        FillGifFrame(pixels);
+    else
+        FillYuvFrame(pixels);
+    frame_->pts = pictures_ * ticksPerPicture_;
+    ++pictures_;
+    Encode(frame_.get());
+}
+
+void VideoEncoder::FillGifFrame(const std::uint32_t* pixels)
+{
+    auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
+    std::fill(palette, palette + kPaletteEntries, settings_.twoColours[0]);
+    palette[kSecondColour] = settings_.twoColours[kSecondColour];
+    const std::uint32_t second = settings_.twoColours[kSecondColour];
+    for (int y = 0; y < settings_.height; ++y) {
+        const std::uint32_t* in = pixels + static_cast<std::ptrdiff_t>(y) * settings_.width;
+        std::uint8_t* out = frame_->data[0] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[0];
+        for (int x = 0; x < settings_.width; ++x)
+            out[x] = in[x] == second ? kSecondColour : 0;
+    }
+}
+
+void VideoEncoder::FillYuvFrame(const std::uint32_t* pixels)
+{
+    const auto* rows = reinterpret_cast<const std::uint8_t*>(pixels);
+    const std::uint8_t* const in[] = {rows};
+    const int strides[] = {settings_.width * static_cast<int>(sizeof(std::uint32_t))};
+    if (sws_scale(scaler_.get(), in, strides, 0, settings_.height, frame_->data, frame_->linesize) != settings_.height)
+        throw EEncodeError("colour conversion failed");
+}
+
+void VideoEncoder::Encode(const AVFrame* frame)
+{
+    if (const int code = avcodec_send_frame(encoder_.get(), frame); code < 0)
+        Fail(code, "encoding");
+    for (;;) {
+        const int code = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
+            return;
+        if (code < 0)
+            Fail(code, "encoding");
+        // Every picture shows for one interval, the last one too.
+        if (packet_->duration == 0)
+            packet_->duration = ticksPerPicture_;
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        if (const int written = av_interleaved_write_frame(format_.get(), packet_.get()); written < 0)
+            Fail(written, "writing");
+    }
+}
+
+void VideoEncoder::Finish()
+{
+    Encode(nullptr);
+    trailerDue_ = false;
+    if (const int code = av_write_trailer(format_.get()); code < 0)
+        Fail(code, "file end");
+    avio_flush(output_.Context());
+    if (output_.WriteError() != 0)
+        throw EWriteError(output_.WriteError());
+}
+
+void VideoEncoder::Fail(int code, const char* step) const
+{
+    if (output_.WriteError() != 0)
+        throw EWriteError(output_.WriteError());
+    throw EEncodeError(std::string(step) + ": " + ErrorText(code));
+}
+
+} // namespace glim::media

@@ -1,0 +1,79 @@
+// Pictures of one size encoded into a GIF, an MP4 (H.264) or a WebM (VP9)
+// file, one picture per interval, through FFmpeg's libraries. The pictures
+// come as rows of 0xAARRGGBB pixels; the file is written to a descriptor
+// of the caller's (seekable, for the MP4 index).
+#pragma once
+
+#include "media/FdOutput.h"
+#include "media/FfmpegHandles.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace glim::media {
+
+// An output context owns no AVIOContext; ours is FdOutput's.
+struct OutputFormatFreer {
+    void operator()(AVFormatContext* context) const noexcept { avformat_free_context(context); }
+};
+using OutputFormatHandle = std::unique_ptr<AVFormatContext, OutputFormatFreer>;
+
+enum class VideoCodec { Gif, H264, Vp9 };
+
+// GIF counts frame delays in hundredths of a second; viewers show shorter
+// delays than this as much longer ones.
+inline constexpr int kGifShortestHonouredDelay = 2;
+
+// The GIF delay for an interval: rounded to hundredths, at least one.
+int GifDelayHundredths(int intervalMs) noexcept;
+
+struct VideoSettings {
+    VideoCodec codec = VideoCodec::Gif;
+    int width = 0;  // H.264 and VP9 want both even
+    int height = 0;
+    int intervalMs = 0;
+    // GIF: the only two colours of the pictures, as its palette; a pixel of
+    // any other colour takes the first.
+    std::array<std::uint32_t, 2> twoColours{};
+};
+
+class VideoEncoder {
+public:
+    // Writes the file's header. EEncodeError when FFmpeg lacks the encoder
+    // or refuses the settings, EWriteError when the file takes no bytes.
+    VideoEncoder(int fd, const VideoSettings& settings);
+    // An encoder given up before Finish still ends the file, so that the
+    // muxer frees what it holds; the caller drops the file anyway.
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    void AddPicture(const std::uint32_t* pixels);
+    // Drains the encoder and writes the file's end.
+    void Finish();
+
+private:
+    void OpenEncoder();
+    void OpenStream();
+    void FillGifFrame(const std::uint32_t* pixels);
+    void FillYuvFrame(const std::uint32_t* pixels);
+    // Sends a picture (null: the end) and writes every packet it gives back.
+    void Encode(const AVFrame* frame);
+    // Throws for FFmpeg's error code: the write error behind it, if any.
+    [[noreturn]] void Fail(int code, const char* step) const;
+
+    VideoSettings settings_;
+    std::int64_t ticksPerPicture_; // in the encoder's time base
+    FdOutput output_;
+    OutputFormatHandle format_;
+    CodecHandle encoder_;
+    AVStream* stream_ = nullptr;
+    FrameHandle frame_;
+    PacketHandle packet_;
+    ScalerHandle scaler_;
+    std::int64_t pictures_ = 0;
+    bool trailerDue_ = false; // the header is written, the trailer not yet
+};
+
+} // namespace glim::media

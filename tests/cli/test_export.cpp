@@ -1,0 +1,459 @@
+// glimtrace-cli export, run as a separate program, its files checked by the
+// tools that play them: asciinema for the recording, headless Chromium for
+// the web page, ffprobe and ffmpeg for the GIF and the videos.
+#include "display/Cp437Face.h"
+#include "display/FrameLines.h"
+#include "display/FrameRaster.h"
+#include "frames/FrameFile.h"
+#include "support/FfmpegFiles.h"
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using glimtest::ErrorOutput;
+using glimtest::ProcessOptions;
+using glimtest::ProcessResult;
+using glimtest::TempDir;
+using Frames = std::map<std::string, std::string>;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+constexpr int kBytesPerRgbPixel = 3;
+
+ProcessResult Export(const std::vector<std::string>& args, const ProcessOptions& options = {})
+{
+    std::vector<std::string> argv{GLIM_CLI_PATH, "export"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return glimtest::RunProcess(argv, options);
+}
+
+// The frames in the folder "seq" of dir; returns its path.
+std::string Sequence(const TempDir& dir, const Frames& frames)
+{
+    std::filesystem::create_directory(dir.Path() / "seq");
+    for (const auto& [name, bytes] : frames)
+        dir.Write("seq/" + name, bytes);
+    return dir.File("seq");
+}
+
+// Every name in the folder, hidden ones included, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --- asciicast --------------------------------------------------------------
+
+// A frame that would clear the screen and retitle the terminal if its bytes
+// reached it as they are.
+const std::string kHostileTerminalFrame = "\x1b[2J\x1b]0;pwned\x07 hi";
+
+TEST(ExportCast, AsciinemaPlaysItAndNoFrameByteReachesTheTerminalAsControl)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", kHostileTerminalFrame}, {"2.frm", "\xB0\xB1\xB2"}});
+    const ProcessResult r = Export({"--interval", "100", seq, dir.File("out.cast")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    const std::string cast = TempDir::Read(dir.File("out.cast"));
+    EXPECT_EQ(cast.substr(0, cast.find('\n')), R"({"version": 2, "width": 17, "height": 2, "title": "seq"})");
+    EXPECT_NE(cast.find("\n[0.100, \"o\", "), std::string::npos) << cast;
+
+    // asciinema cat opens the terminal, so it runs under script.
+    const ProcessResult cat =
+        glimtest::RunProcess({GLIM_SCRIPT_PATH, "-q", "-e", "-c", std::string("'") + GLIM_ASCIINEMA_PATH + "' cat '" + dir.File("out.cast") + "'",
+                              "/dev/null"});
+    ASSERT_EQ(cat.status, 0) << cat.err << cat.out;
+    // U+2190 (ESC's picture), U+2022 (BEL's), and the shades of 176-178.
+    EXPECT_NE(cat.out.find("\xE2\x86\x90[2J\xE2\x86\x90]0;pwned\xE2\x80\xA2 hi"), std::string::npos) << cat.out;
+    EXPECT_NE(cat.out.find("\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93"), std::string::npos) << cat.out;
+    EXPECT_EQ(cat.out.find("\x1b]"), std::string::npos) << "an OSC sequence reached the terminal";
+    EXPECT_EQ(cat.out.find("\x1b[2J"), std::string::npos) << "the frame's clear reached the terminal";
+    EXPECT_EQ(cat.out.find('\x07'), std::string::npos);
+}
+
+// --- web page ---------------------------------------------------------------
+
+// Scripts that would retitle the page or add an element if they ran.
+const std::string kScriptFrame =
+    "</script><script>document.title='pwned';document.body.appendChild(document.createElement('b')).id='ran'"
+    "</script>";
+const std::string kImageFrame = "<img src=x onerror=\"document.title='pwned'\">";
+
+// The page's DOM after budget milliseconds of virtual time in Chromium.
+std::string PageAfter(const TempDir& dir, const std::string& page, int budget)
+{
+    const std::string profile = dir.File("chromium-" + std::to_string(budget));
+    ProcessOptions options;
+    options.environment = {"HOME=" + dir.Path().string()};
+    const ProcessResult r = glimtest::RunProcess(
+        {GLIM_CHROMIUM_PATH, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--user-data-dir=" + profile, "--virtual-time-budget=" + std::to_string(budget), "--dump-dom",
+         "file://" + page},
+        options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos)
+        return "(no " + from + ")";
+    const std::size_t end = text.find(to, start + from.size());
+    return text.substr(start + from.size(), end - start - from.size());
+}
+
+TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "first"},
+                                           {"2.frm", kScriptFrame},
+                                           {"3.frm", kImageFrame},
+                                           {"4.frm", "\xB0 & last"}});
+    const ProcessResult r = Export({"--interval", "1000", seq, dir.File("page.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = TempDir::Read(dir.File("page.html"));
+    EXPECT_EQ(page.find("http"), std::string::npos) << "no outside resources";
+
+    // Frame k shows from (k - 1) s on; looked at 0.1 s in. On a busy machine
+    // Chromium was seen to show the frame after the one a short budget
+    // gives (200 ms frames were one ahead); a long interval leaves room.
+    const std::vector<std::string> shown = {"\nfirst", "\n&lt;/script&gt;&lt;script&gt;document.title='pwned';",
+                                            "\n&lt;img src=x onerror=\"document.title='pwned'\"&gt;",
+                                            "\n\xE2\x96\x91 &amp; last"};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const std::string dom = PageAfter(dir, dir.File("page.html"), (k - 1) * 1000 + 100);
+        EXPECT_EQ(Between(dom, "<span id=\"number\">", "</span>"), "Frame " + std::to_string(k) + " of 4");
+        EXPECT_EQ(Between(dom, "<pre id=\"screen\">", "</pre>").find(shown[k - 1]), 0U) << dom;
+        EXPECT_EQ(Between(dom, "<title>", "</title>"), "seq") << "a frame's script ran";
+        EXPECT_EQ(dom.find("id=\"ran\""), std::string::npos) << "a frame's script ran";
+        EXPECT_EQ(dom.find("<img"), std::string::npos) << "a frame became markup";
+    }
+}
+
+// The page's controls, driven by a script added to a copy of the page: at
+// 250 ms (frame 2 showing) pause, one frame on, three back (round to the
+// last), then after a second still paused; at four times the speed, two
+// frames 120 ms after play.
+const char* const kControlDriver = R"(<script>
+{
+const log = [];
+const shownNumber = () => document.getElementById("number").textContent;
+const press = (id) => document.getElementById(id).click();
+setTimeout(() => {
+  press("play");
+  log.push(shownNumber() + " " + document.getElementById("play").textContent);
+  press("forward");
+  log.push(shownNumber());
+  press("back"); press("back"); press("back");
+  log.push(shownNumber());
+  setTimeout(() => {
+    log.push(shownNumber());
+    const speed = document.getElementById("speed");
+    speed.value = "4";
+    speed.dispatchEvent(new Event("change"));
+    press("play");
+    setTimeout(() => { log.push(shownNumber()); document.body.dataset.log = log.join("; "); }, 120);
+  }, 1000);
+}, 250);
+}
+</script>
+)";
+
+TEST(ExportHtml, PausesStepsAndPlaysFasterFromItsControls)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "1"}, {"2.frm", "2"}, {"3.frm", "3"}, {"4.frm", "4"}});
+    const ProcessResult r = Export({"--interval", "200", seq, dir.File("page.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string page = TempDir::Read(dir.File("page.html"));
+    const std::size_t end = page.rfind("</body>");
+    ASSERT_NE(end, std::string::npos);
+    page.insert(end, kControlDriver);
+    dir.Write("driven.html", page);
+    const std::string dom = PageAfter(dir, dir.File("driven.html"), 2000);
+    EXPECT_EQ(Between(dom, "data-log=\"", "\""),
+              "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4");
+}
+
+// --- pictures ---------------------------------------------------------------
+
+struct Probe {
+    std::string codec;
+    std::string pixels;
+    int width = 0;
+    int height = 0;
+    int frames = 0;
+    double seconds = 0;
+};
+
+Probe ProbeVideo(const std::string& file)
+{
+    const ProcessResult r = glimtest::RunProcess(
+        {GLIM_FFPROBE_PATH, "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,pix_fmt,width,height,nb_read_frames:format=duration", "-of",
+         "default=noprint_wrappers=1", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+    Probe probe{values["codec_name"], values["pix_fmt"]};
+    probe.width = std::stoi(values["width"]);
+    probe.height = std::stoi(values["height"]);
+    probe.frames = std::stoi(values["nb_read_frames"]);
+    probe.seconds = std::stod(values["duration"]);
+    return probe;
+}
+
+struct VideoCase {
+    const char* name;
+    const char* file;
+    const char* codec;
+    const char* pixels;
+    const char* interval;
+    double seconds; // of the five frames
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportVideo : public testing::TestWithParam<VideoCase> {};
+
+TEST_P(ExportVideo, FfprobeCountsEveryFrameAtTheInterval)
+{
+    const TempDir dir;
+    // Five frame files are counted, but there is no 2.frm: its slot still counts.
+    const std::string seq = Sequence(dir, {{"1.frm", "ab"}, {"3.frm", "\xDB\xDB\xDB"}, {"4.frm", "x\r\ny"},
+                                           {"5.frm", "z"}, {"intro.frm", "not a frame"}});
+    const ProcessResult r = Export({"--interval", GetParam().interval, "--zoom", "2", seq, dir.File(GetParam().file)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Probe probe = ProbeVideo(dir.File(GetParam().file));
+    EXPECT_EQ(probe.codec, GetParam().codec);
+    EXPECT_EQ(probe.pixels, GetParam().pixels);
+    // 3 columns and 3 lines (the empty first one of every frame) of 8 x 8 at zoom 2.
+    EXPECT_EQ(probe.width, 48);
+    EXPECT_EQ(probe.height, 48);
+    EXPECT_EQ(probe.frames, 5);
+    EXPECT_NEAR(probe.seconds, GetParam().seconds, 0.0011);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, ExportVideo,
+    testing::Values(VideoCase{"GifRoundsToHundredths", "out.gif", "gif", "bgra", "44", 0.20},
+                    VideoCase{"GifRoundsHalfUp", "out.GIF", "gif", "bgra", "15", 0.10},
+                    VideoCase{"Mp4H264", "out.mp4", "h264", "yuv420p", "40", 0.20},
+                    VideoCase{"WebMVp9", "out.webm", "vp9", "yuv420p", "40", 0.20}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+// What the window's default display draws of a frame text, as RGB bytes on
+// a canvas of the given size.
+std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom, int width, int height)
+{
+    const auto lines = glim::SplitFrameLines(text);
+    glim::FrameRaster raster;
+    raster.Draw(face, lines, glim::RasterStyle{}, zoom, 0, 0, width, height);
+    std::string rgb;
+    for (int i = 0; i < width * height; ++i) {
+        const std::uint32_t pixel = raster.Pixels()[i];
+        rgb += static_cast<char>(pixel >> 16);
+        rgb += static_cast<char>(pixel >> 8);
+        rgb += static_cast<char>(pixel);
+    }
+    return rgb;
+}
+
+TEST(ExportGif, DecodesToTheDisplaysPixelsFrameForFrame)
+{
+    const TempDir dir;
+    const Frames frames = {{"1.frm", "\xC9\xCD\xBB\r\n\xBA\x01\xBA\r\n\xC8\xCD\xBC"},
+                           {"2.frm", "a\tb \xB0\xB1\xB2"},
+                           {"3.frm", "\x1b[2J"},
+                           {"4.frm", "!"}};
+    const std::string seq = Sequence(dir, frames);
+    const int zoom = 3;
+    const ProcessResult r = Export({"--zoom", std::to_string(zoom), seq, dir.File("out.gif")});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    glimtest::RunFfmpeg({"-i", dir.File("out.gif"), "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                         "rgb24", dir.File("out.rgb")});
+    const std::string decoded = TempDir::Read(dir.File("out.rgb"));
+    // 13 columns (the tab reaches 8, then "b", a blank and three shades), 4 lines.
+    const int width = 13 * 8 * zoom;
+    const int height = 4 * 8 * zoom;
+    const std::size_t frameBytes = static_cast<std::size_t>(width) * height * kBytesPerRgbPixel;
+    ASSERT_EQ(decoded.size(), frames.size() * frameBytes);
+    const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
+    for (int n = 1; n <= 4; ++n) {
+        const std::string text = glim::ReadFrameFile(dir.File("seq/" + std::to_string(n) + ".frm"));
+        EXPECT_TRUE(decoded.compare((n - 1) * frameBytes, frameBytes, Drawn(face, text, zoom, width, height)) == 0)
+            << "frame " << n;
+    }
+}
+
+struct DelayCase {
+    int interval;
+    bool warned;
+};
+
+TEST(ExportGif, WarnsWhenTheDelayIsBelowWhatViewersHonour)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "a"}});
+    for (const DelayCase c : {DelayCase{1, true}, DelayCase{14, true}, DelayCase{15, false}, DelayCase{1000, false}}) {
+        const ProcessResult r = Export({"--interval", std::to_string(c.interval), seq, dir.File("out.gif")});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("warning: the GIF's frame delay is 1 hundredth") != std::string::npos, c.warned)
+            << c.interval << ": " << r.err;
+    }
+}
+
+// --- errors and stopping ----------------------------------------------------
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args; // "@" is the folder of frames, "%" the work folder
+    int status;
+    const char* message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ExportError, OneLineAndNoFileLeft)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "a"}, {"2.frm", "b"}});
+    std::filesystem::create_directory(dir.Path() / "empty");
+    std::filesystem::create_directory(dir.Path() / "taken.gif");
+    std::vector<std::string> args;
+    for (std::string arg : GetParam().args) {
+        if (const std::size_t at = arg.find('@'); at != std::string::npos)
+            arg.replace(at, 1, seq);
+        if (const std::size_t at = arg.find('%'); at != std::string::npos)
+            arg.replace(at, 1, dir.Path().string());
+        args.push_back(arg);
+    }
+    const std::vector<std::string> before = Entries(dir.Path());
+    const ProcessResult r = Export(args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1).rfind("glimtrace-cli: ", 0), 0U) << r.err;
+    if (GetParam().status == kExitFailure) {
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(Entries(dir.Path()), before);
+    EXPECT_EQ(Entries(dir.Path() / "seq"), (std::vector<std::string>{"1.frm", "2.frm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, ExportError,
+    testing::Values(
+        ErrorCase{"FolderWithoutFrames", {"%/empty", "%/out.gif"}, kExitFailure, "no frame files (*.frm) in"},
+        ErrorCase{"MissingFolder", {"%/none", "%/out.cast"}, kExitFailure, "cannot open folder"},
+        ErrorCase{"UnknownExtension", {"@", "%/out.png"}, kExitFailure, "unknown form of"},
+        ErrorCase{"OutputInMissingFolder", {"@", "%/none/out.html"}, kExitFailure, "Cannot create file"},
+        ErrorCase{"OutputIsAFolder", {"@", "%/taken.gif"}, kExitFailure, "Cannot create file"},
+        ErrorCase{"LastPastTheSequence", {"--last", "3", "@", "%/out.cast"}, kExitFailure,
+                  "frames 1 to 3 asked, but"},
+        ErrorCase{"FirstAfterLast", {"--first", "2", "--last", "1", "@", "%/out.cast"}, kExitUsage,
+                  "--first comes after --last"},
+        ErrorCase{"ZoomOutOfRange", {"--zoom", "5", "@", "%/out.gif"}, kExitUsage, "--zoom wants a whole number"},
+        ErrorCase{"IntervalOutOfRange", {"--interval", "0", "@", "%/out.gif"}, kExitUsage,
+                  "--interval wants a whole number"},
+        ErrorCase{"NoOutput", {"@"}, kExitUsage, "a folder and an output file are wanted"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(ExportRange, FirstAndLastPickTheFrames)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "a"}, {"2.frm", "b"}, {"3.frm", "c"}, {"4.frm", "d"}});
+    const ProcessResult r = Export({"--first", "2", "--last", "3", seq, dir.File("out.cast")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string cast = TempDir::Read(dir.File("out.cast"));
+    EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 3) << cast;
+    EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[H\\u001b[K\\r\\nb\"]"), std::string::npos) << cast;
+    EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[H\\u001b[K\\r\\nc\"]"), std::string::npos) << cast;
+}
+
+// A write that fails half-way (here the file size limit, as a full disk
+// would): one line with the cause, and neither OUTPUT nor a temporary file.
+TEST(ExportWriteFailure, OneLineWithTheCauseAndNoFileLeft)
+{
+    constexpr long kLimit = 16 * 1024;
+    const TempDir dir;
+    Frames frames;
+    for (int i = 1; i <= 40; ++i) {
+        std::string text;
+        for (int line = 0; line < 20; ++line)
+            text += std::to_string(i * line * 7919) + " frame " + std::to_string(i) + " \xB0\xB1\xB2\r\n";
+        frames[std::to_string(i) + ".frm"] = text;
+    }
+    const std::string seq = Sequence(dir, frames);
+    for (const char* name : {"out.cast", "out.html", "out.gif", "out.mp4"}) {
+        SCOPED_TRACE(name);
+        ProcessOptions options;
+        options.err = ErrorOutput::Pipe;
+        options.fileSizeLimit = kLimit;
+        const ProcessResult r = Export({seq, dir.File(name)}, options);
+        EXPECT_EQ(r.status, kExitFailure);
+        EXPECT_EQ(r.err, "glimtrace-cli: " + dir.File(name) + ": Stream write error (File too large)\n");
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"seq"}));
+    }
+}
+
+// The bar on a terminal, and a stop on its first frames: the old file under
+// OUTPUT's name stays as it was, and no temporary file is left.
+TEST(ExportStop, SignalStopsTheExportAndLeavesTheOldFile)
+{
+    const TempDir dir;
+    Frames frames;
+    for (int i = 1; i <= 400; ++i)
+        frames[std::to_string(i) + ".frm"] = std::string(static_cast<std::size_t>(i % 50), '\xB1') + "\r\nline";
+    const std::string seq = Sequence(dir, frames);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        dir.Write("out.webm", "old");
+        ProcessOptions options;
+        options.err = ErrorOutput::Terminal;
+        bool sent = false;
+        options.onError = [&sent, signal](pid_t child, const std::string& err) {
+            if (!sent && err.find("] 2/400 2.frm") != std::string::npos) {
+                ::kill(child, signal);
+                sent = true;
+            }
+        };
+        const ProcessResult r = Export({"--zoom", "4", seq, dir.File("out.webm")}, options);
+        ASSERT_TRUE(sent) << r.err;
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_NE(r.err.find("stopped; " + dir.File("out.webm") + " not written"), std::string::npos) << r.err;
+        EXPECT_EQ(TempDir::Read(dir.File("out.webm")), "old");
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"out.webm", "seq"}));
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The frame walk of an export (unreadable frames keep their place), the
+// canvas it measures, the run's stop between frames, and the pixel canvas.
+#include "export/ExportRun.h"
+#include "export/FrameWalk.h"
+#include "export/PixelWriter.h"
+
+#include "base/Errors.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glimtest::TempDir;
+
+std::vector<std::string> Walk(const TempDir& dir, glim::FrameRange range)
+{
+    glim::FrameWalk walk(dir.Path().string(), range);
+    std::vector<std::string> texts;
+    while (walk.HasNext())
+        texts.push_back(walk.Next());
+    return texts;
+}
+
+TEST(FrameWalk, UnreadableFrameKeepsItsPlaceShowingTheOneBefore)
+{
+    const TempDir dir;
+    dir.Write("1.frm", "A");
+    std::filesystem::create_directory(dir.Path() / "2.frm"); // listed, but no frame file
+    dir.Write("3.frm", "C");
+    EXPECT_EQ(Walk(dir, {1, 4}), (std::vector<std::string>{"\r\nA", "\r\nA", "\r\nC", "\r\nC"}));
+    EXPECT_EQ(Walk(dir, {2, 3}), (std::vector<std::string>{"", "\r\nC"})) << "nothing before the first";
+}
+
+TEST(FrameWalk, RangeTakesFirstToLast)
+{
+    const TempDir dir;
+    for (int i = 1; i <= 5; ++i)
+        dir.Write(std::to_string(i) + ".frm", std::to_string(i));
+    EXPECT_EQ(Walk(dir, {2, 4}), (std::vector<std::string>{"\r\n2", "\r\n3", "\r\n4"}));
+}
+
+TEST(FrameWalk, CanvasIsTheLargestColumnsAndLinesOfTheRange)
+{
+    const TempDir dir;
+    dir.Write("1.frm", "abcdef\r\nx");           // lines "", "abcdef", "x"
+    dir.Write("2.frm", "a\tb\r\n\r\n\r\n\r\n"); // the tab reaches column 8; 5 lines
+    dir.Write("3.frm", std::string(40, 'w'));    // outside the range
+    const glim::CellExtent canvas = glim::FrameWalk::Measure(dir.Path().string(), {1, 2});
+    EXPECT_EQ(canvas.columns, 9);
+    EXPECT_EQ(canvas.rows, 5);
+}
+
+TEST(FrameWalk, EmptyFramesStillMakeOneCell)
+{
+    const TempDir dir;
+    dir.Write("1.frm", "");
+    const glim::CellExtent canvas = glim::FrameWalk::Measure(dir.Path().string(), {1, 1});
+    EXPECT_EQ(canvas.columns, 1);
+    EXPECT_EQ(canvas.rows, 1);
+}
+
+class CountingSink : public glim::IFrameSink {
+public:
+    void AddFrame(std::string_view text) override { frames.emplace_back(text); }
+    void Finish() override { finished = true; }
+    std::vector<std::string> frames;
+    bool finished = false;
+};
+
+TEST(ExportRun, StopsBetweenFramesWithoutFinishing)
+{
+    const TempDir dir;
+    for (int i = 1; i <= 5; ++i)
+        dir.Write(std::to_string(i) + ".frm", std::to_string(i));
+    glim::FrameWalk walk(dir.Path().string(), {1, 5});
+    CountingSink sink;
+    std::vector<std::int32_t> places;
+    const glim::ExportEnd end = glim::RunExport(
+        walk, sink,
+        {.KeepGoing = [&] { return places.size() < 2; },
+         .Starting = [&](std::int32_t place, std::int32_t count) {
+             EXPECT_EQ(count, 5);
+             places.push_back(place);
+         }});
+    EXPECT_EQ(end, glim::ExportEnd::Stopped);
+    EXPECT_EQ(places, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(sink.frames.size(), 2U);
+    EXPECT_FALSE(sink.finished);
+}
+
+TEST(ExportRun, CompleteRunFinishesTheSink)
+{
+    const TempDir dir;
+    dir.Write("1.frm", "x");
+    glim::FrameWalk walk(dir.Path().string(), {1, 1});
+    CountingSink sink;
+    EXPECT_EQ(glim::RunExport(walk, sink, {}), glim::ExportEnd::Complete);
+    EXPECT_TRUE(sink.finished);
+}
+
+TEST(PixelWriter, CanvasIsEightPixelsACellAtTheZoomAndBounded)
+{
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels({200, 80}, 2);
+    EXPECT_EQ(size.width, 3200);
+    EXPECT_EQ(size.height, 1280);
+    // 2^26 pixels at most: 1024 x 1024 cells of 8 x 8 pass, one line more does not.
+    EXPECT_NO_THROW(glim::PixelWriter::CanvasPixels({1024, 1024}, 1));
+    EXPECT_THROW(glim::PixelWriter::CanvasPixels({1024, 1025}, 1), glim::EInvalidOperation);
+    EXPECT_THROW(glim::PixelWriter::CanvasPixels({std::int64_t{1} << 40, std::int64_t{1} << 40}, 4),
+                 glim::EInvalidOperation);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Pictures encoded by VideoEncoder, read back by the ffmpeg command: every
+// picture arrives (the GIF's pixels exactly, the videos' close to them),
+// GIF delays round to hundredths, and a full disk is a write error.
+#include "base/Errors.h"
+#include "base/UniqueFd.h"
+#include "media/VideoEncoder.h"
+#include "support/FfmpegFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+
+namespace {
+
+using glim::media::VideoCodec;
+using glimtest::TempDir;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr int kWidth = 32;
+constexpr int kHeight = 16;
+constexpr int kPictures = 3;
+constexpr unsigned char kGreyWhite = 255;
+
+// Picture n: black blocks of 4 x 4 pixels in a pattern that moves with n.
+std::vector<std::uint32_t> Picture(int n)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<std::size_t>(y * kWidth + x)] = (x / 4 + y / 4 + n) % 3 == 0 ? kBlack : kWhite;
+    return pixels;
+}
+
+std::string Encode(const TempDir& dir, VideoCodec codec, const std::string& name, int intervalMs)
+{
+    const std::string file = dir.File(name);
+    const glim::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    glim::media::VideoEncoder encoder(fd.Get(), {.codec = codec, .width = kWidth, .height = kHeight,
+                                                 .intervalMs = intervalMs, .twoColours = {kWhite, kBlack}});
+    for (int n = 0; n < kPictures; ++n)
+        encoder.AddPicture(Picture(n).data());
+    encoder.Finish();
+    return file;
+}
+
+struct CodecCase {
+    const char* name;
+    VideoCodec codec;
+    const char* file;
+    int tolerance; // grey levels a decoded pixel may be off
+};
+
+void PrintTo(const CodecCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VideoEncoderCodecs : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(VideoEncoderCodecs, EveryPictureComesBack)
+{
+    const TempDir dir;
+    const std::string file = Encode(dir, GetParam().codec, GetParam().file, 40);
+    glimtest::RunFfmpeg({"-i", file, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "gray",
+                         dir.File("out.gray")});
+    const std::string grey = TempDir::Read(dir.File("out.gray"));
+    ASSERT_EQ(grey.size(), static_cast<std::size_t>(kPictures) * kWidth * kHeight);
+    int worst = 0;
+    for (int n = 0; n < kPictures; ++n) {
+        const std::vector<std::uint32_t> picture = Picture(n);
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            const int expected = picture[i] == kWhite ? kGreyWhite : 0;
+            const int got = static_cast<unsigned char>(grey[n * picture.size() + i]);
+            worst = std::max(worst, std::abs(got - expected));
+        }
+    }
+    EXPECT_LE(worst, GetParam().tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, VideoEncoderCodecs,
+                         testing::Values(CodecCase{"GifExactly", VideoCodec::Gif, "out.gif", 0},
+                                         CodecCase{"H264", VideoCodec::H264, "out.mp4", 64},
+                                         CodecCase{"Vp9", VideoCodec::Vp9, "out.webm", 64}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(VideoEncoder, GifDelayIsTheIntervalInHundredthsRoundedAtLeastOne)
+{
+    const std::vector<std::pair<int, int>> cases = {{1, 1}, {4, 1}, {5, 1}, {14, 1}, {15, 2}, {44, 4},
+                                                    {45, 5}, {50, 5}, {1000, 100}};
+    for (const auto& [interval, hundredths] : cases)
+        EXPECT_EQ(glim::media::GifDelayHundredths(interval), hundredths) << interval;
+}
+
+TEST(VideoEncoder, FullDiskIsAWriteErrorWithItsCause)
+{
+    for (const VideoCodec codec : {VideoCodec::Gif, VideoCodec::H264, VideoCodec::Vp9}) {
+        const glim::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(full.IsOpen());
+        try {
+            glim::media::VideoEncoder encoder(full.Get(), {.codec = codec, .width = kWidth, .height = kHeight,
+                                                           .intervalMs = 50, .twoColours = {kWhite, kBlack}});
+            for (int n = 0; n < kPictures; ++n)
+                encoder.AddPicture(Picture(n).data());
+            encoder.Finish();
+            ADD_FAILURE() << "no error for codec " << static_cast<int>(codec);
+        } catch (const glim::EWriteError& error) {
+            EXPECT_EQ(error.ErrorNumber(), ENOSPC);
+        }
+    }
+}
+
+} // namespace
