@@ -1,0 +1,38 @@
+// The bytes that bring a terminal's screen from what it shows to the next
+// image. Changed runs: each row is compared with what is on the screen and
+// only the runs of cells that differ are written, with cursor moves between
+// them; when a whole redraw takes fewer bytes, that is written instead.
+// Either way the screen ends up cell for cell as the image.
+#pragma once
+
+#include "terminal/ScreenImage.h"
+
+#include <string>
+
+namespace glim {
+
+class ScreenWriter {
+public:
+    enum class Mode { ChangedRuns, FullRedraw };
+
+    explicit ScreenWriter(Mode mode = Mode::ChangedRuns) : mode_(mode) {}
+
+    // The bytes to write; empty when the screen already shows image. The
+    // writer takes it that they reach the screen.
+    const std::string& Update(const ScreenImage& image);
+
+    // The screen's content is unknown (another program drew on it, or it
+    // was resized): the next update redraws all of it.
+    void Forget() noexcept { known_ = false; }
+
+    // A whole redraw of image, whatever the screen showed before.
+    static std::string FullRedraw(const ScreenImage& image);
+
+private:
+    Mode mode_;
+    bool known_ = false;
+    ScreenImage shown_;
+    std::string out_;
+};
+
+} // namespace glim
