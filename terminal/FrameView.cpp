@@ -14,13 +14,17 @@ void FrameView::ExpandLines(std::string_view text)
         lines_.resize(lines.size());
     lineCount_ = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::u16string& cells = lines_[i];
+        std::string& cells = lines_[i];
+        if (lines[i].find(kTab) == std::string_view::npos) {
+            cells.assign(lines[i]);
+            continue;
+        }
         cells.clear();
-        for (const char byte : lines[i]) {
-            if (byte == kTab)
+        for (const char c : lines[i]) {
+            if (c == kTab)
                 cells.append(kTabCells - cells.size() % kTabCells, kBlank);
             else
-                cells.push_back(Cp437Glyph(static_cast<unsigned char>(byte)));
+                cells += c;
         }
     }
 }
@@ -54,13 +58,8 @@ void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows)
     const int frameRows = static_cast<int>(lineCount_);
     across_.shown = Place(across_, frameColumns, viewColumns_);
     down_.shown = Place(down_, frameRows, viewRows_);
-    for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row) {
-        const std::u16string& cells = lines_[static_cast<std::size_t>(row + down_.shown)];
-        const int columns = static_cast<int>(cells.size());
-        for (int column = std::max(0, -across_.shown); column < viewColumns_ && column + across_.shown < columns;
-             ++column)
-            image.Put(row, column, cells[static_cast<std::size_t>(column + across_.shown)]);
-    }
+    for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row)
+        image.Put(row, -across_.shown, lines_[static_cast<std::size_t>(row + down_.shown)]);
     visible_ = {std::max(0, across_.shown), std::min(frameColumns, viewColumns_), frameColumns,
                 std::max(0, down_.shown),   std::min(frameRows, viewRows_),       frameRows};
 }

@@ -27,8 +27,8 @@ struct VisiblePart {
 
 class FrameView {
 public:
-    // Draws frame text as code page 437 glyphs, tabs expanded, into the top
-    // viewRows rows of image, which the caller has cleared.
+    // Draws frame text, tabs expanded, into the top viewRows rows of image,
+    // which the caller has cleared.
     void Draw(std::string_view text, ScreenImage& image, int viewRows);
 
     // Moves the window over the frame drawn last by the given cells, as far
@@ -53,7 +53,7 @@ private:
 
     Axis across_;
     Axis down_;
-    std::vector<std::u16string> lines_;
+    std::vector<std::string> lines_; // code page 437 characters, tabs expanded
     std::size_t lineCount_ = 0;
     int viewColumns_ = 0;
     int viewRows_ = 0;

@@ -47,10 +47,9 @@ std::string StatusText(const PlayerStatus& status)
 
 void DrawStatusLine(ScreenImage& image, const PlayerStatus& status)
 {
-    const int row = image.Rows() - 1;
-    for (int column = 0; column < image.Columns(); ++column)
-        image.Put(row, column, kBlank);
-    image.PutText(row, 0, StatusText(status));
+    std::string line = StatusText(status);
+    line.resize(static_cast<std::size_t>(image.Columns()), kBlank);
+    image.Put(image.Rows() - 1, 0, line);
 }
 
 void DrawKeyHelp(ScreenImage& image)
@@ -64,14 +63,14 @@ void DrawKeyHelp(ScreenImage& image)
     const int left = std::max(0, (image.Columns() - width) / 2);
     const int top = std::max(0, (image.Rows() - height) / 2);
     const std::string edge = kCorner + std::string(static_cast<std::size_t>(inner), kEdge) + kCorner;
-    image.PutText(top, left, edge);
-    image.PutText(top, left + kBorder + kPadding, kTitle);
+    image.Put(top, left, edge);
+    image.Put(top, left + kBorder + kPadding, kTitle);
     for (std::size_t i = 0; i < kKeyLines.size(); ++i) {
         std::string line(static_cast<std::size_t>(inner), ' ');
         line.replace(kPadding, kKeyLines[i].size(), kKeyLines[i]);
-        image.PutText(top + kBorder + static_cast<int>(i), left, kSide + line + kSide);
+        image.Put(top + kBorder + static_cast<int>(i), left, kSide + line + kSide);
     }
-    image.PutText(top + height - kBorder, left, edge);
+    image.Put(top + height - kBorder, left, edge);
 }
 
 } // namespace glim

@@ -1,6 +1,8 @@
-// What a terminal screen shows, cell by cell: rows x columns of glyphs,
-// each one column wide. Only printable glyphs get in, so drawing an image
-// can never steer the terminal.
+// What a terminal screen shows, cell by cell: rows x columns of code page
+// 437 characters, each one byte here and one column wide on the screen,
+// where the writer shows it as its glyph in UTF-8. Every byte has a
+// printable glyph (the control bytes show as the small pictures the font
+// had), so no content of an image can steer the terminal.
 #pragma once
 
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace glim {
 
-inline constexpr char16_t kBlank = u' ';
+inline constexpr char kBlank = ' ';
 
 class ScreenImage {
 public:
@@ -24,15 +26,14 @@ public:
     }
 
     void Clear();
-    // A cell outside the screen is left alone; a control character shows as '?'.
-    void Put(int row, int column, char16_t glyph);
-    // Text of printable ASCII from column on, cut at the right edge.
-    void PutText(int row, int column, std::string_view text);
+    // Characters from column on, cut at the right edge; nothing outside
+    // the screen. NUL and the tab show as blanks.
+    void Put(int row, int column, std::string_view characters);
 
-    char16_t At(int row, int column) const { return cells_[Index(row, column)]; }
-    std::u16string_view Row(int row) const
+    char At(int row, int column) const { return cells_[Index(row, column)]; }
+    std::string_view Row(int row) const
     {
-        return std::u16string_view(cells_).substr(Index(row, 0), static_cast<std::size_t>(columns_));
+        return std::string_view(cells_).substr(Index(row, 0), static_cast<std::size_t>(columns_));
     }
 
     bool operator==(const ScreenImage& other) const = default;
@@ -45,7 +46,7 @@ private:
 
     int rows_ = 0;
     int columns_ = 0;
-    std::u16string cells_;
+    std::string cells_;
 };
 
 } // namespace glim

@@ -2,7 +2,9 @@
 
 #include "display/Cp437.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace glim {
@@ -20,14 +22,36 @@ constexpr std::string_view kCsi = "\x1b[";
 constexpr char kSeparator = ';';
 constexpr char kCursorPosition = 'H';
 constexpr char kCursorForward = 'C';
-constexpr char16_t kLastOneByte = 0x7F;
-constexpr char16_t kLastTwoByte = 0x7FF;
+constexpr std::size_t kLongestGlyph = 3; // bytes of UTF-8 for a glyph of the table
+constexpr std::size_t kCharacters = 256;
 constexpr int kDecimal = 10;
 constexpr int kMaxDigits = std::numeric_limits<int>::digits10 + 1;
 
-std::size_t Utf8Length(char16_t glyph)
+// Each character's glyph in UTF-8, padded so that a fixed number of bytes
+// can be copied, and its length. Built once, before any update.
+struct GlyphTable {
+    std::array<std::array<char, kLongestGlyph + 1>, kCharacters> bytes{};
+    std::array<unsigned char, kCharacters> length{};
+};
+
+GlyphTable BuildGlyphTable()
 {
-    return glyph <= kLastOneByte ? 1 : glyph <= kLastTwoByte ? 2 : 3;
+    GlyphTable table;
+    for (std::size_t c = 0; c < kCharacters; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::string utf8;
+        AppendUtf8(utf8, byte == static_cast<unsigned char>(kTab) ? u' ' : Cp437Glyph(byte));
+        utf8.copy(table.bytes[c].data(), kLongestGlyph);
+        table.length[c] = static_cast<unsigned char>(utf8.size());
+    }
+    return table;
+}
+
+const GlyphTable kGlyphs = BuildGlyphTable();
+
+std::size_t Utf8Length(char c)
+{
+    return kGlyphs.length[static_cast<unsigned char>(c)];
 }
 
 std::size_t Digits(int value)
@@ -38,25 +62,34 @@ std::size_t Digits(int value)
     return digits;
 }
 
-// Counts the bytes an update would take, and gives up past a budget.
+// Counts the bytes of an update: exactly, or with a byte for every glyph,
+// which no more bytes than the update takes.
+template <bool exact>
 class ByteCounter {
 public:
-    explicit ByteCounter(std::size_t budget = std::numeric_limits<std::size_t>::max()) : budget_(budget) {}
     void Text(std::string_view text) { bytes_ += text.size(); }
-    void Char(char) { ++bytes_; }
-    void Number(int value) { bytes_ += Digits(value); }
-    void Glyph(char16_t glyph) { bytes_ += Utf8Length(glyph); }
-    bool OverBudget() const { return bytes_ > budget_; }
+    void Glyphs(std::string_view characters)
+    {
+        if constexpr (!exact) {
+            bytes_ += characters.size();
+        } else {
+            for (const char c : characters)
+                bytes_ += Utf8Length(c);
+        }
+    }
     std::size_t Bytes() const { return bytes_; }
 
 private:
-    std::size_t budget_;
     std::size_t bytes_ = 0;
 };
 
+// Appends the bytes, and tells when they passed a budget.
 class ByteAppender {
 public:
-    explicit ByteAppender(std::string& out) : out_(out) {}
+    explicit ByteAppender(std::string& out, std::size_t budget = std::numeric_limits<std::size_t>::max())
+        : out_(out), budget_(budget)
+    {
+    }
     void Text(std::string_view text) { out_ += text; }
     void Char(char c) { out_ += c; }
     void Number(int value)
@@ -65,11 +98,25 @@ public:
         const auto result = std::to_chars(digits, digits + kMaxDigits, value);
         out_.append(digits, result.ptr);
     }
-    void Glyph(char16_t glyph) { AppendUtf8(out_, glyph); }
-    static bool OverBudget() { return false; }
+    // Room for the longest encodings first, then the bytes in place: this
+    // is where a tick's time goes.
+    void Glyphs(std::string_view characters)
+    {
+        const std::size_t at = out_.size();
+        out_.resize(at + characters.size() * kLongestGlyph + 1);
+        char* p = out_.data() + at;
+        for (const char c : characters) {
+            const auto byte = static_cast<unsigned char>(c);
+            std::memcpy(p, kGlyphs.bytes[byte].data(), kLongestGlyph + 1);
+            p += kGlyphs.length[byte];
+        }
+        out_.resize(static_cast<std::size_t>(p - out_.data()));
+    }
+    bool OverBudget() const { return out_.size() > budget_; }
 
 private:
     std::string& out_;
+    std::size_t budget_;
 };
 
 // Where the cursor stands; column == the screen's width means it waits at
@@ -118,7 +165,7 @@ void MoveTo(Sink& out, Cursor& cursor, int row, int column)
 }
 
 // Cells from here to the end of the row are blank.
-int ContentEnd(std::u16string_view row)
+int ContentEnd(std::string_view row)
 {
     int end = static_cast<int>(row.size());
     while (end > 0 && row[static_cast<std::size_t>(end - 1)] == kBlank)
@@ -126,44 +173,48 @@ int ContentEnd(std::u16string_view row)
     return end;
 }
 
-// The end of the run of changes that starts at from: equal cells between
-// two changes join the run when writing them again costs no more than a
-// cursor move over them.
-int RunEnd(std::u16string_view was, std::u16string_view now, int from, int limit)
+// Writing equal cells again costs no more than moving the cursor over them.
+bool CheaperToWrite(std::string_view now, int from, int to)
 {
-    int end = from;
-    for (;;) {
-        while (end < limit && was[static_cast<std::size_t>(end)] != now[static_cast<std::size_t>(end)])
-            ++end;
-        int gapEnd = end;
-        std::size_t gapBytes = 0;
-        while (gapEnd < limit && was[static_cast<std::size_t>(gapEnd)] == now[static_cast<std::size_t>(gapEnd)]) {
-            gapBytes += Utf8Length(now[static_cast<std::size_t>(gapEnd)]);
-            ++gapEnd;
-            // Each further cell adds at least the byte a longer move would.
-            if (gapBytes > ForwardBytes(gapEnd - end))
-                return end;
-        }
-        if (gapEnd >= limit)
-            return end; // no change follows
+    const std::size_t move = ForwardBytes(to - from);
+    std::size_t bytes = 0;
+    for (int column = from; column < to; ++column) {
+        bytes += Utf8Length(now[static_cast<std::size_t>(column)]);
+        if (bytes > move)
+            return false;
+    }
+    return true;
+}
+
+// The end of the run of changes that starts at from: equal cells between
+// two changes join the run when writing them is cheaper than moving over.
+// A single equal cell always is (three bytes at most, a move takes four),
+// so only gaps of two or more are looked at.
+int RunEnd(std::string_view now, const EqualCells& equal, int from, int limit)
+{
+    for (int end = from;;) {
+        const int gapStart = equal.NextEqualPair(end);
+        if (gapStart >= limit)
+            return equal.LastDiffering(limit) + 1;
+        const int gapEnd = equal.NextDiffering(gapStart);
+        if (gapEnd >= limit || !CheaperToWrite(now, gapStart, gapEnd))
+            return gapStart;
         end = gapEnd;
     }
 }
 
 template <class Sink>
-void WriteRowChanges(Sink& out, Cursor& cursor, int row, std::u16string_view was, std::u16string_view now)
+void WriteRowChanges(Sink& out, Cursor& cursor, int row, std::string_view was, std::string_view now,
+                     EqualCells& equal)
 {
     const int nowEnd = ContentEnd(now);
     const int wasEnd = ContentEnd(was);
-    for (int column = 0;;) {
-        while (column < nowEnd && was[static_cast<std::size_t>(column)] == now[static_cast<std::size_t>(column)])
-            ++column;
-        if (column >= nowEnd)
-            break;
-        const int end = RunEnd(was, now, column, nowEnd);
+    const auto shown = static_cast<std::size_t>(nowEnd);
+    equal.Compare(was.substr(0, shown), now.substr(0, shown));
+    for (int column = equal.NextDiffering(0); column < nowEnd; column = equal.NextDiffering(cursor.column)) {
+        const int end = RunEnd(now, equal, column, nowEnd);
         MoveTo(out, cursor, row, column);
-        for (; column < end; ++column)
-            out.Glyph(now[static_cast<std::size_t>(column)]);
+        out.Glyphs(now.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(end - column)));
         cursor.column = end;
     }
     if (wasEnd > nowEnd) {
@@ -173,12 +224,12 @@ void WriteRowChanges(Sink& out, Cursor& cursor, int row, std::u16string_view was
 }
 
 template <class Sink>
-void WriteChanges(Sink& out, const ScreenImage& was, const ScreenImage& now)
+void WriteChanges(Sink& out, const ScreenImage& was, const ScreenImage& now, EqualCells& equal)
 {
     Cursor cursor;
     for (int row = 0; row < now.Rows() && !out.OverBudget(); ++row) {
         if (was.Row(row) != now.Row(row))
-            WriteRowChanges(out, cursor, row, was.Row(row), now.Row(row));
+            WriteRowChanges(out, cursor, row, was.Row(row), now.Row(row), equal);
     }
 }
 
@@ -195,10 +246,9 @@ void WriteFull(Sink& out, const ScreenImage& image)
     for (int row = 0; row <= last; ++row) {
         if (row > 0)
             out.Text(kNewLine);
-        const std::u16string_view cells = image.Row(row);
+        const std::string_view cells = image.Row(row);
         lastEnd = ContentEnd(cells);
-        for (int column = 0; column < lastEnd; ++column)
-            out.Glyph(cells[static_cast<std::size_t>(column)]);
+        out.Glyphs(cells.substr(0, static_cast<std::size_t>(lastEnd)));
         if (lastEnd < image.Columns() && row < last)
             out.Text(kEraseLineEnd);
     }
@@ -218,22 +268,34 @@ const std::string& ScreenWriter::Update(const ScreenImage& image)
 {
     out_.clear();
     const bool comparable = known_ && mode_ == Mode::ChangedRuns && shown_.SameSize(image);
-    if (comparable && shown_ == image)
-        return out_;
     bool full = !comparable;
     if (comparable) {
-        ByteCounter whole;
-        WriteFull(whole, image);
-        ByteCounter changes(whole.Bytes());
-        WriteChanges(changes, shown_, image);
-        full = changes.OverBudget();
+        // The changes, given up once they are sure to pass a whole redraw;
+        // a whole redraw's exact size is counted only when the changes
+        // take more than its least.
+        ByteCounter<false> least;
+        WriteFull(least, image);
+        ByteAppender out(out_, kBeginUpdate.size() + least.Bytes() * kLongestGlyph);
+        out.Text(kBeginUpdate);
+        WriteChanges(out, shown_, image, equal_);
+        const std::size_t changes = out_.size() - kBeginUpdate.size();
+        if (changes == 0) {
+            out_.clear(); // the screen shows the image already
+            return out_;
+        }
+        if (changes > least.Bytes()) {
+            ByteCounter<true> whole;
+            WriteFull(whole, image);
+            full = changes > whole.Bytes();
+        }
+        if (full)
+            out_.clear();
     }
     ByteAppender out(out_);
-    out.Text(kBeginUpdate);
-    if (full)
+    if (full) {
+        out.Text(kBeginUpdate);
         WriteFull(out, image);
-    else
-        WriteChanges(out, shown_, image);
+    }
     out.Text(kEndUpdate);
     shown_ = image;
     known_ = true;

@@ -5,6 +5,7 @@
 // Either way the screen ends up cell for cell as the image.
 #pragma once
 
+#include "terminal/EqualCells.h"
 #include "terminal/ScreenImage.h"
 
 #include <string>
@@ -32,6 +33,7 @@ private:
     Mode mode_;
     bool known_ = false;
     ScreenImage shown_;
+    EqualCells equal_;
     std::string out_;
 };
 

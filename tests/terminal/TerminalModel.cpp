@@ -1,20 +1,44 @@
 #include "TerminalModel.h"
 
+#include "display/Cp437.h"
+
 #include <algorithm>
+#include <map>
 
 namespace glimtest {
+
+namespace {
+
+// The character of code page 437 a glyph on the screen stands for.
+char CharacterOf(char16_t glyph, std::vector<std::string>& errors)
+{
+    static const std::map<char16_t, char> characters = [] {
+        std::map<char16_t, char> byGlyph;
+        for (int c = 255; c >= 0; --c) // the blank keeps ' ', not NUL
+            byGlyph[glim::Cp437Glyph(static_cast<unsigned char>(c))] = static_cast<char>(c);
+        return byGlyph;
+    }();
+    const auto found = characters.find(glyph);
+    if (found == characters.end()) {
+        errors.push_back("a glyph of no character: " + std::to_string(glyph));
+        return '?';
+    }
+    return found->second;
+}
+
+} // namespace
 
 TerminalModel::TerminalModel(int rows, int columns, char16_t fill)
     : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows), std::u16string(static_cast<std::size_t>(columns), fill))
 {
 }
 
-glim::ScreenImage TerminalModel::Screen() const
+glim::ScreenImage TerminalModel::Screen()
 {
     glim::ScreenImage image(rows_, columns_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c)
-            image.Put(r, c, cells_[r][c]);
+            image.Put(r, c, std::string(1, CharacterOf(cells_[r][c], errors_)));
     return image;
 }
 

@@ -19,8 +19,9 @@ public:
 
     void Feed(std::string_view bytes);
 
-    // The screen as an image of the same size.
-    glim::ScreenImage Screen() const;
+    // The screen as an image of the same size: each glyph as the character
+    // of code page 437 it stands for.
+    glim::ScreenImage Screen();
     const std::vector<std::string>& Errors() const { return errors_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "TerminalModel.h"
 
 #include "display/Cp437.h"
+#include "terminal/EqualCells.h"
 #include "terminal/ScreenWriter.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,19 @@ using glimtest::TerminalModel;
 // The synchronized-update brackets around every non-empty update.
 constexpr std::size_t kUpdateBrackets = 16;
 
-ScreenImage Image(int rows, int columns, const std::vector<std::u16string>& lines)
+ScreenImage Image(int rows, int columns, const std::vector<std::string>& lines)
 {
     ScreenImage image(rows, columns);
     for (std::size_t r = 0; r < lines.size(); ++r)
-        for (std::size_t c = 0; c < lines[r].size(); ++c)
-            image.Put(static_cast<int>(r), static_cast<int>(c), lines[r][c]);
+        image.Put(static_cast<int>(r), 0, lines[r]);
     return image;
 }
 
 std::string Show(const ScreenImage& image)
 {
     std::string text;
-    for (int r = 0; r < image.Rows(); ++r) {
-        for (const char16_t g : image.Row(r))
-            glim::AppendUtf8(text, g);
-        text += "|\n";
-    }
+    for (int r = 0; r < image.Rows(); ++r)
+        text += glim::Cp437LineToUtf8(image.Row(r)) + "|\n";
     return text;
 }
 
@@ -70,8 +67,8 @@ struct EdgeCase {
     const char* name;
     int rows;
     int columns;
-    std::vector<std::u16string> before;
-    std::vector<std::u16string> after;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os)
@@ -90,22 +87,23 @@ TEST_P(ScreenWriterEdge, LeavesTheScreenAsAFullRedraw)
 INSTANTIATE_TEST_SUITE_P(
     Terminal, ScreenWriterEdge,
     testing::Values(
-        EdgeCase{"LineShrinks", 3, 10, {u"abcdefgh", u"xyz"}, {u"abc", u"xyz"}},
-        EdgeCase{"LineGrows", 3, 10, {u"abc", u"xyz"}, {u"abcdefghij", u"xyz"}},
-        EdgeCase{"LineEmptied", 3, 10, {u"abc", u"xyz", u"123"}, {u"", u"xyz"}},
-        EdgeCase{"FrameShorterThanTheScreen", 4, 6, {u"aaaaaa", u"bbbbbb", u"cccccc", u"dddddd"}, {u"", u"  ab"}},
-        EdgeCase{"LastColumnOnly", 2, 5, {u"abcde", u"fghij"}, {u"abcdX", u"fghiY"}},
-        EdgeCase{"LastColumnThenStartOfNextRow", 3, 5, {u"abcde", u"fghij"}, {u"abcdX", u"Yghij", u"Z"}},
-        EdgeCase{"FullLastRowErasedAbove", 3, 4, {u"abcd", u"efgh", u"ijkl"}, {u"", u"", u"IJKL"}},
-        EdgeCase{"FullRowThenBlankRows", 4, 4, {u"", u"", u"", u"wxyz"}, {u"abcd"}},
-        EdgeCase{"PanByOneColumn", 3, 8, {u"0123456", u"abcdefg"}, {u"123456", u"bcdefg"}},
-        EdgeCase{"ChangesJoinedOverAnEqualCell", 1, 8, {u"a.b.c"}, {u"A.B.C"}},
-        EdgeCase{"ChangesFarApart", 1, 40, {u"a                                     b"},
-                 {u"A                                     B"}},
-        EdgeCase{"MultiByteGlyphs", 2, 6, {u"\u2591\u2592\u2593", u"\u00e9"}, {u"\u2591\u2588\u2593\u2502", u" \u00e9"}},
-        EdgeCase{"BlankToContentAndBack", 2, 3, {}, {u"  x", u"x"}},
-        EdgeCase{"EverythingBlanked", 2, 3, {u"abc", u"def"}, {}},
-        EdgeCase{"Unchanged", 2, 3, {u"abc"}, {u"abc"}}),
+        EdgeCase{"LineShrinks", 3, 10, {"abcdefgh", "xyz"}, {"abc", "xyz"}},
+        EdgeCase{"LineGrows", 3, 10, {"abc", "xyz"}, {"abcdefghij", "xyz"}},
+        EdgeCase{"LineEmptied", 3, 10, {"abc", "xyz", "123"}, {"", "xyz"}},
+        EdgeCase{"FrameShorterThanTheScreen", 4, 6, {"aaaaaa", "bbbbbb", "cccccc", "dddddd"}, {"", "  ab"}},
+        EdgeCase{"LastColumnOnly", 2, 5, {"abcde", "fghij"}, {"abcdX", "fghiY"}},
+        EdgeCase{"LastColumnThenStartOfNextRow", 3, 5, {"abcde", "fghij"}, {"abcdX", "Yghij", "Z"}},
+        EdgeCase{"FullLastRowErasedAbove", 3, 4, {"abcd", "efgh", "ijkl"}, {"", "", "IJKL"}},
+        EdgeCase{"FullRowThenBlankRows", 4, 4, {"", "", "", "wxyz"}, {"abcd"}},
+        EdgeCase{"PanByOneColumn", 3, 8, {"0123456", "abcdefg"}, {"123456", "bcdefg"}},
+        EdgeCase{"ChangesJoinedOverAnEqualCell", 1, 8, {"a.b.c"}, {"A.B.C"}},
+        EdgeCase{"ChangesFarApart", 1, 40, {"a                                     b"},
+                 {"A                                     B"}},
+        EdgeCase{"GlyphsOfTwoAndThreeBytes", 2, 6, {"\xB0\xB1\xB2", "\x82"}, {"\xB0\xDB\xB2\xB3", " \x82"}},
+        EdgeCase{"BlankToContentAndBack", 2, 3, {}, {"  x", "x"}},
+        EdgeCase{"EverythingBlanked", 2, 3, {"abc", "def"}, {}},
+        EdgeCase{"ControlCharactersAsTheirPictures", 1, 6, {"ab"}, {"\x1b[2J\x07"}},
+        EdgeCase{"Unchanged", 2, 3, {"abc"}, {"abc"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // Random screens of a few glyphs, some of them several bytes of UTF-8, with
@@ -135,7 +133,7 @@ public:
             const int length = Below(image.Columns() - from + 1);
             const bool blank = Below(4) == 0;
             for (int c = from; c < from + length; ++c)
-                image.Put(row, c, blank ? u' ' : Glyph());
+                image.Put(row, c, blank ? " " : Glyph());
         }
         return image;
     }
@@ -143,10 +141,11 @@ public:
     int Below(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
 private:
-    char16_t Glyph()
+    std::string Glyph()
     {
-        static constexpr char16_t kGlyphs[] = {u' ', u' ', u'#', u'.', u'W', u'\u2591', u'\u00e9', u'\u2588'};
-        return kGlyphs[Below(std::size(kGlyphs))];
+        // Blanks, one-byte glyphs, and glyphs of two and three bytes of UTF-8.
+        static constexpr const char* kCharacters[] = {" ", " ", "#", ".", "W", "\xB0", "\x82", "\xDB", "\x1b"};
+        return kCharacters[Below(std::size(kCharacters))];
     }
 
     std::mt19937 random_;
@@ -178,12 +177,51 @@ TEST(ScreenWriter, FullRedrawDrawsOverAnyScreen)
     }
 }
 
+// The word-at-a-time comparison against the plain one, cell by cell, for
+// rows of every length around the word and bit-word sizes, more or less
+// alike, with bytes of all values (high bits set included).
+TEST(EqualCells, ScansMatchACellByCellScan)
+{
+    std::mt19937 random(64);
+    glim::EqualCells equal;
+    for (int length = 0; length <= 140; ++length) {
+        for (const int alike : {0, 50, 90}) {
+            std::string was(static_cast<std::size_t>(length), ' ');
+            std::string now = was;
+            for (int c = 0; c < length; ++c) {
+                was[c] = static_cast<char>(random() % 256);
+                now[c] = static_cast<int>(random() % 100) < alike ? was[c] : static_cast<char>(was[c] ^ (1 << (random() % 8)));
+            }
+            equal.Compare(was, now);
+            for (int from = 0; from <= length; ++from) {
+                int nextEqual = from;
+                while (nextEqual < length && was[nextEqual] != now[nextEqual])
+                    ++nextEqual;
+                int nextDiffering = from;
+                while (nextDiffering < length && was[nextDiffering] == now[nextDiffering])
+                    ++nextDiffering;
+                int nextPair = from;
+                while (nextPair < length && !(was[nextPair] == now[nextPair] && nextPair + 1 < length &&
+                                              was[nextPair + 1] == now[nextPair + 1]))
+                    ++nextPair;
+                int lastDiffering = from - 1;
+                while (lastDiffering >= 0 && was[lastDiffering] == now[lastDiffering])
+                    --lastDiffering;
+                ASSERT_EQ(equal.NextEqual(from), nextEqual) << "length " << length << " from " << from;
+                ASSERT_EQ(equal.NextEqualPair(from), nextPair) << "length " << length << " from " << from;
+                ASSERT_EQ(equal.LastDiffering(from), lastDiffering) << "length " << length << " before " << from;
+                ASSERT_EQ(equal.NextDiffering(from), nextDiffering) << "length " << length << " from " << from;
+            }
+        }
+    }
+}
+
 TEST(ScreenWriter, OneChangedCellCostsAFewBytes)
 {
     RandomScreens random(7);
     const ScreenImage before = random.Fresh(60, 200);
     ScreenImage after = before;
-    after.Put(30, 100, after.At(30, 100) == u'#' ? u'.' : u'#');
+    after.Put(30, 100, after.At(30, 100) == '#' ? "." : "#");
     ScreenWriter writer;
     writer.Update(before);
     const std::string update = writer.Update(after);
@@ -192,8 +230,8 @@ TEST(ScreenWriter, OneChangedCellCostsAFewBytes)
 
 TEST(ScreenWriter, AFrameUnlikeTheScreenFallsBackToAFullRedraw)
 {
-    const ScreenImage before = Image(2, 8, {u"abcdefgh", u"abcdefgh"});
-    const ScreenImage after = Image(2, 8, {u"ABCDEFGH", u"ABCDEFGH"});
+    const ScreenImage before = Image(2, 8, {"abcdefgh", "abcdefgh"});
+    const ScreenImage after = Image(2, 8, {"ABCDEFGH", "ABCDEFGH"});
     ScreenWriter writer;
     writer.Update(before);
     EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + ScreenWriter::FullRedraw(after) + "\x1b[?2026l");
@@ -201,33 +239,37 @@ TEST(ScreenWriter, AFrameUnlikeTheScreenFallsBackToAFullRedraw)
 
 TEST(ScreenWriter, RedrawsAllWhenTheScreenIsUnknownOrResized)
 {
-    const ScreenImage image = Image(2, 4, {u"ab"});
+    const ScreenImage image = Image(2, 4, {"ab"});
     const std::string whole = "\x1b[?2026h" + ScreenWriter::FullRedraw(image) + "\x1b[?2026l";
     ScreenWriter writer;
     EXPECT_EQ(writer.Update(image), whole) << "first update";
     EXPECT_EQ(writer.Update(image), "") << "nothing changed";
     writer.Forget();
     EXPECT_EQ(writer.Update(image), whole) << "after Forget";
-    const ScreenImage wider = Image(2, 5, {u"ab"});
+    const ScreenImage wider = Image(2, 5, {"ab"});
     EXPECT_EQ(writer.Update(wider), "\x1b[?2026h" + ScreenWriter::FullRedraw(wider) + "\x1b[?2026l");
 }
 
 TEST(ScreenWriter, FullRedrawModeWritesEveryFrameWhole)
 {
-    const ScreenImage image = Image(2, 4, {u"ab"});
+    const ScreenImage image = Image(2, 4, {"ab"});
     ScreenWriter writer(ScreenWriter::Mode::FullRedraw);
     writer.Update(image);
     EXPECT_EQ(writer.Update(image), "\x1b[?2026h" + ScreenWriter::FullRedraw(image) + "\x1b[?2026l");
 }
 
-TEST(ScreenImage, ControlCharactersNeverGetIn)
+TEST(ScreenWriter, ControlCharactersReachTheTerminalAsPicturesOnly)
 {
-    ScreenImage image(1, 4);
-    image.Put(0, 0, u'\x1b');
-    image.Put(0, 1, u'\x9b'); // the one-character CSI
-    image.Put(0, 2, u'\x7f');
-    image.PutText(0, 3, "\a");
-    EXPECT_EQ(image.Row(0), u"????");
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all += static_cast<char>(c);
+    ScreenImage image(1, 256);
+    image.Put(0, 0, all);
+    const std::string update = ScreenWriter().Update(image);
+    const std::string glyphs = update.substr(update.find("\x1b[H") + 3, update.rfind("\x1b[?2026l") - update.find("\x1b[H") - 3);
+    for (const char byte : glyphs)
+        EXPECT_FALSE((byte >= 0 && byte < 0x20) || byte == 0x7f) << "control byte " << int(byte);
+    EXPECT_EQ(glyphs, glim::Cp437LineToUtf8(image.Row(0))) << "the glyphs the window draws";
 }
 
 // Each cell is one column, the cursor arithmetic of the writer rests on it:

@@ -35,10 +35,7 @@ std::string Frame(int rows, int columns)
 
 std::string Row(const ScreenImage& image, int row)
 {
-    std::string text;
-    for (const char16_t g : image.Row(row))
-        text += static_cast<char>(g);
-    return text;
+    return std::string(image.Row(row));
 }
 
 // --- the window over the frame ------------------------------------------------
@@ -94,7 +91,7 @@ TEST(FrameView, TabsExpandToStopsOfEight)
     glim::FrameView view;
     view.Draw("a\tb\xB0", image, 1);
     EXPECT_EQ(view.Visible().frameColumns, 10);
-    EXPECT_EQ(image.Row(0), u" a       b\u2591 ");
+    EXPECT_EQ(Row(image, 0), " a       b\xB0 ");
 }
 
 TEST(PlayerScreen, StatusLineNamesFrameIntervalStateAndVisiblePart)
