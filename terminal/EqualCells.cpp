@@ -9,8 +9,6 @@
 namespace glim {
 namespace {
 
-constexpr int kWordBits = 64;
-
 #if defined(__SSE2__)
 // Sixteen cells at a time, one bit each: set where a and b hold the same byte.
 constexpr int kBlockCells = 16;
@@ -30,51 +28,49 @@ uint64_t EqualBlock(const char* a, const char* b)
 }
 #endif
 
-static_assert(kWordBits % kBlockCells == 0, "a block never straddles two words");
 
 } // namespace
 
-void EqualCells::Compare(std::string_view was, std::string_view now)
+void EqualCells::Compare(const ScreenImage& was, const ScreenImage& now)
 {
-    length_ = static_cast<int>(now.size());
-    const auto words = static_cast<std::size_t>((length_ + kWordBits - 1) / kWordBits);
-    equal_.assign(words, 0);
-    int c = 0;
-    for (; c + kBlockCells <= length_; c += kBlockCells)
-        equal_[static_cast<std::size_t>(c / kWordBits)] |= EqualBlock(was.data() + c, now.data() + c) << (c % kWordBits);
-    for (; c < length_; ++c) {
-        if (was[static_cast<std::size_t>(c)] == now[static_cast<std::size_t>(c)])
-            equal_[static_cast<std::size_t>(c / kWordBits)] |= uint64_t{1} << (c % kWordBits);
-    }
-    pairs_.resize(words);
-    for (std::size_t w = 0; w < words; ++w) {
-        const uint64_t nextFirst = w + 1 < words ? equal_[w + 1] << (kWordBits - 1) : 0;
-        pairs_[w] = equal_[w] & ((equal_[w] >> 1) | nextFirst);
+    static_assert(kWordBits % kBlockCells == 0, "a block never straddles two words");
+    columns_ = now.Columns();
+    words_ = static_cast<std::size_t>((columns_ + kWordBits - 1) / kWordBits);
+    equal_.assign(words_ * static_cast<std::size_t>(now.Rows()), 0);
+    pairs_.resize(equal_.size());
+    for (int row = 0; row < now.Rows(); ++row) {
+        const char* a = was.Row(row).data();
+        const char* b = now.Row(row).data();
+        uint64_t* bits = equal_.data() + static_cast<std::size_t>(row) * words_;
+        int c = 0;
+        for (; c + kBlockCells <= columns_; c += kBlockCells)
+            bits[c / kWordBits] |= EqualBlock(a + c, b + c) << (c % kWordBits);
+        for (; c < columns_; ++c) {
+            if (a[c] == b[c])
+                bits[c / kWordBits] |= uint64_t{1} << (c % kWordBits);
+        }
+        uint64_t* pairs = pairs_.data() + static_cast<std::size_t>(row) * words_;
+        for (std::size_t w = 0; w < words_; ++w) {
+            const uint64_t nextFirst = w + 1 < words_ ? bits[w + 1] << (kWordBits - 1) : 0;
+            pairs[w] = bits[w] & ((bits[w] >> 1) | nextFirst);
+        }
     }
 }
 
-int EqualCells::Next(const std::vector<uint64_t>& bits, int from, bool cleared) const
+std::size_t EqualCells::EqualPairs() const
 {
-    if (from >= length_)
-        return length_;
-    const auto start = static_cast<unsigned>(from);
-    const uint64_t flip = cleared ? ~uint64_t{0} : 0;
-    const std::size_t words = bits.size();
-    std::size_t word = start / kWordBits;
-    uint64_t found = (bits[word] ^ flip) & (~uint64_t{0} << (start % kWordBits));
-    while (found == 0 && ++word < words)
-        found = bits[word] ^ flip;
-    if (found == 0)
-        return length_;
-    const int column = static_cast<int>(word * kWordBits) + std::countr_zero(found);
-    return column < length_ ? column : length_;
+    std::size_t count = 0;
+    for (const uint64_t word : pairs_)
+        count += static_cast<std::size_t>(std::popcount(word));
+    return count;
 }
 
-int EqualCells::LastDiffering(int before) const
+int EqualCells::LastDiffering(int row, int before) const
 {
+    const uint64_t* bits = equal_.data() + static_cast<std::size_t>(row) * words_;
     for (int word = (before - 1) / kWordBits; before > 0 && word >= 0; --word) {
         const int bitsBelow = before - word * kWordBits; // of this word, those before `before`
-        uint64_t differing = ~equal_[static_cast<std::size_t>(word)];
+        uint64_t differing = ~bits[word];
         if (bitsBelow < kWordBits)
             differing &= (uint64_t{1} << bitsBelow) - 1;
         if (differing != 0)

@@ -24,6 +24,9 @@ constexpr char kCursorPosition = 'H';
 constexpr char kCursorForward = 'C';
 constexpr std::size_t kLongestGlyph = 3; // bytes of UTF-8 for a glyph of the table
 constexpr std::size_t kCharacters = 256;
+// Fewer than one cell in this many equal and beside an equal one: the
+// whole screen is redrawn without looking for runs.
+constexpr std::size_t kFewEqualPairs = 16;
 constexpr int kDecimal = 10;
 constexpr int kMaxDigits = std::numeric_limits<int>::digits10 + 1;
 
@@ -190,13 +193,13 @@ bool CheaperToWrite(std::string_view now, int from, int to)
 // two changes join the run when writing them is cheaper than moving over.
 // A single equal cell always is (three bytes at most, a move takes four),
 // so only gaps of two or more are looked at.
-int RunEnd(std::string_view now, const EqualCells& equal, int from, int limit)
+int RunEnd(std::string_view now, const EqualCells& equal, int row, int from, int limit)
 {
     for (int end = from;;) {
-        const int gapStart = equal.NextEqualPair(end);
+        const int gapStart = equal.NextEqualPair(row, end);
         if (gapStart >= limit)
-            return equal.LastDiffering(limit) + 1;
-        const int gapEnd = equal.NextDiffering(gapStart);
+            return equal.LastDiffering(row, limit) + 1;
+        const int gapEnd = equal.NextDiffering(row, gapStart);
         if (gapEnd >= limit || !CheaperToWrite(now, gapStart, gapEnd))
             return gapStart;
         end = gapEnd;
@@ -205,14 +208,13 @@ int RunEnd(std::string_view now, const EqualCells& equal, int from, int limit)
 
 template <class Sink>
 void WriteRowChanges(Sink& out, Cursor& cursor, int row, std::string_view was, std::string_view now,
-                     EqualCells& equal)
+                     const EqualCells& equal)
 {
     const int nowEnd = ContentEnd(now);
     const int wasEnd = ContentEnd(was);
-    const auto shown = static_cast<std::size_t>(nowEnd);
-    equal.Compare(was.substr(0, shown), now.substr(0, shown));
-    for (int column = equal.NextDiffering(0); column < nowEnd; column = equal.NextDiffering(cursor.column)) {
-        const int end = RunEnd(now, equal, column, nowEnd);
+    for (int column = equal.NextDiffering(row, 0); column < nowEnd;
+         column = equal.NextDiffering(row, cursor.column)) {
+        const int end = RunEnd(now, equal, row, column, nowEnd);
         MoveTo(out, cursor, row, column);
         out.Glyphs(now.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(end - column)));
         cursor.column = end;
@@ -224,11 +226,11 @@ void WriteRowChanges(Sink& out, Cursor& cursor, int row, std::string_view was, s
 }
 
 template <class Sink>
-void WriteChanges(Sink& out, const ScreenImage& was, const ScreenImage& now, EqualCells& equal)
+void WriteChanges(Sink& out, const ScreenImage& was, const ScreenImage& now, const EqualCells& equal)
 {
     Cursor cursor;
     for (int row = 0; row < now.Rows() && !out.OverBudget(); ++row) {
-        if (was.Row(row) != now.Row(row))
+        if (equal.NextDiffering(row, 0) < now.Columns())
             WriteRowChanges(out, cursor, row, was.Row(row), now.Row(row), equal);
     }
 }
@@ -268,8 +270,17 @@ const std::string& ScreenWriter::Update(const ScreenImage& image)
 {
     out_.clear();
     const bool comparable = known_ && mode_ == Mode::ChangedRuns && shown_.SameSize(image);
+    if (comparable && shown_ == image)
+        return out_;
     bool full = !comparable;
     if (comparable) {
+        equal_.Compare(shown_, image);
+        // Where few cells stay the same beside another, the runs could save
+        // only a few bytes and would take longer to find than a redraw.
+        const auto cells = static_cast<std::size_t>(image.Rows()) * static_cast<std::size_t>(image.Columns());
+        full = equal_.EqualPairs() * kFewEqualPairs < cells;
+    }
+    if (!full) {
         // The changes, given up once they are sure to pass a whole redraw;
         // a whole redraw's exact size is counted only when the changes
         // take more than its least.
@@ -279,10 +290,6 @@ const std::string& ScreenWriter::Update(const ScreenImage& image)
         out.Text(kBeginUpdate);
         WriteChanges(out, shown_, image, equal_);
         const std::size_t changes = out_.size() - kBeginUpdate.size();
-        if (changes == 0) {
-            out_.clear(); // the screen shows the image already
-            return out_;
-        }
         if (changes > least.Bytes()) {
             ByteCounter<true> whole;
             WriteFull(whole, image);

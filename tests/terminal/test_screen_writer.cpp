@@ -177,43 +177,73 @@ TEST(ScreenWriter, FullRedrawDrawsOverAnyScreen)
     }
 }
 
-// The word-at-a-time comparison against the plain one, cell by cell, for
-// rows of every length around the word and bit-word sizes, more or less
-// alike, with bytes of all values (high bits set included).
+// The block-at-a-time comparison against the plain one, cell by cell, for
+// rows of every length around the block and bit-word sizes, more or less
+// alike, with characters of all values.
 TEST(EqualCells, ScansMatchACellByCellScan)
 {
     std::mt19937 random(64);
     glim::EqualCells equal;
-    for (int length = 0; length <= 140; ++length) {
+    for (int length = 1; length <= 140; ++length) {
         for (const int alike : {0, 50, 90}) {
-            std::string was(static_cast<std::size_t>(length), ' ');
-            std::string now = was;
-            for (int c = 0; c < length; ++c) {
-                was[c] = static_cast<char>(random() % 256);
-                now[c] = static_cast<int>(random() % 100) < alike ? was[c] : static_cast<char>(was[c] ^ (1 << (random() % 8)));
+            ScreenImage wasImage(2, length);
+            ScreenImage nowImage(2, length);
+            for (int row = 0; row < 2; ++row) {
+                std::string was(static_cast<std::size_t>(length), ' ');
+                std::string now = was;
+                for (int c = 0; c < length; ++c) {
+                    was[c] = static_cast<char>(random() % 256);
+                    now[c] = static_cast<int>(random() % 100) < alike ? was[c]
+                                                                      : static_cast<char>(was[c] ^ (1 << (random() % 8)));
+                }
+                wasImage.Put(row, 0, was);
+                nowImage.Put(row, 0, now);
             }
-            equal.Compare(was, now);
-            for (int from = 0; from <= length; ++from) {
-                int nextEqual = from;
-                while (nextEqual < length && was[nextEqual] != now[nextEqual])
-                    ++nextEqual;
-                int nextDiffering = from;
-                while (nextDiffering < length && was[nextDiffering] == now[nextDiffering])
-                    ++nextDiffering;
-                int nextPair = from;
-                while (nextPair < length && !(was[nextPair] == now[nextPair] && nextPair + 1 < length &&
-                                              was[nextPair + 1] == now[nextPair + 1]))
-                    ++nextPair;
-                int lastDiffering = from - 1;
-                while (lastDiffering >= 0 && was[lastDiffering] == now[lastDiffering])
-                    --lastDiffering;
-                ASSERT_EQ(equal.NextEqual(from), nextEqual) << "length " << length << " from " << from;
-                ASSERT_EQ(equal.NextEqualPair(from), nextPair) << "length " << length << " from " << from;
-                ASSERT_EQ(equal.LastDiffering(from), lastDiffering) << "length " << length << " before " << from;
-                ASSERT_EQ(equal.NextDiffering(from), nextDiffering) << "length " << length << " from " << from;
+            equal.Compare(wasImage, nowImage);
+            std::size_t pairs = 0;
+            for (int row = 0; row < 2; ++row) {
+                const std::string_view was = wasImage.Row(row);
+                const std::string_view now = nowImage.Row(row);
+                const auto same = [&](int c) { return c < length && was[c] == now[c]; };
+                for (int from = 0; from <= length; ++from) {
+                    int nextEqual = from;
+                    while (nextEqual < length && !same(nextEqual))
+                        ++nextEqual;
+                    int nextDiffering = from;
+                    while (nextDiffering < length && same(nextDiffering))
+                        ++nextDiffering;
+                    int nextPair = from;
+                    while (nextPair < length && !(same(nextPair) && same(nextPair + 1)))
+                        ++nextPair;
+                    int lastDiffering = from - 1;
+                    while (lastDiffering >= 0 && same(lastDiffering))
+                        --lastDiffering;
+                    pairs += from < length && same(from) && same(from + 1) ? 1 : 0;
+                    const std::string where = "length " + std::to_string(length) + " row " + std::to_string(row) +
+                                              " from " + std::to_string(from);
+                    ASSERT_EQ(equal.NextEqual(row, from), nextEqual) << where;
+                    ASSERT_EQ(equal.NextDiffering(row, from), nextDiffering) << where;
+                    ASSERT_EQ(equal.NextEqualPair(row, from), nextPair) << where;
+                    ASSERT_EQ(equal.LastDiffering(row, from), lastDiffering) << where;
+                }
             }
+            ASSERT_EQ(equal.EqualPairs(), pairs) << "length " << length;
         }
     }
+}
+
+// Noise: nearly every cell changes, and the few that stay the same could
+// save only a few bytes; the writer redraws whole without looking for runs.
+TEST(ScreenWriter, AScreenOfNearlyOnlyChangesIsRedrawnWhole)
+{
+    const ScreenImage before = Image(3, 40, {std::string(40, 'a'), std::string(40, 'a'), std::string(40, 'a')});
+    ScreenImage after = before;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 40; c += 2)
+            after.Put(row, c, "b"); // every other cell: no two equal side by side
+    ScreenWriter writer;
+    writer.Update(before);
+    EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + ScreenWriter::FullRedraw(after) + "\x1b[?2026l");
 }
 
 TEST(ScreenWriter, OneChangedCellCostsAFewBytes)
