@@ -9,6 +9,8 @@
 #include "terminal/ScreenImage.h"
 #include "terminal/TickSchedule.h"
 
+#include "player/IntervalLimits.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,11 +18,11 @@
 namespace glim {
 
 struct PlaySettings {
-    int32_t count = 1;    // frames in the sequence
-    int32_t start = 1;    // the frame shown first
-    int interval = 50;    // milliseconds per frame
+    int32_t count = 1; // frames in the sequence
+    int32_t start = 1; // the frame shown first
+    int interval = kDefaultInterval; // milliseconds per frame
     bool keepTime = false;
-    bool once = false;    // end after the last frame
+    bool once = false; // end after the last frame
 };
 
 class TerminalPlayer {
