@@ -37,7 +37,7 @@ if [ -z "$folder" ]; then
       -c:v libx264 -pix_fmt yuv420p "$folder/clip.mp4"
     ffmpeg -loglevel error -i "$folder/clip.mp4" -vf scale=600:-1:flags=area \
       -fps_mode passthrough -pix_fmt bgr24 "$folder/%d.bmp"
-    "$cli" convert "$folder" >/dev/null
+    "$cli" convert "$folder" >/dev/null 2>&1 || { echo "glimtrace-cli convert failed" >&2; exit 1; }
     rm -f "$folder"/*.bmp "$folder/clip.mp4"
   fi
 fi
