@@ -272,41 +272,43 @@ const std::string& ScreenWriter::Update(const ScreenImage& image)
     const bool comparable = known_ && mode_ == Mode::ChangedRuns && shown_.SameSize(image);
     if (comparable && shown_ == image)
         return out_;
-    bool full = !comparable;
-    if (comparable) {
-        equal_.Compare(shown_, image);
-        // Where few cells stay the same beside another, the runs could save
-        // only a few bytes and would take longer to find than a redraw.
-        const auto cells = static_cast<std::size_t>(image.Rows()) * static_cast<std::size_t>(image.Columns());
-        full = equal_.EqualPairs() * kFewEqualPairs < cells;
-    }
-    if (!full) {
-        // The changes, given up once they are sure to pass a whole redraw;
-        // a whole redraw's exact size is counted only when the changes
-        // take more than its least.
-        ByteCounter<false> least;
-        WriteFull(least, image);
-        ByteAppender out(out_, kBeginUpdate.size() + least.Bytes() * kLongestGlyph);
-        out.Text(kBeginUpdate);
-        WriteChanges(out, shown_, image, equal_);
-        const std::size_t changes = out_.size() - kBeginUpdate.size();
-        if (changes > least.Bytes()) {
-            ByteCounter<true> whole;
-            WriteFull(whole, image);
-            full = changes > whole.Bytes();
-        }
-        if (full)
-            out_.clear();
-    }
-    ByteAppender out(out_);
-    if (full) {
+    if (!comparable || !WriteChangesWhenWorth(image)) {
+        ByteAppender out(out_);
         out.Text(kBeginUpdate);
         WriteFull(out, image);
     }
-    out.Text(kEndUpdate);
+    out_ += kEndUpdate;
     shown_ = image;
     known_ = true;
     return out_;
+}
+
+bool ScreenWriter::WriteChangesWhenWorth(const ScreenImage& image)
+{
+    equal_.Compare(shown_, image);
+    // Where few cells stay the same beside another, the runs could save
+    // only a few bytes and would take longer to find than a redraw.
+    const auto cells = static_cast<std::size_t>(image.Rows()) * static_cast<std::size_t>(image.Columns());
+    if (equal_.EqualPairs() * kFewEqualPairs < cells)
+        return false;
+    // The changes, given up once they are sure to pass a whole redraw; a
+    // whole redraw's exact size is counted only when the changes take more
+    // than its least.
+    ByteCounter<false> least;
+    WriteFull(least, image);
+    ByteAppender out(out_, kBeginUpdate.size() + least.Bytes() * kLongestGlyph);
+    out.Text(kBeginUpdate);
+    WriteChanges(out, shown_, image, equal_);
+    const std::size_t changes = out_.size() - kBeginUpdate.size();
+    bool shorter = !out.OverBudget();
+    if (shorter && changes > least.Bytes()) {
+        ByteCounter<true> whole;
+        WriteFull(whole, image);
+        shorter = changes <= whole.Bytes();
+    }
+    if (!shorter)
+        out_.clear();
+    return shorter;
 }
 
 std::string ScreenWriter::FullRedraw(const ScreenImage& image)

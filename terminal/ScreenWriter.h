@@ -1,8 +1,11 @@
 // The bytes that bring a terminal's screen from what it shows to the next
 // image. Changed runs: each row is compared with what is on the screen and
 // only the runs of cells that differ are written, with cursor moves between
-// them; when a whole redraw takes fewer bytes, that is written instead.
-// Either way the screen ends up cell for cell as the image.
+// them. A whole redraw is written instead when it takes fewer bytes, and
+// when fewer than one cell in 16 stays the same beside another (noise):
+// then the runs could save only a few bytes, and finding them would take
+// longer than the redraw. Either way the screen ends up cell for cell as
+// the image.
 #pragma once
 
 #include "terminal/EqualCells.h"
@@ -30,6 +33,10 @@ public:
     static std::string FullRedraw(const ScreenImage& image);
 
 private:
+    // The changes into out_, true; or false with out_ empty when they are
+    // not worth it.
+    bool WriteChangesWhenWorth(const ScreenImage& image);
+
     Mode mode_;
     bool known_ = false;
     ScreenImage shown_;
