@@ -1,22 +1,25 @@
 // glimtrace-cli play: shows a frame sequence in a terminal the way the
-// window's player does, frame 1 to N in a loop, each frame read afresh; or
+// window's player does, frame 1 to N in a loop, each frame read afresh, with
+// keys to pause, step, change the speed and move over a large frame; or
 // writes the frame texts as they are when standard output is no terminal.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ScreenPlayback.h"
 #include "cli/TerminalSession.h"
 
 #include "base/Errors.h"
-#include "display/Cp437.h"
-#include "display/FrameLines.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/TerminalPlayer.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 #include <unistd.h>
@@ -26,15 +29,8 @@ namespace {
 
 constexpr char kFormFeed = '\f';
 
-// Draw from the top-left, clear what the previous frame left, and let
-// terminals that can show the frame at once.
-constexpr std::string_view kBeginFrame = "\x1b[?2026h\x1b[H";
-constexpr std::string_view kEndFrame = "\x1b[J\x1b[?2026l";
-constexpr std::string_view kClearLineEnd = "\x1b[K";
-constexpr std::string_view kNewLine = "\r\n";
-
 const char* const kHelp =
-    "usage: glimtrace-cli play [--interval MS] [--once] [--raw] FOLDER\n"
+    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
     "\n"
     "Plays the frame sequence in FOLDER: frames 1.frm, 2.frm, ... up to the\n"
     "number of *.frm files there, then from 1 again, each read afresh. A frame\n"
@@ -42,22 +38,37 @@ const char* const kHelp =
     "\n"
     "options:\n"
     "  --interval MS   milliseconds per frame, 1 to 1000 (default 50)\n"
-    "  --once          play frames 1 to N once, then exit\n"
+    "  --start N       begin at frame N (default 1)\n"
+    "  --keep-time     when drawing falls behind, skip frames to keep time (by\n"
+    "                  default every frame is shown, each as soon as it can be)\n"
+    "  --once          play up to the last frame once, then exit\n"
     "  --raw           write each frame text as read, byte for byte, followed by\n"
     "                  a form feed, without delay (also when standard output is\n"
     "                  not a terminal)\n"
     "  -h, --help      show this help and exit\n"
     "\n"
-    "On a terminal playback uses the whole screen; q, Ctrl-C or SIGTERM end it.\n"
+    "On a terminal playback uses the whole screen, and these keys work:\n"
+    "  space           pause / play\n"
+    "  <- ->           one frame back / on (and pause)\n"
+    "  Home            frame 1\n"
+    "  + = -           faster / slower: half / twice the interval (1 to 1000 ms)\n"
+    "  Shift+arrows    move over a frame larger than the screen (PgUp, PgDn: a\n"
+    "                  screen up or down); a smaller frame is centred\n"
+    "  i               status line: frame, interval, paused or playing, and the\n"
+    "                  part shown of a frame larger than the screen\n"
+    "  ?               these keys\n"
+    "  q, Ctrl-C       quit (so does SIGTERM)\n"
     "Exit status: 0 done, 1 the folder cannot be opened or holds no frames,\n"
     "2 bad arguments.\n";
 
 const char* const kShortUsage =
-    "usage: glimtrace-cli play [--interval MS] [--once] [--raw] FOLDER\n"
+    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
     "Run 'glimtrace-cli play --help' for details.\n";
 
 struct PlayOptions {
     int interval = glim::kDefaultInterval;
+    int32_t start = 1;
+    bool keepTime = false;
     bool once = false;
     bool raw = false;
     bool help = false;
@@ -73,8 +84,12 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
         options.once = true;
     else if (arg == "--raw")
         options.raw = true;
+    else if (arg == "--keep-time")
+        options.keepTime = true;
     else if (const auto value = TakeValue(args, i, "--interval"))
         options.interval = ParseWholeNumber(*value, glim::kMinInterval, glim::kMaxInterval, "--interval");
+    else if (const auto first = TakeValue(args, i, "--start"))
+        options.start = ParseWholeNumber(*first, 1, std::numeric_limits<int32_t>::max(), "--start");
     else
         return false;
     return true;
@@ -88,111 +103,44 @@ PlayOptions Parse(const Args& args)
     return options;
 }
 
-// The frame as the terminal shows it: lines from the top-left, cut to the
-// screen so that nothing wraps or scrolls.
-std::string TerminalFrame(const std::string& text, int rows, int columns)
+bool QuitPressed(const std::vector<glim::Key>& keys)
 {
-    std::string out(kBeginFrame);
-    const auto lines = glim::SplitFrameLines(text);
-    const std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(rows));
-    for (std::size_t row = 0; row < shown; ++row) {
-        int cells = 0;
-        out += glim::Cp437LineToUtf8(lines[row], columns, &cells);
-        // A full line leaves the cursor waiting to wrap, where clearing would
-        // erase its last glyph.
-        if (cells < columns)
-            out += kClearLineEnd;
-        if (row + 1 < shown)
-            out += kNewLine;
-    }
-    out += kEndFrame;
-    return out;
+    return std::find(keys.begin(), keys.end(), glim::Key::Quit) != keys.end();
 }
 
-class Playback {
-public:
-    Playback(const PlayOptions& options, std::string folder, int32_t count)
-        : options_(options), folder_(std::move(folder)), count_(count),
-          raw_(options.raw || ::isatty(STDOUT_FILENO) == 0),
-          session_(::isatty(STDIN_FILENO) != 0, !raw_)
-    {
-    }
-
-    // 0 when playback ended normally, the signal number when a signal ended it.
-    int Run();
-
-private:
-    bool ShowNext();
-    bool Wait(std::chrono::steady_clock::time_point until);
-    void ReportWriteError() const;
-
-    const PlayOptions& options_;
-    std::string folder_;
-    int32_t count_;
-    int32_t index_ = 0;
-    bool raw_;
-    PlaySignals signals_;
-    TerminalSession session_;
-};
-
-int Playback::Run()
+// Frame texts as read, one after the other, as fast as the reader takes
+// them; q on a terminal or a signal ends it.
+int PlayRaw(const PlayOptions& options, const std::string& folder, int32_t count)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::milliseconds(options_.interval);
-    auto next = Clock::now();
-    for (int32_t played = 0; !options_.once || played < count_; ++played) {
-        if (!ShowNext())
-            return PlaySignals::StopSignal() != 0 ? PlaySignals::StopSignal() : (ReportWriteError(), -1);
-        if (raw_) {
-            if (session_.WaitForQuit(0) || PlaySignals::StopSignal() != 0)
-                break;
-            continue;
+    const PlaySignals signals;
+    TerminalSession session(::isatty(STDIN_FILENO) != 0, false);
+    glim::KeyDecoder keys;
+    for (int32_t frame = options.start;; frame = glim::NextFrameIndex(frame, count)) {
+        std::optional<std::string> text;
+        try {
+            text = glim::ReadFrameFile(glim::FrameFilePath(folder, frame));
+        } catch (const glim::Exception&) {
+            // skipped, as the window's player skips it
         }
-        // Like a timer: frames keep their pace unless one falls behind.
-        next = std::max(next + interval, Clock::now());
-        if (Wait(next))
+        if (text && !(WriteAll(STDOUT_FILENO, *text) && WriteAll(STDOUT_FILENO, std::string_view(&kFormFeed, 1))))
+            return PlaySignals::StopSignal() != 0 ? PlaySignals::StopSignal() : -1;
+        if ((options.once && frame == count) || PlaySignals::StopSignal() != 0 ||
+            QuitPressed(keys.Feed(session.ReadKeys(0))))
             break;
     }
     return PlaySignals::StopSignal();
 }
 
-// The player's tick: the number moves on, then the frame is read.
-bool Playback::ShowNext()
+int PlayOnScreen(const PlayOptions& options, const std::string& folder, int32_t count)
 {
-    index_ = glim::NextFrameIndex(index_, count_);
-    std::string text;
-    try {
-        text = glim::ReadFrameFile(glim::FrameFilePath(folder_, index_));
-    } catch (const glim::Exception&) {
-        return true; // skipped, as the window's player skips it
-    }
-    if (raw_)
-        return WriteAll(STDOUT_FILENO, text) && WriteAll(STDOUT_FILENO, std::string_view(&kFormFeed, 1));
-    if (PlaySignals::TakeResize())
-        session_.ReadSize();
-    return WriteAll(STDOUT_FILENO, TerminalFrame(text, session_.Rows(), session_.Columns()));
-}
-
-// True when playback is to end (q or a signal).
-bool Playback::Wait(std::chrono::steady_clock::time_point until)
-{
-    for (;;) {
-        if (PlaySignals::StopSignal() != 0)
-            return true;
-        if (PlaySignals::TakeSuspend())
-            session_.Suspend(signals_);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        if (session_.WaitForQuit(static_cast<int>(left.count())))
-            return true;
-    }
-}
-
-void Playback::ReportWriteError() const
-{
-    if (errno != EPIPE) // a reader that went away is no error worth a line
-        std::cerr << "glimtrace-cli: cannot write: " << std::strerror(errno) << '\n';
+    glim::PlaySettings settings;
+    settings.count = count;
+    settings.start = options.start;
+    settings.interval = options.interval;
+    settings.keepTime = options.keepTime;
+    settings.once = options.once;
+    ScreenPlayback playback(folder, settings, ::isatty(STDIN_FILENO) != 0);
+    return playback.Run();
 }
 
 struct FrameFolder {
@@ -224,11 +172,17 @@ int Play(const PlayOptions& options)
     const auto frames = CountFrames(*options.folder, *options.folder);
     if (!frames)
         return ExitFailure;
-    int ended = 0;
-    {
-        Playback playback(options, frames->path, frames->count);
-        ended = playback.Run();
-    } // the terminal is given back here, on every way out
+    if (options.start > frames->count) {
+        return FailUsage(UsageError{"--start " + std::to_string(options.start) + " is past the last frame, " +
+                                    std::to_string(frames->count)},
+                         kShortUsage);
+    }
+    const bool raw = options.raw || ::isatty(STDOUT_FILENO) == 0;
+    // The terminal is given back before this returns, on every way out.
+    const int ended = raw ? PlayRaw(options, frames->path, frames->count)
+                          : PlayOnScreen(options, frames->path, frames->count);
+    if (ended < 0 && errno != EPIPE) // a reader that went away is no error worth a line
+        std::cerr << "glimtrace-cli: cannot write: " << std::strerror(errno) << '\n';
     if (ended > 0)
         glim::SignalScope::Reraise(ended);
     return ended < 0 ? ExitFailure : ExitOk;

@@ -2,6 +2,7 @@
 
 #include "cli/TerminalSize.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 
@@ -12,8 +13,23 @@ namespace glimcli {
 namespace {
 
 constexpr const char* kEnterScreen = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
-constexpr const char* kLeaveScreen = "\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kLeaveScreen = "\x1b[?25h\x1b[?1049l";
 constexpr int kKeyBufferSize = 64;
+
+// What the crash handler gives back: set while the terminal is taken.
+volatile std::sig_atomic_t g_screenTaken = 0;
+volatile std::sig_atomic_t g_keysTaken = 0;
+termios g_savedInput = {};
+
+// Only async-signal-safe calls: write, tcsetattr, and the re-raise.
+extern "C" void GiveBackAndCrash(int sig)
+{
+    if (g_screenTaken != 0)
+        (void)!::write(STDOUT_FILENO, kLeaveScreen.data(), kLeaveScreen.size());
+    if (g_keysTaken != 0)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedInput);
+    glim::SignalScope::Reraise(sig);
+}
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 volatile std::sig_atomic_t g_suspend = 0;
@@ -78,10 +94,11 @@ void PlaySignals::StopUntilContinued() const noexcept
 // --- terminal --------------------------------------------------------------
 
 TerminalSession::TerminalSession(bool keys, bool screen)
-    : keys_(keys), screen_(screen)
+    : crashes_({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, GiveBackAndCrash, 0), keys_(keys), screen_(screen)
 {
     if (keys_ && tcgetattr(STDIN_FILENO, &savedInput_) != 0)
         keys_ = false;
+    g_savedInput = savedInput_;
     Enter();
 }
 
@@ -100,10 +117,12 @@ void TerminalSession::Enter()
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO); // ISIG stays: Ctrl-C still signals
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
+        g_keysTaken = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     if (screen_) {
         ReadSize();
+        g_screenTaken = 1;
         WriteAll(STDOUT_FILENO, kEnterScreen);
     }
 }
@@ -115,6 +134,7 @@ void TerminalSession::Leave() noexcept
     entered_ = false;
     if (screen_) {
         // Given back even when playback was asked to end mid-write.
+        g_screenTaken = 0;
         const std::string_view leave = kLeaveScreen;
         for (std::size_t done = 0; done < leave.size();) {
             const ssize_t n = ::write(STDOUT_FILENO, leave.data() + done, leave.size() - done);
@@ -125,8 +145,10 @@ void TerminalSession::Leave() noexcept
             done += static_cast<std::size_t>(n);
         }
     }
-    if (keys_)
+    if (keys_) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedInput_);
+        g_keysTaken = 0;
+    }
 }
 
 void TerminalSession::Suspend(const PlaySignals& signals)
@@ -145,22 +167,19 @@ void TerminalSession::ReadSize() noexcept
     columns_ = size->columns;
 }
 
-bool TerminalSession::WaitForQuit(int timeoutMs)
+std::string TerminalSession::ReadKeys(int timeoutMs)
 {
     if (!keys_) {
-        if (timeoutMs > 0)
+        if (timeoutMs != 0)
             poll(nullptr, 0, timeoutMs);
-        return false;
+        return {};
     }
     pollfd in = {STDIN_FILENO, POLLIN, 0};
     if (poll(&in, 1, timeoutMs) <= 0 || (in.revents & POLLIN) == 0)
-        return false;
-    char keys[kKeyBufferSize];
-    const ssize_t n = ::read(STDIN_FILENO, keys, sizeof keys);
-    for (ssize_t i = 0; i < n; ++i)
-        if (keys[i] == 'q' || keys[i] == 'Q')
-            return true;
-    return false;
+        return {};
+    std::array<char, kKeyBufferSize> keys{};
+    const ssize_t n = ::read(STDIN_FILENO, keys.data(), keys.size());
+    return n > 0 ? std::string(keys.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
 bool WriteAll(int fd, std::string_view data)

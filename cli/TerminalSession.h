@@ -2,11 +2,14 @@
 // terminal on standard input reads one key at a time without echo, and a
 // terminal on standard output shows the alternate screen with the cursor
 // hidden. Signals that end or pause playback are only noted by their
-// handlers; the play loop acts on them between frames.
+// handlers; the play loop acts on them between frames. A crash signal gives
+// the terminal back from its handler, then ends the process as it would
+// have.
 #pragma once
 
 #include "base/SignalScope.h"
 
+#include <string>
 #include <string_view>
 
 #include <termios.h>
@@ -56,11 +59,12 @@ public:
     int Columns() const noexcept { return columns_; }
     void ReadSize() noexcept;
 
-    // Waits up to timeoutMs for keys (0: only looks); true when q was
-    // pressed. Returns early when a signal arrives.
-    bool WaitForQuit(int timeoutMs);
+    // Waits up to timeoutMs for keys (0: only looks) and returns the bytes
+    // that came, nothing when none did. Returns early when a signal arrives.
+    std::string ReadKeys(int timeoutMs);
 
 private:
+    glim::SignalScope crashes_;
     bool keys_;
     bool screen_;
     bool entered_ = false;

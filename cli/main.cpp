@@ -11,7 +11,7 @@ namespace {
 const char* const kUsage =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
     "       glimtrace-cli convert [--quality N] FOLDER\n"
-    "       glimtrace-cli play [--interval MS] [--once] [--raw] FOLDER\n"
+    "       glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
     "       glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
     "       glimtrace-cli --version | --help\n"
     "\n"

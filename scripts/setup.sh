@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils python3
   desktop-file-utils appstream libxml2-utils shared-mime-info
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  asciinema chromium
+  asciinema chromium tmux
 )
 if [ "${GLIM_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -89,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"UnreadableNameIsSkipped", {{"1.frm", "A"}, {"2.frm", "B"}, {"intro.frm", "not read"}}, "",
                 "\r\nA\f\r\nB\f"},
         RawCase{"UpperCaseNameIsFound", {{"1.FRM", "u"}}, "", "\r\nu\f"},
-        RawCase{"RawFlagAndSlowIntervalAddNoDelay", {{"1.frm", "A"}}, "--raw", "\r\nA\f"}),
+        RawCase{"RawFlagAndSlowIntervalAddNoDelay", {{"1.frm", "A"}}, "--raw", "\r\nA\f"},
+        RawCase{"StartFrameToTheLast", {{"1.frm", "A"}, {"2.frm", "B"}, {"3.frm", "C"}}, "--start=2", "\r\nB\f\r\nC\f"},
+        RawCase{"KeepTimeChangesNothingRaw", {{"1.frm", "A"}, {"2.frm", "B"}}, "--keep-time", "\r\nA\f\r\nB\f"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Play, RelativeFolderStillFoundAfterListingEntersIt)
@@ -171,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"IntervalTooLong", {"--interval=1001", "@"}, 2, "from 1 to 1000"},
                     ErrorCase{"IntervalNotANumber", {"--interval", "fast", "@"}, 2, "not 'fast'"},
                     ErrorCase{"IntervalWithoutValue", {"@", "--interval"}, 2, "wants a value"},
-                    ErrorCase{"UnknownOption", {"--loop", "@"}, 2, "unknown option '--loop'"}),
+                    ErrorCase{"UnknownOption", {"--loop", "@"}, 2, "unknown option '--loop'"},
+                    ErrorCase{"StartZero", {"--start", "0", "@"}, 2, "--start wants a whole number from 1"},
+                    ErrorCase{"StartPastTheLastFrame", {"--start=2", "@"}, 2, "--start 2 is past the last frame, 1"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Play, HelpGoesToStandardOutput)
@@ -274,6 +279,8 @@ private:
         const int tty = open(slave.c_str(), O_RDWR); // becomes the controlling terminal
         const pid_t job = fork();
         if (job == 0) {
+            const rlimit noCore = {0, 0}; // the crash cases leave no core file
+            setrlimit(RLIMIT_CORE, &noCore);
             setpgid(0, 0);
             signal(SIGTTOU, SIG_IGN); // take the foreground from the background
             tcsetpgrp(tty, getpid());
@@ -351,7 +358,7 @@ TEST(PlayOnTerminal, FrameBytesCannotDriveTheTerminal)
     EXPECT_NE(run.output.find("\u2190]0;owned\u2022\u2190[2J"), std::string::npos) << "shown as glyphs instead";
 }
 
-TEST(PlayOnTerminal, FrameIsCutToTheScreen)
+TEST(PlayOnTerminal, FrameIsCutToTheScreenAroundItsCentre)
 {
     TempDir dir;
     std::string frame;
@@ -365,7 +372,7 @@ TEST(PlayOnTerminal, FrameIsCutToTheScreen)
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = run.output.find(std::string(10, '#'), at)) != std::string::npos; ++at)
         ++lines;
-    EXPECT_EQ(lines, 4u) << "5 rows: the empty first line of the frame text and 4 more";
+    EXPECT_EQ(lines, 5u) << "5 rows from the middle of the frame's 21 lines";
 }
 
 struct StopCase {
@@ -406,7 +413,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StopCase{"KeyQ", [](PtyRun& r) { r.Type("q"); }, 0},
                     StopCase{"CtrlC", [](PtyRun& r) { r.Type("\x03"); }, SIGINT},
                     StopCase{"Sigterm", [](PtyRun& r) { r.Signal(SIGTERM); }, SIGTERM},
-                    StopCase{"Sighup", [](PtyRun& r) { r.Signal(SIGHUP); }, SIGHUP}),
+                    StopCase{"Sighup", [](PtyRun& r) { r.Signal(SIGHUP); }, SIGHUP},
+                    // Crash signals: the handler gives the terminal back, then
+                    // the process ends by the signal as it would have.
+                    StopCase{"CrashSigsegv", [](PtyRun& r) { r.Signal(SIGSEGV); }, SIGSEGV},
+                    StopCase{"CrashSigbus", [](PtyRun& r) { r.Signal(SIGBUS); }, SIGBUS},
+                    StopCase{"CrashSigfpe", [](PtyRun& r) { r.Signal(SIGFPE); }, SIGFPE},
+                    StopCase{"CrashSigill", [](PtyRun& r) { r.Signal(SIGILL); }, SIGILL},
+                    StopCase{"CrashSigabrt", [](PtyRun& r) { r.Signal(SIGABRT); }, SIGABRT}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(PlayOnTerminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain)

@@ -1,0 +1,126 @@
+#include "cli/ScreenPlayback.h"
+
+#include "base/Errors.h"
+#include "frames/FrameFile.h"
+#include "player/FrameSequence.h"
+#include "player/IntervalLimits.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace glimcli {
+namespace {
+
+// How long the start of an escape sequence waits for its rest before it
+// counts as a key of its own.
+constexpr auto kEscapeWait = std::chrono::milliseconds(100);
+// The longest wait without a look at the signals, also while paused.
+constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
+
+int Failed()
+{
+    // A write cut short by a signal that ends playback is that signal's doing.
+    return PlaySignals::StopSignal() != 0 ? PlaySignals::StopSignal() : -1;
+}
+
+} // namespace
+
+ScreenPlayback::ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys)
+    : folder_(std::move(folder)), session_(keys, true), player_(settings, Clock::now())
+{
+}
+
+int ScreenPlayback::Run()
+{
+    if (const auto end = Apply(glim::TerminalPlayer::Effect::NewFrame))
+        return *end;
+    for (;;) {
+        if (PlaySignals::StopSignal() != 0)
+            return PlaySignals::StopSignal();
+        if (const auto end = TakeSignals())
+            return *end;
+        for (const glim::Key key : TakeKeys(WaitMs(Clock::now()))) {
+            if (const auto end = Apply(player_.Press(key, Clock::now())))
+                return *end;
+        }
+        if (const auto end = Apply(player_.Tick(Clock::now())))
+            return *end;
+    }
+}
+
+std::optional<int> ScreenPlayback::Apply(glim::TerminalPlayer::Effect effect)
+{
+    using Effect = glim::TerminalPlayer::Effect;
+    switch (effect) {
+    case Effect::Quit: return 0;
+    case Effect::NewFrame: Load(); return Draw();
+    case Effect::Redraw: return Draw();
+    case Effect::None: break;
+    }
+    return std::nullopt;
+}
+
+// Ctrl-Z gives the terminal back until the process continues; then, as
+// after a resize, the whole screen is drawn again at once.
+std::optional<int> ScreenPlayback::TakeSignals()
+{
+    bool redraw = false;
+    if (PlaySignals::TakeSuspend()) {
+        session_.Suspend(signals_);
+        writer_.Forget();
+        redraw = true;
+    }
+    if (PlaySignals::TakeResize()) {
+        session_.ReadSize();
+        redraw = true;
+    }
+    return redraw ? Draw() : std::nullopt;
+}
+
+std::optional<int> ScreenPlayback::Draw()
+{
+    if (image_.Rows() != session_.Rows() || image_.Columns() != session_.Columns())
+        image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
+    player_.Draw(text_, image_);
+    if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
+        return Failed();
+    return std::nullopt;
+}
+
+// The player's tick: the frame is read afresh; one that cannot be read is
+// skipped, as the window's player skips it.
+void ScreenPlayback::Load()
+{
+    try {
+        text_ = glim::ReadFrameFile(glim::FrameFilePath(folder_, player_.Frame()));
+    } catch (const glim::Exception&) {
+    }
+}
+
+int ScreenPlayback::WaitMs(Clock::time_point now) const
+{
+    Clock::time_point until = player_.Deadline().value_or(now + kLongestWait);
+    if (pendingSince_)
+        until = std::min(until, *pendingSince_ + kEscapeWait);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+    return static_cast<int>(std::clamp(wait, std::chrono::milliseconds(0), kLongestWait).count());
+}
+
+std::vector<glim::Key> ScreenPlayback::TakeKeys(int timeoutMs)
+{
+    std::vector<glim::Key> keys = decoder_.Feed(session_.ReadKeys(timeoutMs));
+    const auto now = Clock::now();
+    if (!decoder_.Pending()) {
+        pendingSince_.reset();
+    } else if (!pendingSince_) {
+        pendingSince_ = now;
+    } else if (now - *pendingSince_ >= kEscapeWait) {
+        for (const glim::Key key : decoder_.Flush())
+            keys.push_back(key);
+        pendingSince_.reset();
+    }
+    return keys;
+}
+
+} // namespace glimcli

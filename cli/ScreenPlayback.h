@@ -1,0 +1,51 @@
+// Playback on a terminal's screen: the loop that waits for the next tick or
+// a key, reads frames afresh and writes what changed on the screen. What
+// keys and ticks do is the TerminalPlayer's; this class only does the
+// reading, waiting and writing.
+#pragma once
+
+#include "cli/TerminalSession.h"
+
+#include "terminal/KeyDecoder.h"
+#include "terminal/ScreenImage.h"
+#include "terminal/ScreenWriter.h"
+#include "terminal/TerminalPlayer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glimcli {
+
+class ScreenPlayback {
+public:
+    // keys: standard input is a terminal to read keys from.
+    ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys);
+
+    // 0 when playback ended normally, the signal number when a signal ended
+    // it, -1 when writing failed (errno tells why).
+    int Run();
+
+private:
+    using Clock = glim::TerminalPlayer::Clock;
+
+    // Nothing while playback goes on, else how it ends (as Run).
+    std::optional<int> Apply(glim::TerminalPlayer::Effect effect);
+    std::optional<int> TakeSignals();
+    std::optional<int> Draw();
+    void Load();
+    int WaitMs(Clock::time_point now) const;
+    std::vector<glim::Key> TakeKeys(int timeoutMs);
+
+    std::string folder_;
+    PlaySignals signals_;
+    TerminalSession session_;
+    glim::TerminalPlayer player_;
+    glim::KeyDecoder decoder_;
+    glim::ScreenWriter writer_;
+    glim::ScreenImage image_;
+    std::string text_; // the frame shown; kept when the next cannot be read
+    std::optional<Clock::time_point> pendingSince_;
+};
+
+} // namespace glimcli

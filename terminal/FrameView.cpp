@@ -1,0 +1,73 @@
+#include "terminal/FrameView.h"
+
+#include "display/Cp437.h"
+#include "display/FrameLines.h"
+
+#include <algorithm>
+
+namespace glim {
+
+void FrameView::ExpandLines(std::string_view text)
+{
+    const auto lines = SplitFrameLines(text);
+    if (lines_.size() < lines.size())
+        lines_.resize(lines.size());
+    lineCount_ = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& cells = lines_[i];
+        if (lines[i].find(kTab) == std::string_view::npos) {
+            cells.assign(lines[i]);
+            continue;
+        }
+        cells.clear();
+        for (const char c : lines[i]) {
+            if (c == kTab)
+                cells.append(kTabCells - cells.size() % kTabCells, kBlank);
+            else
+                cells += c;
+        }
+    }
+}
+
+int FrameView::Place(Axis& axis, int frameSize, int viewSize)
+{
+    if (frameSize <= viewSize)
+        return -((viewSize - frameSize) / 2);
+    if (!axis.offset)
+        axis.offset = (frameSize - viewSize) / 2;
+    return std::clamp(*axis.offset, 0, frameSize - viewSize);
+}
+
+void FrameView::Move(Axis& axis, int cells, int frameSize, int viewSize)
+{
+    if (cells == 0 || frameSize <= viewSize)
+        return;
+    // From where the window stands now, also when moved since the last draw.
+    const int from = std::clamp(axis.offset.value_or(axis.shown), 0, frameSize - viewSize);
+    axis.offset = std::clamp(from + cells, 0, frameSize - viewSize);
+}
+
+void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows)
+{
+    ExpandLines(text);
+    viewColumns_ = image.Columns();
+    viewRows_ = std::clamp(viewRows, 0, image.Rows());
+    int frameColumns = 0;
+    for (std::size_t i = 0; i < lineCount_; ++i)
+        frameColumns = std::max(frameColumns, static_cast<int>(lines_[i].size()));
+    const int frameRows = static_cast<int>(lineCount_);
+    across_.shown = Place(across_, frameColumns, viewColumns_);
+    down_.shown = Place(down_, frameRows, viewRows_);
+    for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row)
+        image.Put(row, -across_.shown, lines_[static_cast<std::size_t>(row + down_.shown)]);
+    visible_ = {std::max(0, across_.shown), std::min(frameColumns, viewColumns_), frameColumns,
+                std::max(0, down_.shown),   std::min(frameRows, viewRows_),       frameRows};
+}
+
+void FrameView::Pan(int columns, int rows)
+{
+    Move(across_, columns, visible_.frameColumns, viewColumns_);
+    Move(down_, rows, visible_.frameRows, viewRows_);
+}
+
+} // namespace glim

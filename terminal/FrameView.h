@@ -1,0 +1,63 @@
+// The part of a frame the screen shows. A frame smaller than the screen is
+// centred; over a larger one the screen is a window that starts at the
+// frame's centre and can be moved. The window's place is kept from frame to
+// frame and clamped to each frame's size.
+#pragma once
+
+#include "terminal/ScreenImage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glim {
+
+// Cells of the frame shown, counted from 0, and the frame's whole size.
+struct VisiblePart {
+    int firstColumn = 0;
+    int columns = 0;
+    int frameColumns = 0;
+    int firstRow = 0;
+    int rows = 0;
+    int frameRows = 0;
+
+    bool Cut() const noexcept { return columns < frameColumns || rows < frameRows; }
+};
+
+class FrameView {
+public:
+    // Draws frame text, tabs expanded, into the top viewRows rows of image,
+    // which the caller has cleared.
+    void Draw(std::string_view text, ScreenImage& image, int viewRows);
+
+    // Moves the window over the frame drawn last by the given cells, as far
+    // as that frame reaches.
+    void Pan(int columns, int rows);
+
+    const VisiblePart& Visible() const noexcept { return visible_; }
+    int ViewColumns() const noexcept { return viewColumns_; }
+    int ViewRows() const noexcept { return viewRows_; }
+
+private:
+    // One direction: where the window stands over a larger frame, once a
+    // frame larger than the screen was seen.
+    struct Axis {
+        std::optional<int> offset;
+        int shown = 0; // frame cell at the screen's first cell (negative: a margin)
+    };
+
+    static int Place(Axis& axis, int frameSize, int viewSize);
+    static void Move(Axis& axis, int cells, int frameSize, int viewSize);
+    void ExpandLines(std::string_view text);
+
+    Axis across_;
+    Axis down_;
+    std::vector<std::string> lines_; // code page 437 characters, tabs expanded
+    std::size_t lineCount_ = 0;
+    int viewColumns_ = 0;
+    int viewRows_ = 0;
+    VisiblePart visible_;
+};
+
+} // namespace glim

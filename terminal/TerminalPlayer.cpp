@@ -1,0 +1,134 @@
+#include "terminal/TerminalPlayer.h"
+
+#include "terminal/PlayerScreen.h"
+
+#include "player/FrameSequence.h"
+#include "player/IntervalLimits.h"
+
+#include <algorithm>
+
+namespace glim {
+namespace {
+
+// Shift + an arrow moves the window a quarter of the screen; a page key a
+// whole screen's height.
+constexpr int kPanFraction = 4;
+constexpr int kSpeedFactor = 2;
+
+int QuarterOf(int cells)
+{
+    return std::max(1, cells / kPanFraction);
+}
+
+int32_t PreviousFrame(int32_t frame, int32_t count)
+{
+    return frame <= 1 ? count : frame - 1;
+}
+
+} // namespace
+
+TerminalPlayer::TerminalPlayer(const PlaySettings& settings, Clock::time_point now)
+    : settings_(settings), frame_(std::clamp(settings.start, 1, std::max(1, settings.count))),
+      interval_(std::clamp(settings.interval, kMinInterval, kMaxInterval)), schedule_(settings.keepTime)
+{
+    schedule_.Start(now, TickSchedule::Interval(interval_));
+}
+
+TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
+{
+    if (key == Key::Quit)
+        return Effect::Quit;
+    if (help_) {
+        help_ = false; // any other key only closes the help
+        return Effect::Redraw;
+    }
+    switch (key) {
+    case Key::Space:
+        paused_ = !paused_;
+        if (!paused_)
+            schedule_.Start(now, TickSchedule::Interval(interval_));
+        return Effect::Redraw;
+    case Key::Right:
+        paused_ = true;
+        return Step(NextFrameIndex(frame_, settings_.count));
+    case Key::Left:
+        paused_ = true;
+        return Step(PreviousFrame(frame_, settings_.count));
+    case Key::Home:
+        schedule_.Start(now, TickSchedule::Interval(interval_));
+        return Step(1);
+    case Key::Plus: return SetInterval(interval_ / kSpeedFactor);
+    case Key::Minus: return SetInterval(interval_ * kSpeedFactor);
+    case Key::Info:
+        status_ = !status_;
+        return Effect::Redraw;
+    case Key::Help:
+        help_ = true;
+        return Effect::Redraw;
+    case Key::Other: return Effect::None;
+    default: return Pan(key);
+    }
+}
+
+TerminalPlayer::Effect TerminalPlayer::Step(int32_t frame)
+{
+    frame_ = frame;
+    return Effect::NewFrame;
+}
+
+TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
+{
+    interval_ = std::clamp(interval, kMinInterval, kMaxInterval);
+    schedule_.ChangeInterval(TickSchedule::Interval(interval_));
+    return Effect::Redraw;
+}
+
+TerminalPlayer::Effect TerminalPlayer::Pan(Key key)
+{
+    const int across = QuarterOf(view_.ViewColumns());
+    const int down = QuarterOf(view_.ViewRows());
+    switch (key) {
+    case Key::ShiftLeft: view_.Pan(-across, 0); break;
+    case Key::ShiftRight: view_.Pan(across, 0); break;
+    case Key::ShiftUp: view_.Pan(0, -down); break;
+    case Key::ShiftDown: view_.Pan(0, down); break;
+    case Key::PageUp: view_.Pan(0, -view_.ViewRows()); break;
+    case Key::PageDown: view_.Pan(0, view_.ViewRows()); break;
+    default: return Effect::None;
+    }
+    return Effect::Redraw;
+}
+
+TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)
+{
+    if (paused_)
+        return Effect::None;
+    const int64_t due = schedule_.FramesDue(now);
+    if (due == 0)
+        return Effect::None;
+    const int64_t count = settings_.count;
+    const int64_t moved = frame_ + due;
+    if (settings_.once && moved > count)
+        return Effect::Quit;
+    return Step(static_cast<int32_t>((moved - 1) % count + 1));
+}
+
+std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() const
+{
+    if (paused_)
+        return std::nullopt;
+    return schedule_.Deadline();
+}
+
+void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image)
+{
+    image.Clear();
+    const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
+    view_.Draw(frameText, image, viewRows);
+    if (status_ && image.Rows() > 0)
+        DrawStatusLine(image, {frame_, settings_.count, interval_, paused_, view_.Visible()});
+    if (help_)
+        DrawKeyHelp(image);
+}
+
+} // namespace glim

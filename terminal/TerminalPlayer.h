@@ -1,0 +1,71 @@
+// The terminal player's state and what each key does to it: the frame
+// shown, paused or playing, the interval, the status line, the key help and
+// the window over a large frame. Reading frames, waiting and writing belong
+// to the caller; times come in as arguments.
+#pragma once
+
+#include "terminal/FrameView.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/ScreenImage.h"
+#include "terminal/TickSchedule.h"
+
+#include "player/IntervalLimits.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace glim {
+
+struct PlaySettings {
+    int32_t count = 1; // frames in the sequence
+    int32_t start = 1; // the frame shown first
+    int interval = kDefaultInterval; // milliseconds per frame
+    bool keepTime = false;
+    bool once = false; // end after the last frame
+};
+
+class TerminalPlayer {
+public:
+    using Clock = TickSchedule::Clock;
+
+    enum class Effect {
+        None,
+        Redraw,   // the same frame, drawn again
+        NewFrame, // read Frame() and draw it
+        Quit,
+    };
+
+    TerminalPlayer(const PlaySettings& settings, Clock::time_point now);
+
+    Effect Press(Key key, Clock::time_point now);
+    // The frames due by now: NewFrame when the frame moved on, Quit when a
+    // single play has shown its last frame.
+    Effect Tick(Clock::time_point now);
+    // When Tick has work next; nothing while paused.
+    std::optional<Clock::time_point> Deadline() const;
+
+    int32_t Frame() const noexcept { return frame_; }
+    bool Paused() const noexcept { return paused_; }
+    int Interval() const noexcept { return interval_; }
+
+    // The whole screen: the frame (or its window), and over it the status
+    // line and the key help when they are on.
+    void Draw(std::string_view frameText, ScreenImage& image);
+
+private:
+    Effect Step(int32_t frame);
+    Effect SetInterval(int interval);
+    Effect Pan(Key key);
+
+    PlaySettings settings_;
+    int32_t frame_;
+    int interval_;
+    bool paused_ = false;
+    bool status_ = false;
+    bool help_ = false;
+    FrameView view_;
+    TickSchedule schedule_;
+};
+
+} // namespace glim

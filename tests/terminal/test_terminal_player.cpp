@@ -1,0 +1,251 @@
+// The player's state: where the window stands over a frame, when ticks are
+// due, and what each key does, driven with made-up times.
+#include "terminal/FrameView.h"
+#include "terminal/PlayerScreen.h"
+#include "terminal/TerminalPlayer.h"
+#include "terminal/TickSchedule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using glim::Key;
+using glim::ScreenImage;
+using glim::TerminalPlayer;
+using glim::TickSchedule;
+using Effect = TerminalPlayer::Effect;
+using std::chrono::milliseconds;
+
+const TickSchedule::Clock::time_point kStart{};
+
+// A frame of rows x columns whose every cell names its place: row r holds
+// the letter 'a' + r % 26 in column 0 and the digit c % 10 elsewhere.
+std::string Frame(int rows, int columns)
+{
+    std::string text;
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            text += "\r\n";
+        text += static_cast<char>('a' + r % 26);
+        for (int c = 1; c < columns; ++c)
+            text += static_cast<char>('0' + c % 10);
+    }
+    return text;
+}
+
+std::string Row(const ScreenImage& image, int row)
+{
+    return std::string(image.Row(row));
+}
+
+// --- the window over the frame ------------------------------------------------
+
+TEST(FrameView, SmallFrameIsCentred)
+{
+    ScreenImage image(5, 10);
+    glim::FrameView view;
+    view.Draw("ab\r\ncd", image, 5);
+    EXPECT_EQ(Row(image, 0), "          ");
+    EXPECT_EQ(Row(image, 1), "    ab    ");
+    EXPECT_EQ(Row(image, 2), "    cd    ");
+    EXPECT_FALSE(view.Visible().Cut());
+}
+
+TEST(FrameView, LargeFrameStartsAtItsCentreAndPansWithinIt)
+{
+    ScreenImage image(2, 4);
+    glim::FrameView view;
+    view.Draw(Frame(10, 20), image, 2);
+    EXPECT_EQ(view.Visible().firstColumn, 8);
+    EXPECT_EQ(view.Visible().firstRow, 4);
+    EXPECT_EQ(Row(image, 0), "8901");
+    view.Pan(100, -100);
+    image.Clear();
+    view.Draw(Frame(10, 20), image, 2);
+    EXPECT_EQ(view.Visible().firstColumn, 16) << "clamped to the right edge";
+    EXPECT_EQ(view.Visible().firstRow, 0);
+    EXPECT_EQ(Row(image, 0), "6789");
+    EXPECT_EQ(Row(image, 1), "6789");
+    view.Pan(-3, 1);
+    image.Clear();
+    view.Draw(Frame(10, 20), image, 2);
+    EXPECT_EQ(view.Visible().firstColumn, 13) << "moves from where it stood, not from past the edge";
+    EXPECT_EQ(Row(image, 0), "3456");
+}
+
+TEST(FrameView, PlaceIsKeptAcrossFramesAndClampedToEach)
+{
+    ScreenImage image(2, 4);
+    glim::FrameView view;
+    view.Draw(Frame(10, 20), image, 2);
+    view.Pan(6, 0); // column 14
+    view.Draw(Frame(10, 10), image, 2);
+    EXPECT_EQ(view.Visible().firstColumn, 6) << "a narrower frame shows its right edge";
+    view.Draw(Frame(10, 20), image, 2);
+    EXPECT_EQ(view.Visible().firstColumn, 14) << "a wide frame again shows the kept place";
+}
+
+TEST(FrameView, TabsExpandToStopsOfEight)
+{
+    ScreenImage image(1, 12);
+    glim::FrameView view;
+    view.Draw("a\tb\xB0", image, 1);
+    EXPECT_EQ(view.Visible().frameColumns, 10);
+    EXPECT_EQ(Row(image, 0), " a       b\xB0 ");
+}
+
+TEST(PlayerScreen, StatusLineNamesFrameIntervalStateAndVisiblePart)
+{
+    glim::PlayerStatus status{7, 120, 50, false, {}};
+    EXPECT_EQ(glim::StatusText(status), "frame 7 of 120 | 50 ms | playing");
+    status.paused = true;
+    status.visible = {60, 80, 200, 16, 24, 56};
+    EXPECT_EQ(glim::StatusText(status), "frame 7 of 120 | 50 ms | paused | columns 61-140 of 200, rows 17-40 of 56");
+}
+
+// --- ticks ------------------------------------------------------------------
+
+TEST(TickSchedule, DeadlinesDoNotDriftWithLateWakeUps)
+{
+    TickSchedule schedule(false);
+    schedule.Start(kStart, milliseconds(50));
+    EXPECT_EQ(schedule.FramesDue(kStart + milliseconds(49)), 0);
+    EXPECT_EQ(schedule.FramesDue(kStart + milliseconds(57)), 1);
+    EXPECT_EQ(schedule.Deadline(), kStart + milliseconds(100)) << "not 57 + 50";
+}
+
+TEST(TickSchedule, BehindShowsEveryFrameAndGoesOnFromThere)
+{
+    TickSchedule schedule(false);
+    schedule.Start(kStart, milliseconds(50));
+    EXPECT_EQ(schedule.FramesDue(kStart + milliseconds(230)), 1);
+    EXPECT_EQ(schedule.FramesDue(kStart + milliseconds(231)), 1) << "the next frame at once";
+    EXPECT_EQ(schedule.Deadline(), kStart + milliseconds(280)) << "one interval after the late tick";
+}
+
+TEST(TickSchedule, KeepTimeSkipsTheFramesWhoseTimePassed)
+{
+    TickSchedule schedule(true);
+    schedule.Start(kStart, milliseconds(50));
+    EXPECT_EQ(schedule.FramesDue(kStart + milliseconds(230)), 4) << "ticks at 50, 100, 150, 200";
+    EXPECT_EQ(schedule.Deadline(), kStart + milliseconds(250));
+}
+
+TEST(TickSchedule, NewIntervalCountsFromTheLastTick)
+{
+    TickSchedule schedule(false);
+    schedule.Start(kStart, milliseconds(100));
+    schedule.ChangeInterval(milliseconds(25));
+    EXPECT_EQ(schedule.Deadline(), kStart + milliseconds(25));
+}
+
+// --- keys -------------------------------------------------------------------
+
+TerminalPlayer Player(int32_t count, int32_t start = 1, int interval = 50, bool once = false)
+{
+    glim::PlaySettings settings;
+    settings.count = count;
+    settings.start = start;
+    settings.interval = interval;
+    settings.once = once;
+    return TerminalPlayer(settings, kStart);
+}
+
+TEST(TerminalPlayer, StartsAtTheStartFrameAndTicksOnLooping)
+{
+    TerminalPlayer player = Player(3, 3);
+    EXPECT_EQ(player.Frame(), 3);
+    EXPECT_EQ(player.Tick(kStart + milliseconds(10)), Effect::None);
+    EXPECT_EQ(player.Tick(kStart + milliseconds(50)), Effect::NewFrame);
+    EXPECT_EQ(player.Frame(), 1);
+}
+
+TEST(TerminalPlayer, OnceEndsAfterTheLastFrame)
+{
+    TerminalPlayer player = Player(2, 1, 50, true);
+    EXPECT_EQ(player.Tick(kStart + milliseconds(50)), Effect::NewFrame);
+    EXPECT_EQ(player.Tick(kStart + milliseconds(100)), Effect::Quit);
+}
+
+TEST(TerminalPlayer, SpacePausesAndResumes)
+{
+    TerminalPlayer player = Player(5);
+    EXPECT_EQ(player.Press(Key::Space, kStart), Effect::Redraw);
+    EXPECT_TRUE(player.Paused());
+    EXPECT_FALSE(player.Deadline());
+    EXPECT_EQ(player.Tick(kStart + milliseconds(500)), Effect::None);
+    player.Press(Key::Space, kStart + milliseconds(500));
+    EXPECT_EQ(player.Deadline(), kStart + milliseconds(550));
+}
+
+TEST(TerminalPlayer, StepsPauseAndWrapHomeGoesToFrameOne)
+{
+    TerminalPlayer player = Player(3, 2);
+    EXPECT_EQ(player.Press(Key::Right, kStart), Effect::NewFrame);
+    EXPECT_EQ(player.Frame(), 3);
+    EXPECT_TRUE(player.Paused());
+    player.Press(Key::Right, kStart);
+    EXPECT_EQ(player.Frame(), 1);
+    player.Press(Key::Left, kStart);
+    EXPECT_EQ(player.Frame(), 3);
+    player.Press(Key::Left, kStart);
+    EXPECT_EQ(player.Frame(), 2);
+    EXPECT_EQ(player.Press(Key::Home, kStart), Effect::NewFrame);
+    EXPECT_EQ(player.Frame(), 1);
+    EXPECT_TRUE(player.Paused()) << "Home does not start playing";
+}
+
+TEST(TerminalPlayer, SpeedKeysHalveAndDoubleWithinLimits)
+{
+    TerminalPlayer player = Player(3, 1, 3);
+    player.Press(Key::Plus, kStart);
+    EXPECT_EQ(player.Interval(), 1);
+    player.Press(Key::Plus, kStart);
+    EXPECT_EQ(player.Interval(), 1);
+    TerminalPlayer slow = Player(3, 1, 600);
+    slow.Press(Key::Minus, kStart);
+    EXPECT_EQ(slow.Interval(), 1000);
+    slow.Press(Key::Plus, kStart);
+    EXPECT_EQ(slow.Interval(), 500);
+}
+
+TEST(TerminalPlayer, StatusLineAndHelpDrawOverTheFrame)
+{
+    TerminalPlayer player = Player(9, 4);
+    ScreenImage image(12, 80);
+    player.Press(Key::Info, kStart);
+    player.Draw(Frame(30, 100), image);
+    const std::string status = "frame 4 of 9 | 50 ms | playing | columns 11-90 of 100, rows 10-20 of 30";
+    EXPECT_EQ(Row(image, 11), status + std::string(80 - status.size(), ' '));
+    player.Press(Key::Help, kStart);
+    player.Draw(Frame(30, 100), image);
+    bool listed = false;
+    for (int r = 0; r < image.Rows(); ++r)
+        listed = listed || Row(image, r).find("Shift+arrows") != std::string::npos;
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(player.Press(Key::Right, kStart), Effect::Redraw) << "a key only closes the help";
+    EXPECT_EQ(player.Frame(), 4);
+    player.Draw(Frame(30, 100), image);
+    EXPECT_EQ(Row(image, 11), status + std::string(80 - status.size(), ' ')) << "help gone";
+    player.Press(Key::Help, kStart);
+    EXPECT_EQ(player.Press(Key::Quit, kStart), Effect::Quit) << "q quits even over the help";
+}
+
+TEST(TerminalPlayer, PanKeysMoveByAQuarterAndPageKeysByAScreen)
+{
+    TerminalPlayer player = Player(1);
+    ScreenImage image(8, 100); // with the status line, 7 rows show the frame
+    const std::string frame = Frame(100, 300);
+    const auto partAfter = [&](std::initializer_list<Key> keys) {
+        for (const Key key : keys)
+            player.Press(key, kStart);
+        player.Draw(frame, image);
+        const std::string status = Row(image, 7);
+        return status.substr(status.find("columns"), status.find_last_not_of(' ') + 1 - status.find("columns"));
+    };
+    EXPECT_EQ(partAfter({Key::Info}), "columns 101-200 of 300, rows 47-53 of 100") << "the centre";
+    EXPECT_EQ(partAfter({Key::ShiftRight, Key::PageDown, Key::ShiftUp}), "columns 126-225 of 300, rows 53-59 of 100");
+    EXPECT_EQ(partAfter({Key::ShiftLeft, Key::PageUp, Key::ShiftDown}), "columns 101-200 of 300, rows 47-53 of 100");
+}
+
+} // namespace
