@@ -1,5 +1,6 @@
-// Progress of a folder conversion on standard error: on a terminal one bar
-// redrawn in place (picture n of K, its name, the time left); elsewhere one
+// Progress of a conversion on standard error: on a terminal one bar
+// redrawn in place (picture n of K, its name, the time left; without K,
+// which a video may not tell, picture n and the time so far); elsewhere one
 // plain line per picture, so logs stay readable.
 #pragma once
 

@@ -4,7 +4,7 @@
 #include "base/OutOfMemory.h"
 #include "base/WholeFile.h"
 #include "media/FfmpegHandles.h"
-#include "media/FrameBitmap.h"
+#include "media/FrameScaler.h"
 #include "media/MediaInput.h"
 
 #include <array>
@@ -44,8 +44,11 @@ void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap)
     if (!frame)
         ThrowOutOfMemory();
     if (!input.NextFrame(*frame))
-        throw EInvalidGraphic();
-    FrameToBitmap(*frame, bitmap);
+        throw ENotPictureOrVideo();
+    // Made aside, so a failure leaves the bitmap as it was.
+    TBitmap picture;
+    FrameToBitmap(*frame, picture);
+    bitmap = std::move(picture);
 }
 
 } // namespace glim::media

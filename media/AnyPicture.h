@@ -15,8 +15,9 @@ namespace glim::media {
 // keeps its picture.
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);
 
-// Loads the first video frame of the named file through FFmpeg.
-// EInvalidGraphic when FFmpeg cannot decode one (or it is too large).
+// Loads the first video frame of the named file through FFmpeg. Throws
+// MediaInput's errors (all EInvalidGraphic or EReadError but for a file
+// that cannot be opened), ENotPictureOrVideo when no frame decodes.
 void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap);
 
 } // namespace glim::media

@@ -10,8 +10,8 @@
 namespace glim::media {
 
 // The heap one pixel takes on its way to text, at most: the decoder's frame
-// (up to 8 bytes in 16-bit RGBA), the BGR raster (3), the BMP built from it
-// (3) and the converter's copy of that (3), rounded up for the text and the
+// (up to 8 bytes in 16-bit RGBA), the converter's BGR raster (3), and for a
+// picture made aside a second raster (3), rounded up for the text and the
 // decoder's own buffers.
 inline constexpr std::uint64_t kHeapBytesPerPixel = 24;
 
