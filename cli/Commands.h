@@ -11,7 +11,7 @@ using Args = std::vector<std::string>;
 
 enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
-int RunConvert(const Args& args); // convert --stdout ... PICTURE, or convert [--quality N] FOLDER
+int RunConvert(const Args& args); // convert --stdout ... PICTURE, convert [options] FILE or FOLDER
 int RunPlay(const Args& args);    // play [--interval MS] [--once] [--raw] FOLDER
 
 } // namespace glimcli

@@ -69,13 +69,16 @@ std::string FormatDuration(std::chrono::seconds duration)
     return text;
 }
 
-ConvertProgress::ConvertProgress(bool terminal) : terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+ConvertProgress::ConvertProgress(bool terminal, std::string noun)
+    : terminal_(terminal), noun_(std::move(noun)), start_(std::chrono::steady_clock::now())
+{
+}
 
 void ConvertProgress::Show(const glim::PictureProgress& picture)
 {
     if (!terminal_) {
         // One write per line, so it cannot interleave with other writers.
-        std::string line = "picture " + std::to_string(picture.Number);
+        std::string line = noun_ + ' ' + std::to_string(picture.Number);
         if (const std::optional<int32_t> count = KnownCount(picture)) {
             line += " of ";
             line += std::to_string(*count);

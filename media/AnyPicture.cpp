@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::array<char, 2> kBmpMagic = {'B', 'M'};
 
-// Whether the file is one for our own BMP loader: it starts with "BM", or it
-// is empty (which that loader takes as an empty picture).
-bool IsForBmpLoader(const std::string& fileName)
+} // namespace
+
+// An empty file is one for the BMP loader, which takes it as an empty picture.
+bool IsBmpFile(const std::string& fileName)
 {
     const UniqueFd file = OpenFileForReading(fileName);
     std::array<char, kBmpMagic.size()> start{};
@@ -27,11 +28,9 @@ bool IsForBmpLoader(const std::string& fileName)
     return read.bytes == 0 || (read.bytes == start.size() && start == kBmpMagic);
 }
 
-} // namespace
-
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap)
 {
-    if (IsForBmpLoader(fileName))
+    if (IsBmpFile(fileName))
         bitmap.LoadFromFile(fileName);
     else
         LoadFirstFrame(fileName, bitmap);

@@ -4,6 +4,7 @@
 #include "converter/TAsciiArt.h"
 #include "frames/FrameFile.h"
 #include "media/MediaFrames.h"
+#include "support/RunText.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,7 @@ std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::stri
 
 std::string TextOfBmp(const std::string& bmp, std::int32_t quality)
 {
-    glim::TAsciiArt art;
-    art.Bitmap().LoadFromFile(bmp);
-    art.SetResolution(static_cast<std::uint8_t>(quality));
-    art.SetFixDistortion(true);
-    art.SetCalcMedian(true);
-    art.Convert();
-    // As a frame file holds it.
-    return art.Text();
+    return glimtest::RunTextOfBmp(bmp, quality);
 }
 
 std::vector<std::string> TextsOfBmps(const std::vector<std::string>& bmps, std::int32_t quality)
