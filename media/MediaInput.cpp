@@ -6,6 +6,7 @@
 #include "media/MediaLimits.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
 }
@@ -43,8 +44,6 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 // their own opener, past RefuseNestedOpen): such a file is no picture.
 constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp"};
 
-// As many decoding threads as the machine has cores, each on its own frame.
-constexpr int kThreadsPerCore = 0;
 
 // How far short of its declared duration a stream may end and still be
 // whole, besides one frame or packet: durations are stored rounded.
@@ -154,9 +153,9 @@ void MediaInput::OpenDecoder()
     // The decoder itself refuses larger frames before it allocates them.
     decoder_->max_pixels =
         static_cast<std::int64_t>(std::min<std::uint64_t>(maxPixels_, std::numeric_limits<std::int64_t>::max()));
-    // Frames decode in parallel, as the ffmpeg command decodes them; the
-    // frames come out in the same order with the same pixels.
-    decoder_->thread_count = kThreadsPerCore;
+    // Frames decode in parallel, one thread a core, each on its own
+    // frame; they come out in the same order with the same pixels.
+    decoder_->thread_count = av_cpu_count();
     decoder_->thread_type = FF_THREAD_FRAME;
     if (avcodec_open2(decoder_.get(), codec, nullptr) < 0)
         throw EUnsupportedCodec(CodecName(parameters));

@@ -191,6 +191,50 @@ TEST(MediaFrames, FrameSecondsPlayTheKeptFramesAtTheSourcesSpeed)
     }
 }
 
+// Damaged frames: errors the decoder conceals inside a frame, and a frame
+// it refuses, go by as with the ffmpeg command: the run goes on and gives
+// the frames it gives.
+TEST(MediaFrames, DecoderErrorsDoNotStopTheRun)
+{
+    const TempDir dir;
+    struct Case {
+        std::string name;
+        std::vector<std::string> outputArgs;
+        int frames;
+        std::size_t decoded; // what ffmpeg decodes of the damaged file
+    };
+    const Case cases[] = {
+        // A few bytes of an H.264 slice flipped: concealed.
+        {"slice.h264", {"-pix_fmt", "yuv420p", "-g", "10"}, 20, 20},
+        // One JPEG of a Motion JPEG clip overwritten: no picture in it.
+        {"jpeg.avi", {"-c:v", "mjpeg"}, 10, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = TempDir::Read(MakeClip(dir, "whole-" + c.name, kPattern, c.frames, c.outputArgs));
+        if (c.name.ends_with(".h264")) {
+            const std::size_t at = bytes.size() * 3 / 10;
+            for (std::size_t i = at; i < at + 6; ++i)
+                bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+        } else {
+            const std::string jpegStart = "\xff\xd8\xff";
+            std::size_t at = 0;
+            for (int n = 0; n < 6; ++n)
+                at = bytes.find(jpegStart, at + 1);
+            const std::size_t next = bytes.find(jpegStart, at + 1);
+            ASSERT_NE(next, std::string::npos);
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(next - 16), 'A');
+        }
+        const std::string damaged = dir.Write(c.name, bytes);
+        const std::string complaints = glimtest::RunFfmpeg({"-i", damaged, "-f", "null", "-"});
+        ASSERT_NE(complaints, "") << "the damage should make the decoder complain";
+        const std::vector<std::string> bmps = glimtest::ExtractBmpFrames(dir, damaged);
+        ASSERT_EQ(bmps.size(), c.decoded);
+
+        EXPECT_EQ(RunFrames(dir, damaged), TextsOfBmps(bmps));
+    }
+}
+
 // Frames until the sequence fails: its error and how many frames it gave.
 struct Ending {
     std::string error;
