@@ -3,7 +3,31 @@
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
 
+#include <algorithm>
+
 namespace glim::media {
+
+namespace {
+
+// Frames decoded ahead of the one converted: enough to keep the decoder's
+// threads busy while the converting thread waits for a core on a busy
+// machine (with 2 or 4 the run took half as long again as decoding alone
+// there, with 8 about as long), but no more than about 64 MiB of them:
+// large frames get fewer, down to one, so memory stays near that of one.
+constexpr std::size_t kMostFramesAhead = 8;
+constexpr std::size_t kFewFramesAhead = 2; // when the size is not told
+constexpr std::uint64_t kAheadBytes = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMostBytesPerPixel = 8; // 16-bit RGBA
+
+std::size_t FramesAhead(std::uint64_t pixels)
+{
+    if (pixels == 0)
+        return kFewFramesAhead;
+    const std::uint64_t fit = kAheadBytes / (pixels * kMostBytesPerPixel);
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(fit, 1, kMostFramesAhead));
+}
+
+} // namespace
 
 MediaFrames::MediaFrames(const std::string& fileName, const MediaRunOptions& options)
     : name_(fileName), options_(options), input_(fileName), selection_(options), frame_(av_frame_alloc())
@@ -35,7 +59,9 @@ bool MediaFrames::Has(int32_t n)
 // Decodes until a frame is kept; false at the end of the stretch or stream.
 bool MediaFrames::DecodeKept()
 {
-    while (input_.NextFrame(*frame_)) {
+    if (!ahead_)
+        ahead_.emplace(input_, FramesAhead(input_.Facts().pixels));
+    while (ahead_->Next(*frame_)) {
         decodedAny_ = true;
         const std::optional<double> seconds = SecondsOf(*frame_);
         const FrameChoice choice = selection_.Next(seconds);
@@ -50,10 +76,12 @@ bool MediaFrames::DecodeKept()
             continue;
         case FrameChoice::Stop:
             ended_ = true;
+            ahead_.reset();
             return false;
         }
     }
     ended_ = true;
+    ahead_.reset(); // its thread has ended; input_ is ours again
     if (input_.EndedEarly())
         throw EEndedEarly(held_);
     if (!decodedAny_)

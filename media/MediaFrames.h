@@ -6,6 +6,7 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
+#include "media/DecodeAhead.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"
 #include "media/FrameSelection.h"
@@ -49,6 +50,8 @@ private:
     std::string name_;
     MediaRunOptions options_;
     MediaInput input_;
+    // Started with the first frame asked for; stopped before input_ goes.
+    std::optional<DecodeAhead> ahead_;
     FrameSelection selection_;
     FrameHandle frame_;
     // Made for the width of the first frame's resolution, again when it

@@ -125,6 +125,9 @@ void MediaInput::ReadFacts()
         facts_.frames = stream.nb_frames;
     if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0)
         facts_.frameRate = av_q2d(stream.avg_frame_rate);
+    if (stream.codecpar->width > 0 && stream.codecpar->height > 0)
+        facts_.pixels = static_cast<std::uint64_t>(stream.codecpar->width) *
+                        static_cast<std::uint64_t>(stream.codecpar->height);
 }
 
 const AVInputFormat* MediaInput::ProbeFormat() const

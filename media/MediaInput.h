@@ -21,6 +21,7 @@ struct StreamFacts {
     std::optional<std::int64_t> frames; // frame count, when the container keeps one
     AVRational timeBase;                // of the frames' timestamps
     std::optional<double> frameRate;    // average frames per second, when known
+    std::uint64_t pixels = 0;           // of a frame, as the container tells; 0 when it does not
 };
 
 class MediaInput {
