@@ -1,8 +1,8 @@
 // The decoded frames of a video, an animated GIF or a picture, as a run's
 // sequence: frame n of the chosen stretch and rate becomes picture n. The
 // count is the container's frame count when it keeps one and every frame
-// is taken, else unknown. One decoded frame is held at a time, so memory
-// stays flat however long the video.
+// is taken, else unknown. A few frames are decoded ahead (DecodeAhead) and
+// one is converted at a time, so memory stays flat however long the video.
 #pragma once
 
 #include "batch/IPictureSequence.h"

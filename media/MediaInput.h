@@ -30,6 +30,9 @@ public:
     explicit MediaInput(const std::string& fileName);
 
     const StreamFacts& Facts() const noexcept { return facts_; }
+    // The most pixels a frame of this file may have (MaxFramePixels of its
+    // size); a picture made from a frame keeps to it too.
+    std::uint64_t MaxPixels() const noexcept { return maxPixels_; }
 
     // Decodes the next frame into `frame`; false after the last one.
     bool NextFrame(AVFrame& frame);

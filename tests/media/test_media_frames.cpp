@@ -130,6 +130,13 @@ TEST(MediaFrames, ColumnsScaleEachPictureToTextThatWide)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts[0].find("\r\n", 2), static_cast<std::size_t>(2 + columns));
     }
+    // A width that would make each picture larger than the file may claim
+    // (24001 x 18001 pixels from a few kilobytes) is refused like a frame
+    // that large.
+    glim::media::MediaFrames frames(clip, Options(0, 0, {}, 4000));
+    glim::TBitmap bitmap;
+    ASSERT_TRUE(frames.Has(1));
+    EXPECT_THROW(frames.Load(1, bitmap, glim::PictureUse{6, true}), glim::EInvalidGraphic);
 }
 
 TEST(MediaFrames, RateStartAndDurationKeepTheFramesOfTheirSlots)
