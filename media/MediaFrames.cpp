@@ -4,6 +4,7 @@
 #include "base/OutOfMemory.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace glim::media {
 
@@ -39,7 +40,7 @@ MediaFrames::MediaFrames(const std::string& fileName, const MediaRunOptions& opt
 std::optional<int32_t> MediaFrames::Count() const
 {
     const std::optional<std::int64_t> frames = input_.Facts().frames;
-    if (!frames || !selection_.KeepsAll() || *frames > INT32_MAX)
+    if (!frames || !selection_.KeepsAll() || *frames > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(*frames);
 }
@@ -65,7 +66,8 @@ bool MediaFrames::DecodeKept()
         decodedAny_ = true;
         const std::optional<double> seconds = SecondsOf(*frame_);
         const FrameChoice choice = selection_.Next(seconds);
-        if (choice != FrameChoice::Stop && held_ + (choice == FrameChoice::Keep ? 1 : 0) > 0)
+        // The stretch played runs from the first frame kept.
+        if (choice == FrameChoice::Keep || (choice == FrameChoice::Skip && held_ > 0))
             NoteFrameEnd(seconds);
         switch (choice) {
         case FrameChoice::Keep:
