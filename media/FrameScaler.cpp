@@ -18,7 +18,7 @@ namespace {
 
 // The frame's own colour matrix and range, as FFmpeg's command-line tool
 // would take them, so a YUV frame gives the colours it gives.
-void UseFrameColours(SwsContext& scaler, const AVFrame& frame)
+void UseFrameColours(SwsContext& scaler, int colorspace, int range)
 {
     int* inTable = nullptr;
     int* outTable = nullptr;
@@ -30,8 +30,8 @@ void UseFrameColours(SwsContext& scaler, const AVFrame& frame)
     if (sws_getColorspaceDetails(&scaler, &inTable, &inFull, &outTable, &outFull, &brightness, &contrast,
                                  &saturation) < 0)
         return; // an RGB source: nothing to choose
-    const int matrix = frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame.colorspace;
-    if (frame.color_range == AVCOL_RANGE_JPEG)
+    const int matrix = colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : colorspace;
+    if (range == AVCOL_RANGE_JPEG)
         inFull = 1;
     sws_setColorspaceDetails(&scaler, sws_getCoefficients(matrix), inFull, outTable, outFull, brightness, contrast,
                              saturation);
@@ -111,7 +111,8 @@ FrameScaler::Shape FrameScaler::ShapeOf(const AVFrame& frame) const
     return shape;
 }
 
-// One scaler for as long as the frames keep their size, format and colours.
+// One scaler, with the frames' colour matrix and range, for as long as the
+// frames keep their size, format and colours.
 void FrameScaler::Prepare(const Shape& shape)
 {
     if (shape_ == shape)
@@ -128,6 +129,7 @@ void FrameScaler::Prepare(const Shape& shape)
                                  AV_PIX_FMT_BGR24, scaled ? SWS_AREA : SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler_)
         throw EInvalidGraphic();
+    UseFrameColours(*scaler_, shape.colorspace, shape.range);
     shape_ = shape;
 }
 
@@ -141,7 +143,6 @@ void FrameScaler::Convert(const AVFrame& frame, TBitmap& bitmap, const std::opti
 {
     const Shape shape = ShapeOf(frame);
     Prepare(shape);
-    UseFrameColours(*scaler_, frame);
     std::uint8_t* const rowZero = bitmap.PrepareTrueColour(shape.outWidth, shape.outHeight, PaddedRowBytes(shape.outWidth));
     const FrameHandle out = FrameOnRows(bitmap, rowZero);
     const FrameInScaler started(*scaler_, *out, frame);
