@@ -45,6 +45,10 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp"};
 
 
+// Each decoding thread holds a frame of its own; FFmpeg's own choice stops
+// at this many too.
+constexpr int kMostDecoderThreads = 16;
+
 // How far short of its declared duration a stream may end and still be
 // whole, besides one frame or packet: durations are stored rounded.
 constexpr double kEndSlackSeconds = 0.05;
@@ -158,7 +162,7 @@ void MediaInput::OpenDecoder()
         static_cast<std::int64_t>(std::min<std::uint64_t>(maxPixels_, std::numeric_limits<std::int64_t>::max()));
     // Frames decode in parallel, one thread a core, each on its own
     // frame; they come out in the same order with the same pixels.
-    decoder_->thread_count = av_cpu_count();
+    decoder_->thread_count = std::min(av_cpu_count(), kMostDecoderThreads);
     decoder_->thread_type = FF_THREAD_FRAME;
     if (avcodec_open2(decoder_.get(), codec, nullptr) < 0)
         throw EUnsupportedCodec(CodecName(parameters));
