@@ -48,6 +48,7 @@ constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", 
 // Each decoding thread holds a frame of its own; FFmpeg's own choice stops
 // at this many too.
 constexpr int kMostDecoderThreads = 16;
+constexpr std::uint64_t kMostDecodedBytesPerPixel = 8; // 16-bit RGBA
 
 // How far short of its declared duration a stream may end and still be
 // whole, besides one frame or packet: durations are stored rounded.
@@ -162,10 +163,24 @@ void MediaInput::OpenDecoder()
         static_cast<std::int64_t>(std::min<std::uint64_t>(maxPixels_, std::numeric_limits<std::int64_t>::max()));
     // Frames decode in parallel, one thread a core, each on its own
     // frame; they come out in the same order with the same pixels.
-    decoder_->thread_count = std::min(av_cpu_count(), kMostDecoderThreads);
+    decoder_->thread_count = DecoderThreads(parameters);
     decoder_->thread_type = FF_THREAD_FRAME;
     if (avcodec_open2(decoder_.get(), codec, nullptr) < 0)
         throw EUnsupportedCodec(CodecName(parameters));
+}
+
+// One a core, but only as many frames at once as the file's heap budget
+// holds at the most bytes a decoded pixel takes, so a small file claiming
+// large frames cannot multiply them by the cores.
+int MediaInput::DecoderThreads(const AVCodecParameters& parameters) const
+{
+    const int cores = std::clamp(av_cpu_count(), 1, kMostDecoderThreads);
+    if (parameters.width <= 0 || parameters.height <= 0)
+        return cores;
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(parameters.width) * static_cast<std::uint64_t>(parameters.height);
+    const std::uint64_t frames = maxPixels_ * kHeapBytesPerPixel / kMostDecodedBytesPerPixel / pixels;
+    return static_cast<int>(std::clamp<std::uint64_t>(frames, 1, static_cast<std::uint64_t>(cores)));
 }
 
 void MediaInput::CheckFrameSize(int width, int height) const

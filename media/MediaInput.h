@@ -52,6 +52,7 @@ private:
     bool FeedDecoder();
     void NotePacketEnd(const AVPacket& packet);
     void NoteStreamEnd(int readResult);
+    int DecoderThreads(const AVCodecParameters& parameters) const;
     void CheckFrameSize(int width, int height) const;
     // ENotPictureOrVideo, or EReadError when a read of the file failed.
     [[noreturn]] void Fail() const;
