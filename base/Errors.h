@@ -53,6 +53,47 @@ private:
 class EInvalidGraphic : public Exception {
 public:
     EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+
+protected:
+    // The kinds below say more precisely why there is no picture.
+    explicit EInvalidGraphic(std::string message) : Exception(std::move(message)) {}
+};
+
+// A file in which FFmpeg finds no picture or video at all.
+class ENotPictureOrVideo : public EInvalidGraphic {
+public:
+    ENotPictureOrVideo() : EInvalidGraphic("neither a picture nor a video") {}
+};
+
+// A media file FFmpeg reads that holds no video stream (sound only).
+class ENoVideoStream : public EInvalidGraphic {
+public:
+    ENoVideoStream() : EInvalidGraphic("no video stream") {}
+};
+
+// A video stream whose codec this build of FFmpeg cannot decode.
+class EUnsupportedCodec : public EInvalidGraphic {
+public:
+    explicit EUnsupportedCodec(const std::string& codec) : EInvalidGraphic("unsupported codec " + codec) {}
+};
+
+// A video whose stream stops before its container says it ends (a cut
+// file). The frames before stay; `frames` is how many were written.
+class EEndedEarly : public Exception {
+public:
+    explicit EEndedEarly(int frames)
+        : Exception("ended early after frame " + std::to_string(frames)), frames_(frames) {}
+    int Frames() const noexcept { return frames_; }
+
+private:
+    int frames_;
+};
+
+// An output folder that already holds a frame sequence, which a new run
+// would mix with its own frames.
+class EFramesPresent : public Exception {
+public:
+    EFramesPresent() : Exception("already holds frame files") {}
 };
 
 class EInvalidGraphicOperation : public Exception {

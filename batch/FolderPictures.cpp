@@ -4,11 +4,19 @@
 
 namespace glim {
 
-FolderPictures::FolderPictures(const TFileList& listing) : folder_(listing.Folder()), names_(listing.Items()) {}
+FolderPictures::FolderPictures(const TFileList& listing, Loader loader)
+    : folder_(listing.Folder()), names_(listing.Items()), loader_(std::move(loader))
+{
+}
 
-int32_t FolderPictures::Count() const
+std::optional<int32_t> FolderPictures::Count() const
 {
     return static_cast<int32_t>(names_.size());
+}
+
+bool FolderPictures::Has(int32_t n)
+{
+    return n >= 1 && static_cast<std::size_t>(n) <= names_.size();
 }
 
 const std::string& FolderPictures::Name(int32_t n) const
@@ -16,9 +24,13 @@ const std::string& FolderPictures::Name(int32_t n) const
     return names_.at(static_cast<std::size_t>(n - 1));
 }
 
-void FolderPictures::Load(int32_t n, TBitmap& bitmap)
+void FolderPictures::Load(int32_t n, TBitmap& bitmap, const PictureUse&)
 {
-    bitmap.LoadFromFile(JoinPath(folder_, Name(n)));
+    const std::string path = JoinPath(folder_, Name(n));
+    if (loader_)
+        loader_(path, bitmap);
+    else
+        bitmap.LoadFromFile(path);
 }
 
 } // namespace glim

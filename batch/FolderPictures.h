@@ -4,6 +4,7 @@
 #include "batch/IPictureSequence.h"
 #include "frames/TFileList.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,22 @@ public:
     // may list another folder through the same list (a nested run) or move
     // the current directory (Open Frame); this sequence keeps its own and
     // reaches its files by full path.
-    explicit FolderPictures(const TFileList& listing);
+    // Reads a picture file into a bitmap; TBitmap::LoadFromFile by default.
+    using Loader = std::function<void(const std::string& path, TBitmap& bitmap)>;
 
-    int32_t Count() const override;
+    explicit FolderPictures(const TFileList& listing, Loader loader = {});
+
+    std::optional<int32_t> Count() const override;
+    bool Has(int32_t n) override;
     const std::string& Name(int32_t n) const override;
-    void Load(int32_t n, TBitmap& bitmap) override;
+    void Load(int32_t n, TBitmap& bitmap, const PictureUse& use) override;
 
     const std::string& Folder() const noexcept { return folder_; }
 
 private:
     std::string folder_;
     std::vector<std::string> names_;
+    Loader loader_;
 };
 
 } // namespace glim

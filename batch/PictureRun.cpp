@@ -11,8 +11,9 @@ PictureRun::PictureRun(TAsciiArt& converter, PictureRunHooks hooks) : converter_
 
 PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& frameFolder)
 {
-    const int32_t count = pictures.Count();
-    for (int32_t n = 1; n <= count; ++n) {
+    written_ = 0;
+    const std::optional<int32_t> count = pictures.Count();
+    for (int32_t n = 1; pictures.Has(n); ++n) {
         if (hooks_.Announce)
             hooks_.Announce(n);
         if (hooks_.Pump)
@@ -22,16 +23,18 @@ PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& fra
         if (hooks_.Starting)
             hooks_.Starting(PictureProgress{n, count, pictures.Name(n)});
         ConvertPicture(pictures, n, frameFolder);
+        written_ = n;
     }
     return PictureRunEnd::Complete;
 }
 
 void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder)
 {
-    pictures.Load(n, converter_.Bitmap());
     // Quality only ever holds 1..6.
-    converter_.SetResolution(static_cast<std::uint8_t>(hooks_.Quality ? hooks_.Quality() : kDefaultQuality));
-    converter_.SetFixDistortion(true);
+    const PictureUse use{static_cast<std::uint8_t>(hooks_.Quality ? hooks_.Quality() : kDefaultQuality), true};
+    pictures.Load(n, converter_.Bitmap(), use);
+    converter_.SetResolution(use.resolution);
+    converter_.SetFixDistortion(use.fixDistortion);
     converter_.SetCalcMedian(true);
     converter_.Convert();
     // The text goes straight to the file: no text box in between, so there

@@ -8,18 +8,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace glim {
 
-// The picture about to be loaded: number (from 1) of count, and its name.
+// The picture about to be loaded: number (from 1) of count (when the
+// sequence knows it), and its name.
 struct PictureProgress {
     int32_t Number;
-    int32_t Count;
+    std::optional<int32_t> Count;
     const std::string& Name;
 };
 
-// Each hook may be empty. For picture n, in this order: Announce(n), Pump(),
+// Each hook may be empty. For picture n, once the sequence has it, in this
+// order: Announce(n), Pump(),
 // KeepGoing() (false ends the run), Starting(progress), then the picture is
 // loaded, converted at Quality() and written.
 struct PictureRunHooks {
@@ -43,12 +46,15 @@ public:
     // ends the run where it stands and propagates; the frames written
     // before stay.
     PictureRunEnd Run(IPictureSequence& pictures, const std::string& frameFolder);
+    // The frames the last run wrote, 1.frm to Written().frm.
+    int32_t Written() const noexcept { return written_; }
 
 private:
     void ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder);
 
     TAsciiArt& converter_;
     PictureRunHooks hooks_;
+    int32_t written_ = 0;
 };
 
 } // namespace glim

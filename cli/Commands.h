@@ -11,7 +11,7 @@ using Args = std::vector<std::string>;
 
 enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
-int RunConvert(const Args& args); // convert --stdout ... PICTURE, or convert [--quality N] FOLDER
+int RunConvert(const Args& args); // convert --stdout ... PICTURE, convert [options] FILE or FOLDER
 int RunPlay(const Args& args);    // play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER
 int RunExport(const Args& args);  // export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT
 

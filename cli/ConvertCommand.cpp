@@ -7,20 +7,105 @@
 #include "batch/TQualitySetting.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace glimcli {
 
+const char* const kConvertHelp =
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "       glimtrace-cli convert --stdout [options] PICTURE\n"
+    "\n"
+    "The first form converts every frame of FILE into text art: a video (mp4, mkv,\n"
+    "webm, avi, mov ...), an animated GIF, or one picture of any kind FFmpeg reads\n"
+    "(PNG, JPEG, WebP, TIFF, GIF ...; BMP is read by the program itself). Frame n\n"
+    "becomes n.frm in the folder beside FILE named after it without its extension\n"
+    "(clip.mp4 -> clip/), which is made when missing. A folder that already holds\n"
+    "frame files is refused unless --replace is given; then the old frames numbered\n"
+    "above the new ones are removed once the run is complete (never after a stop or\n"
+    "an error). At the end a line tells the interval that plays the frames at the\n"
+    "source's speed, such as 'play with --interval 40 (25 frames per second)'.\n"
+    "\n"
+    "The second form converts every BMP picture (*.bmp) of FOLDER, or with --mask\n"
+    "the pictures the pattern picks (of any kind, read through FFmpeg), and writes\n"
+    "the frame sequence 1.frm, 2.frm, ... into FOLDER, numbered in the folder's\n"
+    "natural order (1.bmp, 2.bmp, ..., 10.bmp). Frame files with higher numbers\n"
+    "from an earlier run stay.\n"
+    "\n"
+    "Either sequence can then be played with 'glimtrace-cli play FOLDER' or opened\n"
+    "in the window. The third form converts one picture to standard output; see\n"
+    "'glimtrace-cli convert --stdout --help'.\n"
+    "\n"
+    "options:\n"
+    "  --quality N      block size in pixels, 1 (finest) to 6 (coarsest); default 3\n"
+    "  --columns N      FILE: scale each picture first (area averaging, aspect kept)\n"
+    "                   so its text is N characters wide; default: no scaling\n"
+    "  --fps F          FILE: at most F frames a second: the first frame of each\n"
+    "                   1/F seconds is kept, none is repeated; default: every frame\n"
+    "  --start T        FILE: begin T into the video; seconds (1.5) or hh:mm:ss\n"
+    "  --duration T     FILE: convert T of it; seconds or hh:mm:ss\n"
+    "  --out FOLDER     FILE: write the frames into FOLDER instead\n"
+    "  --replace        FILE: replace the frame sequence the folder holds\n"
+    "  --mask PATTERN   FOLDER: the pictures to convert, such as '*.png'; '*' any\n"
+    "                   characters, '?' one, ';' between patterns; default *.bmp\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Progress goes to standard error: a bar on a terminal, otherwise one line\n"
+    "per picture. Ctrl-C, SIGTERM and SIGHUP stop between two pictures; every\n"
+    "frame written is whole. Exit status: 0 complete (\"Complete.\" on standard\n"
+    "output), 1 a picture, frame or file failed (its name and the reason are shown;\n"
+    "the frames before stay), such as a file that is neither a picture nor a\n"
+    "video, has no video stream, uses a codec FFmpeg cannot decode, or ends early\n"
+    "as a cut file does ('FILE: ended early after frame K'), a folder that cannot\n"
+    "be entered or holds no pictures, 2 bad arguments, 128 + the signal's number\n"
+    "when a signal stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
+
+const char* const kConvertUsage =
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "Run 'glimtrace-cli convert --help' for details.\n";
+
 namespace {
 
 constexpr std::string_view kStdoutFlag = "--stdout";
-// Any resolution the converter takes; the folder form keeps to the
+// Any resolution the converter takes; the other forms keep to the
 // window's qualities.
 constexpr std::int32_t kMaxResolution = std::numeric_limits<std::uint8_t>::max();
+// Text wider than a few thousand characters is no picture anyone reads,
+// and its scaled picture would take gigabytes.
+constexpr std::int32_t kMaxColumns = 4000;
+constexpr double kMaxFramesPerSecond = 1000;
+constexpr double kSecondsPerMinute = 60;
+constexpr int kMostClockParts = 3; // hh:mm:ss
 
 bool AsksForStdout(const Args& args)
 {
     return std::find(args.begin(), args.end(), kStdoutFlag) != args.end();
+}
+
+// A plain decimal number, at least 0, without sign or exponent.
+std::optional<double> ParseDecimal(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double ParseFramesPerSecond(std::string_view text)
+{
+    const std::optional<double> value = ParseDecimal(text);
+    if (!value || *value <= 0 || *value > kMaxFramesPerSecond)
+        throw UsageError{"--fps wants frames a second, more than 0 and at most 1000, not '" + ShownText(text) + "'"};
+    return *value;
 }
 
 // The options only the --stdout form has.
@@ -41,18 +126,75 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
     return true;
 }
 
-// The options only the folder form has.
-bool TakeFolderOption(const Args& args, std::size_t& i, ConvertOptions& options)
+// The options of a file's run.
+bool TakeFileOption(const Args& args, std::size_t& i, ConvertOptions& options)
+{
+    const std::string name = args[i].substr(0, args[i].find('='));
+    if (const auto value = TakeValue(args, i, "--columns"))
+        options.media.columns = ParseWholeNumber(*value, 1, kMaxColumns, "--columns");
+    else if (const auto fps = TakeValue(args, i, "--fps"))
+        options.media.fps = ParseFramesPerSecond(*fps);
+    else if (const auto start = TakeValue(args, i, "--start"))
+        options.media.start = ParseTime(*start, "--start");
+    else if (const auto duration = TakeValue(args, i, "--duration")) {
+        options.media.duration = ParseTime(*duration, "--duration");
+        if (*options.media.duration <= 0)
+            throw UsageError{"--duration wants a time longer than 0"};
+    } else if (const auto out = TakeValue(args, i, "--out")) {
+        if (out->empty())
+            throw UsageError{"--out wants a folder"};
+        options.out = *out;
+    } else if (args[i] == "--replace")
+        options.replace = true;
+    else
+        return false;
+    options.fileOnlyOption = name;
+    return true;
+}
+
+// The options of the file and folder forms.
+bool TakeRunOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     if (const auto value = TakeValue(args, i, "--quality")) {
         options.resolution =
             static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, glim::kMaxQuality, "--quality"));
         return true;
     }
-    return false;
+    if (const auto mask = TakeValue(args, i, "--mask")) {
+        if (mask->empty())
+            throw UsageError{"--mask wants a pattern, such as '*.png'"};
+        options.mask = *mask;
+        return true;
+    }
+    return TakeFileOption(args, i, options);
 }
 
 } // namespace
+
+double ParseTime(std::string_view text, std::string_view option)
+{
+    const auto bad = [&] {
+        return UsageError{std::string(option) + " wants seconds or hh:mm:ss, not '" + ShownText(text) + "'"};
+    };
+    double seconds = 0;
+    int parts = 0;
+    std::string_view rest = text;
+    for (;;) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view part = rest.substr(0, colon);
+        const std::optional<double> value = ParseDecimal(part);
+        const bool last = colon == std::string_view::npos;
+        // Only the seconds may have a fraction; minutes and seconds after
+        // a larger unit stay below 60.
+        if (!value || ++parts > kMostClockParts || (!last && part.find('.') != std::string_view::npos) ||
+            (parts > 1 && *value >= kSecondsPerMinute))
+            throw bad();
+        seconds = seconds * kSecondsPerMinute + *value;
+        if (last)
+            return seconds;
+        rest = rest.substr(colon + 1);
+    }
+}
 
 ConvertOptions ParseConvert(const Args& args)
 {
@@ -63,10 +205,24 @@ ConvertOptions ParseConvert(const Args& args)
             options.help = true;
             return true;
         }
-        return options.toStdout ? TakeStdoutOption(args, i, options) : TakeFolderOption(args, i, options);
+        return options.toStdout ? TakeStdoutOption(args, i, options) : TakeRunOption(args, i, options);
     };
-    WalkArgumentsForOne(args, takeOption, options.operand, options.toStdout ? "picture" : "folder", options.help);
+    WalkArgumentsForOne(args, takeOption, options.operand, options.toStdout ? "picture" : "source", options.help);
     return options;
+}
+
+int ConvertSource(const ConvertOptions& options)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(*options.operand, error)) {
+        if (options.fileOnlyOption)
+            return FailUsage(UsageError{*options.fileOnlyOption + " applies to a file SOURCE, not to a folder"},
+                             kConvertUsage);
+        return ConvertFolder(options);
+    }
+    if (options.mask)
+        return FailUsage(UsageError{"--mask applies to a folder SOURCE, not to a file"}, kConvertUsage);
+    return ConvertFile(options);
 }
 
 int RunConvert(const Args& args)
@@ -75,7 +231,7 @@ int RunConvert(const Args& args)
     // usage and work go with it.
     if (AsksForStdout(args))
         return RunCommand(args, ParseConvert, kConvertStdoutHelp, kConvertStdoutUsage, ConvertToStandardOutput);
-    return RunCommand(args, ParseConvert, kConvertFolderHelp, kConvertFolderUsage, ConvertFolder);
+    return RunCommand(args, ParseConvert, kConvertHelp, kConvertUsage, ConvertSource);
 }
 
 } // namespace glimcli

@@ -1,10 +1,12 @@
-// glimtrace-cli convert: its options, read once, and its two forms. With
+// glimtrace-cli convert: its options, read once, and its forms. With
 // --stdout it writes one picture's text art to standard output; without,
-// it converts every picture of a folder into frame files.
+// it converts a file (a video, an animated GIF, a picture) or every picture
+// of a folder into frame files.
 #pragma once
 
 #include "batch/TQualitySetting.h"
 #include "cli/Commands.h"
+#include "media/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,18 +21,33 @@ struct ConvertOptions {
     bool fixDistortion = true;
     bool calcMedian = true;
     bool help = false;
-    std::optional<std::string> operand; // the picture or the folder
+    std::optional<std::string> operand; // the picture, the file or the folder
+    // A file's run: columns, frames a second, the stretch.
+    glim::media::MediaRunOptions media;
+    // Each option of a file's run that was given, for the error a folder
+    // gives it ("--out applies to a file only").
+    std::optional<std::string> fileOnlyOption;
+    std::optional<std::string> out; // --out FOLDER
+    bool replace = false;
+    std::optional<std::string> mask; // --mask PATTERN, a folder's only
 };
 
 // Reads the arguments after "convert" (throws UsageError).
 ConvertOptions ParseConvert(const Args& args);
 
+// Seconds as "90", "1.5", "1:30" or "0:01:30.5" (throws UsageError, which
+// names the option).
+double ParseTime(std::string_view text, std::string_view option);
+
 // The forms, each with its help and short usage.
 int ConvertToStandardOutput(const ConvertOptions& options);
+// A file or a folder, told by what SOURCE is.
+int ConvertSource(const ConvertOptions& options);
 int ConvertFolder(const ConvertOptions& options);
+int ConvertFile(const ConvertOptions& options);
 extern const char* const kConvertStdoutHelp;
 extern const char* const kConvertStdoutUsage;
-extern const char* const kConvertFolderHelp;
-extern const char* const kConvertFolderUsage;
+extern const char* const kConvertHelp;
+extern const char* const kConvertUsage;
 
 } // namespace glimcli

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -26,9 +27,22 @@ std::size_t TerminalColumns()
     return static_cast<std::size_t>(size && size->columns > 0 ? size->columns : kDefaultTerminalSize.columns);
 }
 
+// The count, when the sequence knows it and has not outrun it.
+std::optional<int32_t> KnownCount(const glim::PictureProgress& picture)
+{
+    if (picture.Count && *picture.Count >= picture.Number)
+        return picture.Count;
+    return std::nullopt;
+}
+
 std::string Counter(const glim::PictureProgress& picture)
 {
-    return std::to_string(picture.Number) + "/" + std::to_string(picture.Count);
+    std::string counter = std::to_string(picture.Number);
+    if (const std::optional<int32_t> count = KnownCount(picture)) {
+        counter += '/';
+        counter += std::to_string(*count);
+    }
+    return counter;
 }
 
 } // namespace
@@ -55,14 +69,21 @@ std::string FormatDuration(std::chrono::seconds duration)
     return text;
 }
 
-ConvertProgress::ConvertProgress(bool terminal) : terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+ConvertProgress::ConvertProgress(bool terminal, std::string noun)
+    : terminal_(terminal), noun_(std::move(noun)), start_(std::chrono::steady_clock::now())
+{
+}
 
 void ConvertProgress::Show(const glim::PictureProgress& picture)
 {
     if (!terminal_) {
         // One write per line, so it cannot interleave with other writers.
-        std::cerr << "picture " + std::to_string(picture.Number) + " of " + std::to_string(picture.Count) + ": " +
-                         ShownText(picture.Name) + '\n';
+        std::string line = noun_ + ' ' + std::to_string(picture.Number);
+        if (const std::optional<int32_t> count = KnownCount(picture)) {
+            line += " of ";
+            line += std::to_string(*count);
+        }
+        std::cerr << line + ": " + ShownText(picture.Name) + '\n';
         return;
     }
     std::cerr << std::string(kClearLine) + BarLine(picture, TerminalColumns()) << std::flush;
@@ -81,9 +102,10 @@ void ConvertProgress::Clear()
 std::string ConvertProgress::BarLine(const glim::PictureProgress& picture, std::size_t columns) const
 {
     std::string line;
-    if (columns >= kColumnsForBar) {
+    const std::optional<int32_t> count = KnownCount(picture);
+    if (columns >= kColumnsForBar && count) {
         const auto done = static_cast<std::size_t>(picture.Number - 1);
-        const std::size_t filled = done * kBarWidth / static_cast<std::size_t>(picture.Count);
+        const std::size_t filled = done * kBarWidth / static_cast<std::size_t>(*count);
         line += '[';
         line.append(filled, '#');
         line.append(kBarWidth - filled, ' ');
@@ -104,11 +126,15 @@ std::string ConvertProgress::BarLine(const glim::PictureProgress& picture, std::
 std::string ConvertProgress::TimeLeft(const glim::PictureProgress& picture) const
 {
     const int32_t done = picture.Number - 1;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    const std::optional<int32_t> count = KnownCount(picture);
+    if (!count)
+        return FormatDuration(std::chrono::seconds(static_cast<std::chrono::seconds::rep>(elapsed.count()))) +
+               " so far";
     if (done == 0)
         return "estimating";
     // In floating point: nanoseconds times a large count would overflow.
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-    const double left = std::ceil(elapsed.count() * (picture.Count - done) / done);
+    const double left = std::ceil(elapsed.count() * (*count - done) / done);
     return FormatDuration(std::chrono::seconds(static_cast<std::chrono::seconds::rep>(left))) + " left";
 }
 

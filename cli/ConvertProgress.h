@@ -1,5 +1,6 @@
-// Progress of a folder conversion on standard error: on a terminal one bar
-// redrawn in place (picture n of K, its name, the time left); elsewhere one
+// Progress of a conversion on standard error: on a terminal one bar
+// redrawn in place (picture n of K, its name, the time left; without K,
+// which a video may not tell, picture n and the time so far); elsewhere one
 // plain line per picture, so logs stay readable.
 #pragma once
 
@@ -16,7 +17,8 @@ std::string FormatDuration(std::chrono::seconds duration);
 
 class ConvertProgress {
 public:
-    explicit ConvertProgress(bool terminal);
+    // noun: what the plain lines call each picture ("picture 3 of 9: x").
+    ConvertProgress(bool terminal, std::string noun);
 
     // Called as each picture starts.
     void Show(const glim::PictureProgress& picture);
@@ -28,6 +30,7 @@ private:
     std::string TimeLeft(const glim::PictureProgress& picture) const;
 
     bool terminal_;
+    std::string noun_;
     bool drawn_ = false;
     std::chrono::steady_clock::time_point start_;
 };

@@ -179,7 +179,7 @@ int ExportJob::Run()
     MakeSink(LastName(folder_));
     WarnOfShortGifDelay();
     glim::FrameWalk walk(folder_, *range);
-    ConvertProgress progress(true);
+    ConvertProgress progress(true, "frame");
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     const glim::ExportHooks hooks{
         .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },

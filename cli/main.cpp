@@ -10,7 +10,9 @@ namespace {
 
 const char* const kUsage =
     "usage: glimtrace-cli convert --stdout [options] PICTURE\n"
-    "       glimtrace-cli convert [--quality N] FOLDER\n"
+    "       glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
     "       glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
     "       glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
     "       glimtrace-cli --version | --help\n"

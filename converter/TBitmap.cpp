@@ -6,12 +6,15 @@
 #include "converter/RleDecoder.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace glim {
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;
+TBitmap::TBitmap(TBitmap&&) noexcept = default;
+TBitmap& TBitmap::operator=(TBitmap&&) noexcept = default;
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
@@ -24,6 +27,41 @@ void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size)
     if (size > 0)
         std::memcpy(copy.Data(), data, size);
     Load(std::move(copy));
+}
+
+namespace {
+
+constexpr int kTrueColourBits = 24;
+constexpr std::size_t kTrueColourBytes = 3;
+constexpr std::size_t kBmpRowAlignment = 4;
+// BITMAPFILEHEADER and BITMAPINFOHEADER, before the rows of a plain 24-bit file.
+constexpr std::size_t kTrueColourHeaderBytes = 14 + 40;
+
+} // namespace
+
+std::uint8_t* TBitmap::PrepareTrueColour(int32_t width, int32_t height, std::size_t rowBytes)
+{
+    if (width <= 0 || height <= 0)
+        throw EInvalidGraphic();
+    const std::uint64_t fileRowBytes =
+        (static_cast<std::uint64_t>(width) * kTrueColourBytes + kBmpRowAlignment - 1) / kBmpRowAlignment * kBmpRowAlignment;
+    const std::uint64_t rows = static_cast<std::uint64_t>(height);
+    const std::uint64_t filePixelBytes = fileRowBytes * rows;
+    if (filePixelBytes > std::numeric_limits<std::uint32_t>::max() - kTrueColourHeaderBytes ||
+        rowBytes < fileRowBytes || rowBytes % kBmpRowAlignment != 0 ||
+        rowBytes > std::numeric_limits<std::size_t>::max() / rows)
+        throw EInvalidGraphic();
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
+    if (storage_.Size() != bytes || rowZero_ != 0 || rowStep_ != static_cast<std::ptrdiff_t>(rowBytes))
+        storage_ = ByteBuffer(bytes);
+    // Nothing below can fail.
+    format_ = PixelFormat(kTrueColourBits, {}, {});
+    width_ = width;
+    height_ = height;
+    rowZero_ = 0;
+    rowStep_ = static_cast<std::ptrdiff_t>(rowBytes);
+    fileSize_ = loadHeapBytes_ = static_cast<std::size_t>(filePixelBytes) + kTrueColourHeaderBytes;
+    return storage_.Data();
 }
 
 void TBitmap::Load(ByteBuffer file)

@@ -17,11 +17,24 @@ public:
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
+    // A picture made aside replaces another in one go.
+    TBitmap(TBitmap&&) noexcept;
+    TBitmap& operator=(TBitmap&&) noexcept;
 
     // Replaces the picture with the BMP file's; on failure nothing changes.
     void LoadFromFile(const std::string& fileName);
     // The same for a BMP file already in memory (size bytes at data).
     void LoadFromMemory(const std::uint8_t* data, std::size_t size);
+    // Makes the picture a top-down 24-bit one of this size, its rows
+    // rowBytes apart (at least those of a 24-bit BMP file, 4-byte aligned;
+    // a writer may want room past the row's end), and returns row 0 for
+    // the caller to fill: a decoded frame goes straight in, with no BMP
+    // file in between. The pixels are left as they were when the layout is
+    // unchanged (the block is reused), else undefined. FileSize and
+    // LoadHeapBytes are those of the equal BMP file. Throws
+    // EInvalidGraphic for a size such a file cannot have, or rowBytes too
+    // small; on failure nothing changes.
+    std::uint8_t* PrepareTrueColour(int32_t width, int32_t height, std::size_t rowBytes);
 
     int32_t Width() const noexcept;
     int32_t Height() const noexcept;

@@ -4,7 +4,7 @@
 #include "base/OutOfMemory.h"
 #include "base/WholeFile.h"
 #include "media/FfmpegHandles.h"
-#include "media/FrameBitmap.h"
+#include "media/FrameScaler.h"
 #include "media/MediaInput.h"
 
 #include <array>
@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::array<char, 2> kBmpMagic = {'B', 'M'};
 
-// Whether the file is one for our own BMP loader: it starts with "BM", or it
-// is empty (which that loader takes as an empty picture).
-bool IsForBmpLoader(const std::string& fileName)
+} // namespace
+
+// An empty file is one for the BMP loader, which takes it as an empty picture.
+bool IsBmpFile(const std::string& fileName)
 {
     const UniqueFd file = OpenFileForReading(fileName);
     std::array<char, kBmpMagic.size()> start{};
@@ -27,11 +28,9 @@ bool IsForBmpLoader(const std::string& fileName)
     return read.bytes == 0 || (read.bytes == start.size() && start == kBmpMagic);
 }
 
-} // namespace
-
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap)
 {
-    if (IsForBmpLoader(fileName))
+    if (IsBmpFile(fileName))
         bitmap.LoadFromFile(fileName);
     else
         LoadFirstFrame(fileName, bitmap);
@@ -44,8 +43,11 @@ void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap)
     if (!frame)
         ThrowOutOfMemory();
     if (!input.NextFrame(*frame))
-        throw EInvalidGraphic();
-    FrameToBitmap(*frame, bitmap);
+        throw ENotPictureOrVideo();
+    // Made aside, so a failure leaves the bitmap as it was.
+    TBitmap picture;
+    FrameToBitmap(*frame, picture);
+    bitmap = std::move(picture);
 }
 
 } // namespace glim::media

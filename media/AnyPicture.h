@@ -9,14 +9,20 @@
 
 namespace glim::media {
 
+// Whether the named file is one for TBitmap's own loader: it starts with
+// "BM", or it is empty. EFOpenError when it cannot be opened, EReadError
+// when it cannot be read.
+bool IsBmpFile(const std::string& fileName);
+
 // Loads the named file into the bitmap. A file that starts with "BM" (or is
 // empty) goes to TBitmap::LoadFromFile as it is; any other to
 // LoadFirstFrame. Throws the loader's typed error; on failure the bitmap
 // keeps its picture.
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);
 
-// Loads the first video frame of the named file through FFmpeg.
-// EInvalidGraphic when FFmpeg cannot decode one (or it is too large).
+// Loads the first video frame of the named file through FFmpeg. Throws
+// MediaInput's errors (all EInvalidGraphic or EReadError but for a file
+// that cannot be opened), ENotPictureOrVideo when no frame decodes.
 void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap);
 
 } // namespace glim::media

@@ -6,9 +6,12 @@
 #include "media/MediaLimits.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
 }
+
+#include <cerrno>
 
 #include <algorithm>
 #include <limits>
@@ -41,6 +44,34 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 // their own opener, past RefuseNestedOpen): such a file is no picture.
 constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp"};
 
+
+// Each decoding thread holds a frame of its own; FFmpeg's own choice stops
+// at this many too.
+constexpr int kMostDecoderThreads = 16;
+constexpr std::uint64_t kMostDecodedBytesPerPixel = 8; // 16-bit RGBA
+
+// How far short of its declared duration a stream may end and still be
+// whole, besides one frame or packet: durations are stored rounded.
+constexpr double kEndSlackSeconds = 0.05;
+
+std::optional<double> Seconds(std::int64_t ticks, AVRational timeBase)
+{
+    if (ticks == AV_NOPTS_VALUE || timeBase.den == 0)
+        return std::nullopt;
+    return static_cast<double>(ticks) * av_q2d(timeBase);
+}
+
+// The codec's name for error lines, or its four-character tag when FFmpeg
+// does not know it at all.
+std::string CodecName(const AVCodecParameters& parameters)
+{
+    if (parameters.codec_id != AV_CODEC_ID_NONE)
+        return avcodec_get_name(parameters.codec_id);
+    char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+    av_fourcc_make_string(tag, parameters.codec_tag);
+    return std::string("with tag ") + tag;
+}
+
 } // namespace
 
 MediaInput::MediaInput(const std::string& fileName)
@@ -58,7 +89,7 @@ void MediaInput::Fail() const
 {
     if (input_.ReadError() != 0)
         throw EReadError();
-    throw EInvalidGraphic();
+    throw ENotPictureOrVideo();
 }
 
 void MediaInput::OpenFormat()
@@ -81,11 +112,27 @@ void MediaInput::OpenFormat()
         Fail();
     format_.reset(format);
     stream_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_ == AVERROR_STREAM_NOT_FOUND)
+        throw ENoVideoStream();
     if (stream_ < 0)
         Fail();
     const AVCodecParameters& parameters = *format->streams[stream_]->codecpar;
     if (parameters.width > 0 && parameters.height > 0)
         CheckFrameSize(parameters.width, parameters.height);
+    ReadFacts();
+}
+
+void MediaInput::ReadFacts()
+{
+    const AVStream& stream = *format_->streams[stream_];
+    facts_.timeBase = stream.time_base;
+    if (stream.nb_frames > 0)
+        facts_.frames = stream.nb_frames;
+    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0)
+        facts_.frameRate = av_q2d(stream.avg_frame_rate);
+    if (stream.codecpar->width > 0 && stream.codecpar->height > 0)
+        facts_.pixels = static_cast<std::uint64_t>(stream.codecpar->width) *
+                        static_cast<std::uint64_t>(stream.codecpar->height);
 }
 
 const AVInputFormat* MediaInput::ProbeFormat() const
@@ -96,7 +143,7 @@ const AVInputFormat* MediaInput::ProbeFormat() const
     const std::string_view name = kind->name;
     if (std::find(std::begin(kFormatsThatOpenOthers), std::end(kFormatsThatOpenOthers), name) !=
         std::end(kFormatsThatOpenOthers))
-        throw EInvalidGraphic();
+        throw ENotPictureOrVideo();
     return kind;
 }
 
@@ -105,7 +152,7 @@ void MediaInput::OpenDecoder()
     const AVCodecParameters& parameters = *format_->streams[stream_]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     if (codec == nullptr)
-        Fail();
+        throw EUnsupportedCodec(CodecName(parameters));
     decoder_.reset(avcodec_alloc_context3(codec));
     if (!decoder_)
         ThrowOutOfMemory();
@@ -114,8 +161,26 @@ void MediaInput::OpenDecoder()
     // The decoder itself refuses larger frames before it allocates them.
     decoder_->max_pixels =
         static_cast<std::int64_t>(std::min<std::uint64_t>(maxPixels_, std::numeric_limits<std::int64_t>::max()));
+    // Frames decode in parallel, one thread a core, each on its own
+    // frame; they come out in the same order with the same pixels.
+    decoder_->thread_count = DecoderThreads(parameters);
+    decoder_->thread_type = FF_THREAD_FRAME;
     if (avcodec_open2(decoder_.get(), codec, nullptr) < 0)
-        Fail();
+        throw EUnsupportedCodec(CodecName(parameters));
+}
+
+// One a core, but only as many frames at once as the file's heap budget
+// holds at the most bytes a decoded pixel takes, so a small file claiming
+// large frames cannot multiply them by the cores.
+int MediaInput::DecoderThreads(const AVCodecParameters& parameters) const
+{
+    const int cores = std::clamp(av_cpu_count(), 1, kMostDecoderThreads);
+    if (parameters.width <= 0 || parameters.height <= 0)
+        return cores;
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(parameters.width) * static_cast<std::uint64_t>(parameters.height);
+    const std::uint64_t frames = maxPixels_ * kHeapBytesPerPixel / kMostDecodedBytesPerPixel / pixels;
+    return static_cast<int>(std::clamp<std::uint64_t>(frames, 1, static_cast<std::uint64_t>(cores)));
 }
 
 void MediaInput::CheckFrameSize(int width, int height) const
@@ -134,18 +199,51 @@ bool MediaInput::FeedDecoder()
         if (read < 0) {
             if (input_.ReadError() != 0)
                 throw EReadError();
+            NoteStreamEnd(read);
             drained_ = true;
             avcodec_send_packet(decoder_.get(), nullptr);
             return true;
         }
+        NotePacketEnd(*packet_);
         const bool ours = packet_->stream_index == stream_;
         const int sent = ours ? avcodec_send_packet(decoder_.get(), packet_.get()) : 0;
         av_packet_unref(packet_.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN))
-            Fail();
+        // A packet the decoder refuses is skipped, as the ffmpeg command
+        // skips it; only running out of memory ends the frames.
+        if (sent == AVERROR(ENOMEM))
+            ThrowOutOfMemory();
         if (ours)
             return true;
     }
+}
+
+void MediaInput::NotePacketEnd(const AVPacket& packet)
+{
+    const AVRational timeBase = format_->streams[packet.stream_index]->time_base;
+    const std::optional<double> start = Seconds(packet.pts, timeBase);
+    if (!start)
+        return;
+    const double length = Seconds(packet.duration, timeBase).value_or(0);
+    longestPacket_ = std::max(longestPacket_, length);
+    firstSeconds_ = std::min(firstSeconds_.value_or(*start), *start);
+    reachedSeconds_ = std::max(reachedSeconds_.value_or(*start + length), *start + length);
+}
+
+// A stream ends early when reading stops on an error rather than at the
+// end of the file, or when its packets stop short of the duration the
+// container declared in its header (a cut Matroska file ends cleanly).
+void MediaInput::NoteStreamEnd(int readResult)
+{
+    if (readResult != AVERROR_EOF) {
+        endedEarly_ = true;
+        return;
+    }
+    if (format_->duration == AV_NOPTS_VALUE || format_->duration <= 0 || !reachedSeconds_)
+        return;
+    const double declared = static_cast<double>(format_->duration) / AV_TIME_BASE;
+    const double oneFrame = facts_.frameRate ? 1.0 / *facts_.frameRate : 0.0;
+    const double slack = std::max(longestPacket_, oneFrame) + kEndSlackSeconds;
+    endedEarly_ = *reachedSeconds_ - *firstSeconds_ + slack < declared;
 }
 
 bool MediaInput::NextFrame(AVFrame& frame)
@@ -158,9 +256,10 @@ bool MediaInput::NextFrame(AVFrame& frame)
         }
         if (received == AVERROR_EOF)
             return false;
-        if (received != AVERROR(EAGAIN))
-            Fail();
-        if (!FeedDecoder())
+        if (received == AVERROR(ENOMEM))
+            ThrowOutOfMemory();
+        // Any other error lost this frame only; the decoder goes on.
+        if (received == AVERROR(EAGAIN) && !FeedDecoder())
             return false;
     }
 }

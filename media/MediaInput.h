@@ -1,35 +1,60 @@
 // A picture or video file opened through FFmpeg: its best video stream and
-// a decoder for it, giving the frames one by one in order. Everything FFmpeg
-// cannot read, and every frame past the size limit, is EInvalidGraphic; a
-// read of the file that fails is EReadError.
+// a decoder for it (frame threads on every core), giving the frames one by
+// one in order. A file FFmpeg finds nothing in is ENotPictureOrVideo, one
+// without video ENoVideoStream, a codec it cannot decode EUnsupportedCodec,
+// a frame past the size limit EInvalidGraphic, a read of the file that
+// fails EReadError. Decoder errors FFmpeg conceals do not stop the frames,
+// as with the ffmpeg command.
 #pragma once
 
 #include "media/FdInput.h"
 #include "media/FfmpegHandles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace glim::media {
+
+// What the container tells of the video stream before it is decoded.
+struct StreamFacts {
+    std::optional<std::int64_t> frames; // frame count, when the container keeps one
+    AVRational timeBase;                // of the frames' timestamps
+    std::optional<double> frameRate;    // average frames per second, when known
+    std::uint64_t pixels = 0;           // of a frame, as the container tells; 0 when it does not
+};
 
 class MediaInput {
 public:
     // Opens the named file (EFOpenError when it cannot be opened).
     explicit MediaInput(const std::string& fileName);
 
+    const StreamFacts& Facts() const noexcept { return facts_; }
+    // The most pixels a frame of this file may have (MaxFramePixels of its
+    // size); a picture made from a frame keeps to it too.
+    std::uint64_t MaxPixels() const noexcept { return maxPixels_; }
+
     // Decodes the next frame into `frame`; false after the last one.
     bool NextFrame(AVFrame& frame);
+    // After NextFrame gave false: whether the stream stopped short of where
+    // its container says it ends (a cut file).
+    bool EndedEarly() const noexcept { return endedEarly_; }
 
 private:
-    // The demuxer for the file's first bytes; EInvalidGraphic for none,
+    // The demuxer for the file's first bytes; ENotPictureOrVideo for none,
     // or for one that would read other files the file names.
     const AVInputFormat* ProbeFormat() const;
     void OpenFormat();
     void OpenDecoder();
+    void ReadFacts();
     // Feeds the decoder the next packet of our stream, or tells it the
     // stream has ended; false once it has been told.
     bool FeedDecoder();
+    void NotePacketEnd(const AVPacket& packet);
+    void NoteStreamEnd(int readResult);
+    int DecoderThreads(const AVCodecParameters& parameters) const;
     void CheckFrameSize(int width, int height) const;
+    // ENotPictureOrVideo, or EReadError when a read of the file failed.
     [[noreturn]] void Fail() const;
 
     FdInput input_;
@@ -37,8 +62,15 @@ private:
     FormatHandle format_;
     CodecHandle decoder_;
     PacketHandle packet_;
+    StreamFacts facts_{};
     int stream_ = -1;
     bool drained_ = false;
+    bool endedEarly_ = false;
+    // The earliest start and latest end of any packet read, and the
+    // longest packet, in seconds: to tell a cut file.
+    std::optional<double> firstSeconds_;
+    std::optional<double> reachedSeconds_;
+    double longestPacket_ = 0;
 };
 
 } // namespace glim::media

@@ -10,8 +10,11 @@
 namespace glim::media {
 
 // The heap one pixel takes on its way to text, at most: the decoder's frame
-// (up to 8 bytes in 16-bit RGBA), the BGR raster (3), the BMP built from it
-// (3) and the converter's copy of that (3), rounded up for the text and the
+// (up to 8 bytes in 16-bit RGBA), for a frame this large one more decoded
+// ahead (8; MediaFrames keeps fewer frames ahead the larger they are, and
+// MediaInput runs fewer decoding threads, each with a frame, the closer
+// frames come to this bound), the converter's BGR raster (3), and for a
+// picture made aside a second raster (3), rounded up for the text and the
 // decoder's own buffers.
 inline constexpr std::uint64_t kHeapBytesPerPixel = 24;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,24 +21,45 @@ using glimtest::TempDir;
 constexpr unsigned kWhiteSum = 765; // blue + green + red of white: the blank of the ramp
 
 // Pictures held in memory, named p1, p2, ...; an empty one fails to load.
+// Like a video's frames, they may not tell their count before the run, and
+// may end in an error instead of a last picture.
 class MemoryPictures : public glim::IPictureSequence {
 public:
-    explicit MemoryPictures(std::vector<std::string> files) : files_(std::move(files))
+    explicit MemoryPictures(std::vector<std::string> files, bool countKnown = true, bool endsEarly = false)
+        : files_(std::move(files)), countKnown_(countKnown), endsEarly_(endsEarly)
     {
         for (std::size_t i = 1; i <= files_.size(); ++i)
             names_.push_back(std::string("p").append(std::to_string(i)));
     }
-    int32_t Count() const override { return static_cast<int32_t>(files_.size()); }
-    const std::string& Name(int32_t n) const override { return names_.at(static_cast<std::size_t>(n - 1)); }
-    void Load(int32_t n, glim::TBitmap& bitmap) override
+    std::optional<int32_t> Count() const override
     {
+        return countKnown_ ? std::optional<int32_t>(static_cast<int32_t>(files_.size())) : std::nullopt;
+    }
+    bool Has(int32_t n) override
+    {
+        asked.push_back(n);
+        const bool has = static_cast<std::size_t>(n) <= files_.size();
+        if (!has && endsEarly_)
+            throw glim::EEndedEarly(n - 1);
+        return has;
+    }
+    const std::string& Name(int32_t n) const override { return names_.at(static_cast<std::size_t>(n - 1)); }
+    void Load(int32_t n, glim::TBitmap& bitmap, const glim::PictureUse& use) override
+    {
+        uses.push_back(use.resolution);
+        EXPECT_TRUE(use.fixDistortion);
         const std::string& file = files_.at(static_cast<std::size_t>(n - 1));
         bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     }
 
+    std::vector<int32_t> asked; // the numbers Has was asked about
+    std::vector<int32_t> uses;  // the resolution each Load was told
+
 private:
     std::vector<std::string> files_;
     std::vector<std::string> names_;
+    bool countKnown_;
+    bool endsEarly_;
 };
 
 // The text of Flat() at `quality`: one line of 12 / quality blanks.
@@ -75,7 +97,8 @@ struct Recorder {
             .KeepGoing = [this] { log.push_back("keep"); return ++keeps != stopAtKeep; },
             .Starting = [this](const glim::PictureProgress& p) {
                 const bool written = std::filesystem::exists(dir.Path() / glim::FrameFileName(p.Number));
-                log.push_back("start:" + std::to_string(p.Number) + "/" + std::to_string(p.Count) + " " + p.Name +
+                const std::string count = p.Count ? std::to_string(*p.Count) : "?";
+                log.push_back("start:" + std::to_string(p.Number) + "/" + count + " " + p.Name +
                               (written ? "+written" : ""));
             },
             .Quality = [this] { return qualities.empty() ? glim::kDefaultQuality : qualities.at(qualityCalls++); },
@@ -123,6 +146,8 @@ TEST(PictureRun, EachPictureTakesTheQualityOfItsMoment)
 
     glim::PictureRun(art, recorder.Hooks()).Run(pictures, dir.Path().string());
 
+    // The sequence is told the quality the picture will be converted at.
+    EXPECT_EQ(pictures.uses, recorder.qualities);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(n)),
                   FlatArt(recorder.qualities[static_cast<std::size_t>(n - 1)]))
@@ -141,6 +166,56 @@ TEST(PictureRun, AFailingPictureEndsTheRunAndKeepsTheFramesBefore)
     EXPECT_EQ(recorder.log.back(), "start:2/3 p2");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "1.frm"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "2.frm"));
+}
+
+TEST(PictureRun, ASequenceOfUnknownCountRunsUntilItHasNoMorePictures)
+{
+    const TempDir dir;
+    Recorder recorder{dir};
+    glim::TAsciiArt art;
+    MemoryPictures pictures({Flat(), Flat()}, false);
+    glim::PictureRun run(art, recorder.Hooks());
+
+    EXPECT_EQ(run.Run(pictures, dir.Path().string()), glim::PictureRunEnd::Complete);
+
+    const std::vector<std::string> log{"announce:1", "pump", "keep", "start:1/? p1",
+                                       "announce:2", "pump", "keep", "start:2/? p2"};
+    EXPECT_EQ(recorder.log, log);
+    EXPECT_EQ(pictures.asked, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(run.Written(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "3.frm"));
+}
+
+TEST(PictureRun, WrittenCountsTheFramesOfACancelledOrFailedRun)
+{
+    struct Case {
+        const char* what;
+        int stopAtKeep;
+        bool endsEarly;
+        std::vector<std::string> files;
+        int32_t written;
+    };
+    const Case cases[] = {
+        {"cancelled before the second", 2, false, {Flat(), Flat(), Flat()}, 1},
+        {"second fails to load", 0, false, {Flat(), "", Flat()}, 1},
+        {"sequence ends early", 0, true, {Flat(), Flat()}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        Recorder recorder{dir};
+        recorder.stopAtKeep = c.stopAtKeep;
+        glim::TAsciiArt art;
+        MemoryPictures pictures(c.files, false, c.endsEarly);
+        glim::PictureRun run(art, recorder.Hooks());
+        try {
+            run.Run(pictures, dir.Path().string());
+        } catch (const glim::Exception&) {
+        }
+        EXPECT_EQ(run.Written(), c.written);
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / glim::FrameFileName(c.written)));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / glim::FrameFileName(c.written + 1)));
+    }
 }
 
 TEST(PictureRun, RunsWithoutHooksAtTheDefaultQuality)

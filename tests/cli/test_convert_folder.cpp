@@ -2,9 +2,9 @@
 // writes, its progress and last lines, its exit status, Ctrl-C between
 // pictures, and the bar on a terminal.
 #include "base/UniqueFd.h"
-#include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
 #include "support/ProcessRun.h"
+#include "support/RunText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,11 @@ using glimtest::TempDir;
 constexpr int kExitInterrupted = 130;
 constexpr unsigned kMaxSum = 765;
 constexpr int kDefaultQuality = 3;
+const std::string kUsage =
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "Run 'glimtrace-cli convert --help' for details.\n";
 
 ProcessResult Convert(const std::vector<std::string>& args, const ProcessOptions& options = {})
 {
@@ -52,13 +57,7 @@ std::string Picture(unsigned seed, unsigned width = 40, unsigned height = 31)
 // The frame the program's converter makes of a picture file at a quality.
 std::string Expected(const std::string& file, int quality)
 {
-    glim::TAsciiArt art;
-    art.Bitmap().LoadFromFile(file);
-    art.SetResolution(static_cast<std::uint8_t>(quality));
-    art.SetFixDistortion(true);
-    art.SetCalcMedian(true);
-    art.Convert();
-    return art.Text();
+    return glimtest::RunTextOfBmp(file, quality);
 }
 
 bool Exists(const TempDir& dir, const std::string& name)
@@ -197,21 +196,20 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         {"a picture of one row", {"{dir}"}, {"-a.bmp"}, 1,
          "glimtrace-cli: a.bmp: Scan line index out of range (the picture has fewer than 2 rows)\n", {}, {"1.frm"}},
         {"no pictures", {"{dir}"}, {}, 1, "glimtrace-cli: no pictures (*.bmp) in folder '{dir}'\n"},
+        // Neither a folder nor a file: the file form cannot open it.
         {"a missing folder", {"{dir}/gone"}, {"a.bmp"}, 1,
-         "glimtrace-cli: cannot enter folder '{dir}/gone': File not found\n", {}, {"1.frm"}},
-        {"a file for a folder", {"{dir}/a.bmp"}, {"a.bmp"}, 1,
-         "glimtrace-cli: cannot enter folder '{dir}/a.bmp': Invalid filename\n", {}, {"1.frm"}},
+         "glimtrace-cli: Cannot open file \"{dir}/gone\". No such file or directory\n", {}, {"1.frm"}},
+        {"a file's option", {"--out", "{dir}/x", "{dir}"}, {"a.bmp"}, 2,
+         "glimtrace-cli: --out applies to a file SOURCE, not to a folder\n" + kUsage, {}, {"1.frm"}},
+        {"a file's switch", {"{dir}", "--replace"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
         {"quality 0", {"--quality", "0", "{dir}"}, {"a.bmp"}, 2,
-         "--quality wants a whole number from 1 to 6, not '0'\n"
-         "usage: glimtrace-cli convert [--quality N] FOLDER\n"
-         "Run 'glimtrace-cli convert --help' for details.\n", {}, {"1.frm"}},
+         "--quality wants a whole number from 1 to 6, not '0'\n" + kUsage, {}, {"1.frm"}},
         {"quality 7", {"--quality=7", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
         {"quality not a number", {"--quality", "3x", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
         {"quality without a value", {"{dir}", "--quality"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
-        {"no folder", {}, {}, 2, "glimtrace-cli: no folder given\nusage: glimtrace-cli convert [--quality N] FOLDER\n"
-                                 "Run 'glimtrace-cli convert --help' for details.\n"},
+        {"no folder", {}, {}, 2, "glimtrace-cli: no source given\n" + kUsage},
         {"two folders", {"{dir}", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
-        {"an unknown option", {"--fast", "{dir}"}, {"a.bmp"}, 2, "unknown option '--fast'\n" "usage: glimtrace-cli convert [--quality N] FOLDER\n" "Run 'glimtrace-cli convert --help' for details.\n", {}, {"1.frm"}},
+        {"an unknown option", {"--fast", "{dir}"}, {"a.bmp"}, 2, "unknown option '--fast'\n" + kUsage, {}, {"1.frm"}},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +257,9 @@ TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
     for (const char* flag : {"--help", "-h"}) {
         const ProcessResult r = Convert({flag});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("glimtrace-cli convert [--quality N] FOLDER"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER"), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("[--out FOLDER] [--replace] FILE"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("glimtrace-cli convert --stdout"), std::string::npos) << r.out;
         EXPECT_EQ(r.err, "");
     }

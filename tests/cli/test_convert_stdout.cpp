@@ -176,9 +176,9 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
         {dir.File("c1\xc2\x9b" "2J\x9b" "2J.bmp"),
          "Cannot open file \"" + dir.File("c1?2J?2J.bmp") + "\". No such file or directory"},
         {shortFile, shortFile + ": Stream read error"},
-        {notBmp, notBmp + ": Bitmap image is not valid"},
+        {notBmp, notBmp + ": neither a picture nor a video"},
         // Neither BMP nor anything FFmpeg reads.
-        {noise, noise + ": Bitmap image is not valid"},
+        {noise, noise + ": neither a picture nor a video"},
         {oneRow, oneRow + ": Scan line index out of range (the picture has fewer than 2 rows)"},
         {empty, empty + ": Scan line index out of range (the picture has fewer than 2 rows)"},
     };

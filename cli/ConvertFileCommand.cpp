@@ -1,0 +1,106 @@
+// glimtrace-cli convert FILE: every decoded frame of a video, an animated
+// GIF or a picture becomes a frame file 1.frm, 2.frm, ... in a folder of
+// its own, through the same picture run as a folder's pictures.
+
+#include "base/Errors.h"
+#include "batch/OnePicture.h"
+#include "batch/TBatchConverter.h"
+#include "cli/CommandLine.h"
+#include "cli/ConvertOptions.h"
+#include "cli/ConvertRun.h"
+#include "frames/SequenceFolder.h"
+#include "media/AnyPicture.h"
+#include "media/MediaFrames.h"
+#include "player/IntervalLimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace glimcli {
+
+namespace {
+
+constexpr double kMillisecondsPerSecond = 1000;
+const char* const kNoFrames = "no frame in the chosen stretch";
+
+// "25", "29.97", "12.5": frames a second to two decimals, no trailing zeros.
+std::string RateText(double framesPerSecond)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", framesPerSecond);
+    std::string rate = text;
+    rate.erase(rate.find_last_not_of('0') + 1);
+    if (rate.back() == '.')
+        rate.pop_back();
+    return rate;
+}
+
+// The line that tells how to play the frames at the source's speed.
+void TellInterval(const std::optional<double>& frameSeconds)
+{
+    if (!frameSeconds || *frameSeconds <= 0)
+        return;
+    const auto interval = std::clamp(static_cast<int>(std::lround(*frameSeconds * kMillisecondsPerSecond)),
+                                     glim::kMinInterval, glim::kMaxInterval);
+    std::cout << "play with --interval " << interval << " (" << RateText(1 / *frameSeconds)
+              << " frames per second)" << std::endl;
+}
+
+// A BMP file goes through the program's own loader, as everywhere; any
+// other file through FFmpeg.
+std::unique_ptr<glim::IPictureSequence> OpenSource(const std::string& file, const ConvertOptions& options,
+                                                   glim::media::MediaFrames*& media)
+{
+    if (glim::media::IsBmpFile(file))
+        return std::make_unique<glim::OnePicture>(file);
+    auto frames = std::make_unique<glim::media::MediaFrames>(file, options.media);
+    media = frames.get();
+    return frames;
+}
+
+} // namespace
+
+int ConvertFile(const ConvertOptions& options)
+{
+    const std::string& file = *options.operand;
+    glim::media::MediaFrames* media = nullptr;
+    std::unique_ptr<glim::IPictureSequence> frames;
+    std::optional<glim::SequenceFolder> folder;
+    const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
+    try {
+        frames = OpenSource(file, options, media);
+    } catch (const std::exception& error) {
+        return FailAbout(file, error);
+    }
+    try {
+        folder.emplace(out, options.replace);
+    } catch (const glim::EFramesPresent& error) {
+        return Fail(out + ": " + error.what() + " (--replace replaces them)");
+    } catch (const std::exception& error) {
+        return FailAbout(out, error);
+    }
+    ConvertRun run(options.resolution, "frame");
+    return run.Run(
+        *frames, folder->Path(),
+        [&](int32_t written) -> int {
+            if (written == 0)
+                return Fail(file + ": " + kNoFrames);
+            try {
+                folder->Complete(written);
+            } catch (const std::exception& error) {
+                return FailAbout(out, error);
+            }
+            std::cout << glim::kConvertCompleteStatus << ' ' << written << " frame" << (written == 1 ? "" : "s")
+                      << " in " << ShownText(folder->Path()) << std::endl;
+            // A single picture has no speed to play at.
+            if (media != nullptr && written > 1)
+                TellInterval(media->FrameSeconds());
+            return ExitOk;
+        },
+        file);
+}
+
+} // namespace glimcli

@@ -1,0 +1,65 @@
+#include "cli/ConvertRun.h"
+
+#include "base/Errors.h"
+#include "cli/CommandLine.h"
+#include "cli/StopSignalCatcher.h"
+#include "frames/FrameFile.h"
+
+#include <iostream>
+
+#include <unistd.h>
+
+namespace glimcli {
+
+namespace {
+
+// A run stopped by a signal exits as a shell reports a program that signal
+// ended: 128 + its number (130 for Ctrl-C).
+constexpr int kSignalExitBase = 128;
+
+} // namespace
+
+ConvertRun::ConvertRun(int32_t quality, std::string noun)
+    : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
+      run_(converter_, glim::PictureRunHooks{
+                           .Announce = {},
+                           .Pump = {},
+                           .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },
+                           .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
+                           .Quality = [quality] { return quality; },
+                       })
+{
+}
+
+void ConvertRun::Starting(const glim::PictureProgress& picture)
+{
+    progress_.Show(picture);
+    current_ = picture.Name;
+}
+
+int ConvertRun::Run(glim::IPictureSequence& pictures, const std::string& folder,
+                    const std::function<int(int32_t written)>& complete, const std::string& errorFile)
+{
+    const StopSignalCatcher catcher;
+    try {
+        const glim::PictureRunEnd end = run_.Run(pictures, folder);
+        progress_.Clear();
+        return end == glim::PictureRunEnd::Complete ? complete(run_.Written()) : Stopped();
+    } catch (const std::exception& error) {
+        progress_.Clear();
+        // A failed write is about the frame after the last one written.
+        if (dynamic_cast<const glim::EWriteError*>(&error) != nullptr)
+            return FailAbout(glim::FrameFileName(run_.Written() + 1), error);
+        return FailAbout(errorFile.empty() ? current_ : errorFile, error);
+    }
+}
+
+int ConvertRun::Stopped() const
+{
+    // The run stops between pictures, after the last announced one was written.
+    const int32_t written = run_.Written();
+    std::cerr << "glimtrace-cli: stopped; " << written << " frame" << (written == 1 ? "" : "s") << " written\n";
+    return kSignalExitBase + StopSignalCatcher::StopSignal();
+}
+
+} // namespace glimcli

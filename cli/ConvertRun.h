@@ -1,0 +1,41 @@
+// One conversion run from the command line, for a folder's pictures and a
+// file's frames alike: the window's picture run, with a progress line for
+// each picture, stopped between pictures by Ctrl-C, SIGTERM or SIGHUP, and
+// its end told as an exit status.
+#pragma once
+
+#include "batch/IPictureSequence.h"
+#include "batch/PictureRun.h"
+#include "cli/ConvertProgress.h"
+#include "converter/TAsciiArt.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace glimcli {
+
+class ConvertRun {
+public:
+    // noun: what progress lines call each picture ("picture", "frame").
+    ConvertRun(int32_t quality, std::string noun);
+
+    // Runs the sequence into the folder. A complete run calls complete()
+    // with the frames written and returns its status; a stopped one says
+    // so and returns 128 + the signal; an error gives its line, naming the
+    // frame file for a failed write, else errorFile (or, when empty, the
+    // picture in hand), and returns ExitFailure.
+    int Run(glim::IPictureSequence& pictures, const std::string& folder,
+            const std::function<int(int32_t written)>& complete, const std::string& errorFile = {});
+
+private:
+    void Starting(const glim::PictureProgress& picture);
+    int Stopped() const;
+
+    ConvertProgress progress_;
+    glim::TAsciiArt converter_;
+    glim::PictureRun run_;
+    std::string current_;
+};
+
+} // namespace glimcli

@@ -1,0 +1,88 @@
+#include "frames/SequenceFolder.h"
+
+#include "base/Errors.h"
+#include "frames/AsciiCase.h"
+#include "frames/DirectoryScan.h"
+#include "frames/FrameFile.h"
+#include "frames/WildcardMask.h"
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace glim {
+
+namespace {
+
+constexpr std::string_view kFoldersOwnExtension = ".frames";
+
+bool IsFrameFile(const char* name)
+{
+    return WildcardMask::Matches(kFrameMask, name);
+}
+
+// The frame number of a frame file's name ("12.frm", in any letter case),
+// or 0 for another name.
+int64_t FrameNumberOf(std::string_view name)
+{
+    const std::size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string_view::npos || name[0] == '0' ||
+        !EqualIgnoringAsciiCase(name.substr(dot), kFrameMask.substr(1)))
+        return 0;
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, number);
+    if (error != std::errc() || end != name.data() + dot)
+        return 0;
+    return number;
+}
+
+} // namespace
+
+std::string SequenceFolder::BesideSource(const std::string& sourceFile)
+{
+    const std::filesystem::path source(sourceFile);
+    std::filesystem::path folder = source;
+    folder.replace_extension();
+    if (folder == source || folder.filename().empty())
+        folder += kFoldersOwnExtension;
+    return folder.string();
+}
+
+SequenceFolder::SequenceFolder(std::string folder, bool replace) : folder_(std::move(folder)), replace_(replace)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error || !std::filesystem::is_directory(folder_, error))
+        throw EFCreateError(std::filesystem::absolute(folder_, error).string(),
+                            std::generic_category().message(error ? error.value() : ENOTDIR));
+    if (replace_)
+        return;
+    DirectoryScan scan(folder_);
+    if (scan.NextRegularFile(IsFrameFile) != nullptr)
+        throw EFramesPresent();
+}
+
+void SequenceFolder::Complete(int32_t frames) const
+{
+    if (!replace_)
+        return;
+    std::vector<std::string> stale;
+    {
+        DirectoryScan scan(folder_);
+        while (const char* name = scan.NextRegularFile(IsFrameFile)) {
+            if (FrameNumberOf(name) > frames)
+                stale.emplace_back(name);
+        }
+    }
+    for (const std::string& name : stale) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(folder_) / name, error);
+        if (error)
+            throw EOSError(error.value(), error.message());
+    }
+}
+
+} // namespace glim

@@ -1,0 +1,39 @@
+// The folder a run from one source file writes its frame sequence into,
+// the same for the window and the command line: by default beside the
+// source and named after it; refused when it already holds a sequence
+// unless that is to be replaced; and, when replaced, cleared of the old
+// frames the new sequence does not reach, once the run is complete.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glim {
+
+class SequenceFolder {
+public:
+    // The default folder for a source file: beside it, named after it
+    // without its extension (clip.mp4 -> clip). A name without extension
+    // would be the file itself: such a folder gets ".frames" added.
+    static std::string BesideSource(const std::string& sourceFile);
+
+    // Makes the folder (and its parents) when missing. Throws
+    // EFramesPresent when it holds frame files (*.frm) and replace is
+    // false, EFCreateError when it cannot be made.
+    SequenceFolder(std::string folder, bool replace);
+
+    const std::string& Path() const noexcept { return folder_; }
+
+    // Call once a run has written frames 1 to frames and is COMPLETE (never
+    // after a cancel or failure, whose old frames must stay): when
+    // replacing, removes the old frames numbered above it, so the player
+    // does not loop through an earlier sequence's tail. Throws EOSError
+    // when one cannot be removed.
+    void Complete(int32_t frames) const;
+
+private:
+    std::string folder_;
+    bool replace_;
+};
+
+} // namespace glim

@@ -1,0 +1,69 @@
+// The decoded frames of a video, an animated GIF or a picture, as a run's
+// sequence: frame n of the chosen stretch and rate becomes picture n. The
+// count is the container's frame count when it keeps one and every frame
+// is taken, else unknown. A few frames are decoded ahead (DecodeAhead) and
+// one is converted at a time, so memory stays flat however long the video.
+#pragma once
+
+#include "batch/IPictureSequence.h"
+#include "media/DecodeAhead.h"
+#include "media/FfmpegHandles.h"
+#include "media/FrameScaler.h"
+#include "media/FrameSelection.h"
+#include "media/MediaInput.h"
+#include "media/MediaRunOptions.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace glim::media {
+
+class MediaFrames : public IPictureSequence {
+public:
+    // Opens the file; throws MediaInput's errors when it cannot be read as
+    // a picture or video.
+    MediaFrames(const std::string& fileName, const MediaRunOptions& options);
+
+    std::optional<int32_t> Count() const override;
+    // Decodes ahead to the next frame kept. Throws EEndedEarly when the
+    // stream stops before its container says it ends, and
+    // ENotPictureOrVideo when not one frame decodes.
+    bool Has(int32_t n) override;
+    // The file's name, for every frame.
+    const std::string& Name(int32_t n) const override;
+    // The frame Has(n) found; only the rows the conversion reads.
+    void Load(int32_t n, TBitmap& bitmap, const PictureUse& use) override;
+
+    // Seconds between frames that play the frames kept so far at the
+    // source's speed: the time from the first kept frame to the end of the
+    // last frame decoded in the stretch, shared among the frames kept; the
+    // container's frame time when the frames tell no times; none when
+    // neither is known.
+    std::optional<double> FrameSeconds() const;
+
+private:
+    std::optional<double> SecondsOf(const AVFrame& frame);
+    bool DecodeKept();
+    void NoteFrameEnd(std::optional<double> seconds);
+
+    std::string name_;
+    MediaRunOptions options_;
+    MediaInput input_;
+    // Started with the first frame asked for; stopped before input_ goes.
+    std::optional<DecodeAhead> ahead_;
+    FrameSelection selection_;
+    FrameHandle frame_;
+    // Made for the width of the first frame's resolution, again when it
+    // changes during the run.
+    std::optional<FrameScaler> scaler_;
+    std::int32_t scalerWidth_ = 0;
+    int32_t held_ = 0; // the number of the frame in frame_, 0 for none
+    bool ended_ = false;
+    bool decodedAny_ = false;
+    std::optional<double> firstSeconds_; // the stream's first frame
+    std::optional<double> firstKept_;
+    std::optional<double> playedEnd_;
+};
+
+} // namespace glim::media

@@ -1,0 +1,308 @@
+// glimtrace-cli convert FILE, run as a separate program: a video's, a GIF's
+// or a picture's frames in the folder beside it, each the text of ffmpeg's
+// own BMP of that frame; the options that pick, scale and place them; the
+// refusal of an existing sequence and --replace after a complete and a
+// stopped run; one error line for each kind of bad file; and --mask for a
+// folder of other pictures.
+#include "support/FfmpegFiles.h"
+#include "support/ProcessRun.h"
+#include "support/RunText.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+using glimtest::ErrorOutput;
+using glimtest::ProcessOptions;
+using glimtest::ProcessResult;
+using glimtest::TempDir;
+
+constexpr int kDefaultQuality = 3;
+constexpr int kExitInterrupted = 130;
+
+ProcessResult Convert(const std::vector<std::string>& args, const ProcessOptions& options = {})
+{
+    std::vector<std::string> argv{GLIM_CLI_PATH, "convert"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return glimtest::RunProcess(argv, options);
+}
+
+std::string TextOf(const std::string& bmp, int quality = kDefaultQuality)
+{
+    return glimtest::RunTextOfBmp(bmp, quality);
+}
+
+// A clip of ffmpeg's moving test pattern, 10 frames a second.
+std::string MakeClip(const TempDir& dir, const std::string& name, int frames,
+                     const std::vector<std::string>& outputArgs = {}, const std::string& size = "48x36")
+{
+    std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=10", "-frames:v",
+                                     std::to_string(frames)};
+    args.insert(args.end(), outputArgs.begin(), outputArgs.end());
+    args.push_back(dir.File(name));
+    glimtest::RunFfmpeg(args);
+    return dir.File(name);
+}
+
+// The frame files of a folder, 1.frm up to the first missing one.
+std::vector<std::string> Frames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> frames;
+    for (int n = 1; std::filesystem::exists(folder / (std::to_string(n) + ".frm")); ++n)
+        frames.push_back(TempDir::Read(folder / (std::to_string(n) + ".frm")));
+    return frames;
+}
+
+std::vector<std::string> TextsOf(const std::vector<std::string>& bmps, int quality = kDefaultQuality)
+{
+    std::vector<std::string> texts;
+    for (const std::string& bmp : bmps)
+        texts.push_back(TextOf(bmp, quality));
+    return texts;
+}
+
+TEST(ConvertFile, EveryFrameOfAClipGoesBesideIt)
+{
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", 4, {"-pix_fmt", "yuv420p"});
+    const std::vector<std::string> bmps = glimtest::ExtractBmpFrames(dir, clip);
+
+    const ProcessResult r = Convert({"--quality", "2", clip});
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Complete. 4 frames in " + dir.File("clip") +
+                         "\nplay with --interval 100 (10 frames per second)\n");
+    EXPECT_EQ(r.err, "frame 1 of 4: " + clip + "\nframe 2 of 4: " + clip + "\nframe 3 of 4: " + clip +
+                         "\nframe 4 of 4: " + clip + "\n");
+    EXPECT_EQ(Frames(dir.Path() / "clip"), TextsOf(bmps, 2));
+}
+
+TEST(ConvertFile, GifsPicturesAndBmpFilesAreSequencesToo)
+{
+    const TempDir dir;
+    struct Case {
+        std::string file;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {MakeClip(dir, "animated.gif", 3), 3},
+        {MakeClip(dir, "picture.png", 1), 1},
+        // A BMP file goes through the program's own loader.
+        {MakeClip(dir, "still.bmp", 1, {"-pix_fmt", "bgr24"}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::string> bmps = glimtest::ExtractBmpFrames(dir, c.file);
+        const ProcessResult r = Convert({c.file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        // A single picture has no speed to tell.
+        EXPECT_EQ(r.out.find("play with"), c.frames > 1 ? 1 + r.out.find('\n') : std::string::npos) << r.out;
+        const std::filesystem::path folder = std::filesystem::path(c.file).replace_extension();
+        EXPECT_EQ(Frames(folder), TextsOf(bmps));
+        EXPECT_EQ(Frames(folder).size(), c.frames);
+    }
+}
+
+TEST(ConvertFile, OptionsPickScaleAndPlaceTheFrames)
+{
+    const TempDir dir;
+    // 20 frames, 0.1 s apart.
+    const std::string clip = MakeClip(dir, "clip.mkv", 20, {"-pix_fmt", "yuv420p"});
+    const std::vector<std::string> all = TextsOf(glimtest::ExtractBmpFrames(dir, clip));
+    ASSERT_EQ(all.size(), 20U);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::size_t> frames; // indexes into all
+        std::string interval;
+    };
+    const Case cases[] = {
+        {"5 a second", {"--fps", "5"}, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, "--interval 200 (5 frames"},
+        {"from 1.5 s as a clock time", {"--start", "0:00:01.5"}, {15, 16, 17, 18, 19}, "--interval 100 (10 frames"},
+        {"0.3 s from 0.45 s", {"--start=0.45", "--duration", "0.3"}, {5, 6, 7}, "--interval 100 (10 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", dir.File(c.what), clip});
+        const ProcessResult r = Convert(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.interval), std::string::npos) << r.out;
+        // Without a count from the container, progress counts up alone.
+        EXPECT_NE(r.err.find("frame 2: "), std::string::npos) << r.err;
+        std::vector<std::string> expected;
+        for (const std::size_t i : c.frames)
+            expected.push_back(all.at(i));
+        EXPECT_EQ(Frames(dir.Path() / c.what), expected);
+    }
+}
+
+TEST(ConvertFile, ColumnsMakeTheTextThatWide)
+{
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", 2, {"-pix_fmt", "yuv420p"}, "320x240");
+    for (const int quality : {1, 3, 6}) {
+        SCOPED_TRACE(quality);
+        const std::string number = std::to_string(quality);
+        const std::string out = dir.File(std::string("quality").append(number));
+        const ProcessResult r = Convert({"--columns", "40", "--quality", number, "--out", out, clip});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> frames = Frames(out);
+        ASSERT_EQ(frames.size(), 2U);
+        // Every line: CR LF, then 40 characters.
+        EXPECT_TRUE(std::regex_match(frames[0], std::regex("(\r\n[^\r\n]{40})+"))) << frames[0].substr(0, 100);
+    }
+}
+
+TEST(ConvertFile, AnExistingSequenceIsRefusedUnlessReplaced)
+{
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", 3, {"-pix_fmt", "yuv420p"});
+    const std::filesystem::path folder = dir.Path() / "clip";
+    std::filesystem::create_directory(folder);
+    for (int n = 1; n <= 5; ++n)
+        dir.Write("clip/" + std::to_string(n) + ".frm", "old");
+
+    const ProcessResult refused = Convert({clip});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "glimtrace-cli: " + folder.string() + ": already holds frame files (--replace replaces them)\n");
+    EXPECT_EQ(Frames(folder), std::vector<std::string>(5, "old"));
+
+    const ProcessResult replaced = Convert({"--replace", clip});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    // The old tail is gone once the run is complete.
+    const std::vector<std::string> frames = Frames(folder);
+    EXPECT_EQ(frames.size(), 3U);
+    EXPECT_NE(frames[0], "old");
+    EXPECT_FALSE(std::filesystem::exists(folder / "4.frm"));
+}
+
+// Ctrl-C during a replacing run: the frames written stay, and so does the
+// old sequence's tail, which only a complete run removes. Progress goes
+// into a small pipe, so the run cannot race ahead of the interrupt.
+TEST(ConvertFile, AStoppedReplacingRunKeepsTheOldFramesAboveIt)
+{
+    constexpr int kFrames = 300;
+    constexpr int kOldFrames = 400;
+    constexpr int kSmallPipe = 4096;
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", kFrames, {"-pix_fmt", "yuv420p"}, "16x16");
+    std::filesystem::create_directory(dir.Path() / "clip");
+    for (int n = 1; n <= kOldFrames; ++n)
+        dir.Write("clip/" + std::to_string(n) + ".frm", "old");
+
+    ProcessOptions options;
+    options.err = ErrorOutput::Pipe;
+    options.pipeCapacity = kSmallPipe;
+    bool sent = false;
+    options.onError = [&sent](pid_t child, const std::string& err) {
+        if (!sent && err.find("frame 1 of") != std::string::npos) {
+            ::kill(child, SIGINT);
+            sent = true;
+        }
+    };
+    const ProcessResult r = Convert({"--replace", clip}, options);
+
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(r.status, kExitInterrupted);
+    std::smatch last;
+    ASSERT_TRUE(std::regex_search(r.err, last, std::regex("glimtrace-cli: stopped; (\\d+) frames? written\n$")));
+    const int written = std::stoi(last[1]);
+    ASSERT_LT(written, kFrames);
+    const std::vector<std::string> frames = Frames(dir.Path() / "clip");
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kOldFrames));
+    EXPECT_NE(frames[static_cast<std::size_t>(written - 1)], "old");
+    EXPECT_EQ(frames[static_cast<std::size_t>(written)], "old");
+    EXPECT_EQ(frames.back(), "old");
+}
+
+TEST(ConvertFile, BadFilesGiveOneLineWithTheirReason)
+{
+    const TempDir dir;
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.5", dir.File("sound.m4a")});
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x200:rate=2", "-frames:v", "2", "-c:v", "a64multi",
+                         "-pix_fmt", "gray", dir.File("c64.nut")});
+    const std::string whole = TempDir::Read(MakeClip(dir, "whole.mkv", 30, {"-g", "5"}));
+    const std::string cut = dir.Write("cut.mkv", whole.substr(0, whole.size() / 2));
+    struct Case {
+        std::string file;
+        std::string reason;
+        bool framesStay;
+    };
+    const Case cases[] = {
+        {dir.Write("words.mp4", "These are words, not a video.\n"), "neither a picture nor a video", false},
+        {dir.File("sound.m4a"), "no video stream", false},
+        {dir.File("c64.nut"), "unsupported codec with tag a64m", false},
+        {cut, "ended early after frame ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProcessResult r = Convert({c.file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::filesystem::path folder = std::filesystem::path(c.file).replace_extension();
+        const std::size_t frames = Frames(folder).size();
+        const std::string line = "glimtrace-cli: " + c.file + ": " + c.reason + (c.framesStay ? std::to_string(frames) : "") + "\n";
+        ASSERT_GE(r.err.size(), line.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - line.size()), line);
+        if (c.framesStay) {
+            EXPECT_GT(frames, 0U);
+            EXPECT_LT(frames, 30U);
+        } else {
+            // Refused before a folder is made for it.
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+    }
+}
+
+TEST(ConvertFile, BadArgumentsAreUsageErrors)
+{
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", 1, {"-pix_fmt", "yuv420p"});
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--start", "1:75", clip}, "--start wants seconds or hh:mm:ss, not '1:75'"},
+        {{"--start", "-1", clip}, "--start wants seconds or hh:mm:ss, not '-1'"},
+        {{"--duration", "0", clip}, "--duration wants a time longer than 0"},
+        {{"--fps", "0", clip}, "--fps wants frames a second, more than 0 and at most 1000, not '0'"},
+        {{"--fps", "1e3", clip}, "--fps wants frames a second, more than 0 and at most 1000, not '1e3'"},
+        {{"--columns", "0", clip}, "--columns wants a whole number from 1 to 4000, not '0'"},
+        {{"--mask", "*.png", clip}, "--mask applies to a folder SOURCE, not to a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const ProcessResult r = Convert(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "glimtrace-cli: " + c.error);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "clip"));
+    }
+}
+
+TEST(ConvertFile, AMaskPicksAFoldersOtherPictures)
+{
+    const TempDir dir;
+    const std::filesystem::path folder = dir.Path() / "pictures";
+    std::filesystem::create_directory(folder);
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=48x36:rate=10", "-frames:v", "10",
+                         (folder / "%d.png").string()});
+    std::vector<std::string> bmps;
+    for (int n = 1; n <= 10; ++n)
+        bmps.push_back(glimtest::ExtractBmpFrames(dir, (folder / (std::to_string(n) + ".png")).string()).at(0));
+
+    const ProcessResult r = Convert({"--mask", "*.png", folder.string()});
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Complete.\n");
+    // Natural order: 10.png comes last.
+    EXPECT_EQ(Frames(folder), TextsOf(bmps));
+}
+
+} // namespace

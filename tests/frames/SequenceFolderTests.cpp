@@ -1,0 +1,105 @@
+// The output folder of a run from one source file: named beside the
+// source, made when missing, refused when it holds a sequence, and cleared
+// of an old sequence's tail only after a complete run that replaces it.
+#include "base/Errors.h"
+#include "frames/SequenceFolder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+using glim::SequenceFolder;
+using glimtest::TempDir;
+
+std::set<std::string> Names(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(SequenceFolder, TheDefaultSitsBesideTheSourceWithoutItsExtension)
+{
+    struct Case {
+        std::string source;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"clip.mp4", "clip"},
+        {"/videos/holiday.clip.mkv", "/videos/holiday.clip"},
+        {"../a/rose.png", "../a/rose"},
+        // Without an extension the name is the file's own.
+        {"/videos/clip", "/videos/clip.frames"},
+        {".hidden", ".hidden.frames"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SequenceFolder::BesideSource(c.source), c.folder) << c.source;
+}
+
+TEST(SequenceFolder, IsMadeWhenMissing)
+{
+    const TempDir dir;
+    const SequenceFolder folder(dir.File("a/b"), false);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "a" / "b"));
+    EXPECT_EQ(folder.Path(), dir.File("a/b"));
+}
+
+TEST(SequenceFolder, AFileInTheWayCannotBeMade)
+{
+    const TempDir dir;
+    dir.Write("clip", "a file");
+    EXPECT_THROW(SequenceFolder(dir.File("clip"), false), glim::EFCreateError);
+}
+
+TEST(SequenceFolder, HoldingFrameFilesIsRefusedUnlessReplacing)
+{
+    struct Case {
+        const char* file;
+        bool refused;
+    };
+    const Case cases[] = {{"1.frm", true}, {"7.FRM", true}, {"notes.frm", true}, {"1.bmp", false}, {"frm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TempDir dir;
+        std::filesystem::create_directory(dir.Path() / "out");
+        dir.Write(std::string("out/") + c.file, "x");
+        if (c.refused) {
+            EXPECT_THROW(SequenceFolder(dir.File("out"), false), glim::EFramesPresent);
+        } else {
+            EXPECT_NO_THROW(SequenceFolder(dir.File("out"), false));
+        }
+        EXPECT_NO_THROW(SequenceFolder(dir.File("out"), true));
+    }
+}
+
+TEST(SequenceFolder, ACompleteReplacingRunRemovesTheOldFramesAboveItsOwn)
+{
+    const TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "out");
+    for (const char* name : {"1.frm", "2.frm", "3.frm", "4.FRM", "10.frm", "03.frm", "notes.frm", "4.bmp"})
+        dir.Write(std::string("out/") + name, "old");
+    const std::filesystem::path out = dir.Path() / "out";
+
+    SequenceFolder(out.string(), true).Complete(2);
+
+    // The frames past 2 go, in either letter case; names that are no frame
+    // number of ours stay.
+    EXPECT_EQ(Names(out), (std::set<std::string>{"1.frm", "2.frm", "03.frm", "notes.frm", "4.bmp"}));
+}
+
+TEST(SequenceFolder, WithoutReplaceCompleteRemovesNothing)
+{
+    const TempDir dir;
+    const SequenceFolder folder(dir.File("out"), false);
+    dir.Write("out/5.frm", "written meanwhile by another");
+    folder.Complete(1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "out" / "5.frm"));
+}
+
+} // namespace
