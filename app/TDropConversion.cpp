@@ -55,8 +55,8 @@ void TDropConversion::Convert(const std::string& file)
 {
     const std::string name = LastNameOf(file);
     const std::string folderPath = SequenceFolder::BesideSource(file);
-    // A message of an earlier drop would otherwise stay through a run that
-    // is then cancelled.
+    // An earlier text (an error, "Complete.") would otherwise still show
+    // after a run that is then cancelled.
     window_.SetStatusText({});
     std::unique_ptr<IPictureSequence> frames;
     std::optional<SequenceFolder> folder;
