@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/ChosenFrame.h"
+#include "app/DropUse.h"
 #include "app/ErrorGuard.h"
 #include "app/ExecutableFolder.h"
 #include "app/FontSpec.h"
@@ -99,6 +100,8 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       player_(services_, state_),
       batch_(services_, state_, AsciiArt1, fllst2),
       quality_(services_, state_),
+      dropConversion_(batch_, services_,
+                      [this](const std::string& firstFrame) { player_.OpenPath(ChosenFramePath(firstFrame)); }),
       sliderOuterWidth_(scale_(kFormWidth))
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {
@@ -124,7 +127,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
                       .fllst1 = &fllst1});
     CreateActions();
     CreateMenus();
-    new TFrameDropTarget(*this, [this](const std::string& path) { OpenFramePath(path); });
+    new TFrameDropTarget(*this, [this](const std::string& path) { FileDropped(path); });
     RunGuarded(this, [this] { FormCreate(); });
 }
 
@@ -355,6 +358,16 @@ void TForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void TForm1::RunConversion(const std::function<void()>& conversion)
+{
+    ++runDepth_;
+    struct RunEnd {
+        TForm1& form;
+        ~RunEnd() { form.EndRun(); }
+    } runEnd{*this};
+    conversion();
+}
+
 void TForm1::EndRun() noexcept
 {
     --runDepth_;
@@ -407,12 +420,7 @@ void TForm1::Donate1Click()
 
 void TForm1::ConvertPictures1Click()
 {
-    ++runDepth_;
-    struct RunEnd {
-        TForm1& form;
-        ~RunEnd() { form.EndRun(); }
-    } runEnd{*this};
-    batch_.ConvertPictures1Click();
+    RunConversion([this] { batch_.ConvertPictures1Click(); });
 }
 
 void TForm1::ChangeQuality1Click()
@@ -453,6 +461,15 @@ void TForm1::QuitRequest()
 void TForm1::OpenFramePath(const std::string& path)
 {
     RunGuarded(this, [&] { player_.OpenPath(ChosenFramePath(path)); });
+}
+
+void TForm1::FileDropped(const std::string& path)
+{
+    if (DropUseOf(path) == DropUse::OpenSequence) {
+        OpenFramePath(path);
+        return;
+    }
+    RunGuarded(this, [&] { RunConversion([&] { dropConversion_.Convert(path); }); });
 }
 
 void TForm1::ApplicationEvents1Exception(QObject*, std::exception_ptr) noexcept

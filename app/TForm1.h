@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/IDialogProvider.h"
+#include "app/TDropConversion.h"
 #include "app/TFontDialog.h"
 #include "app/TLayoutScale.h"
 #include "app/TOpenDialog.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -58,6 +60,10 @@ public:
     // dropped on the window or named when the program starts. A path that
     // cannot be opened fails as Open Frame does, silently.
     void OpenFramePath(const std::string& path);
+    // A local file dropped on the window: a frame file or a folder opens
+    // (OpenFramePath); any other file is converted beside itself and played
+    // (TDropConversion), as one more conversion run.
+    void FileDropped(const std::string& path);
 
     // Read by the tests and the benchmark, which see the window otherwise
     // only through its components (found by their object names): the state
@@ -110,6 +116,8 @@ private:
     void PlaceOnScreen();
     // A resize: the slider follows a new outer width, as a tick would size it.
     void FollowOuterWidth();
+    // Runs one conversion, counted in runDepth_ while it runs.
+    void RunConversion(const std::function<void()>& conversion);
     // Ends one conversion; the outermost one carries out a noted quit.
     void EndRun() noexcept;
 
@@ -158,6 +166,7 @@ private:
     TFramePlayer player_;
     TBatchConverter batch_;
     TQualitySetting quality_;
+    TDropConversion dropConversion_;
     int runDepth_ = 0; // conversions running, a nested one counted too
     bool quitNoted_ = false;
     TScrollClient* client_ = nullptr;

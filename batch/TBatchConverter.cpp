@@ -30,10 +30,23 @@ void TBatchConverter::ConvertPictures1Click()
     pictureList_.ListFolder(FolderOfFile(*chosen));
     if (pictureList_.Count() == 0)
         return;
-    state_.Converting = true;
     FolderPictures pictures(pictureList_);
-    if (run_.Run(pictures, pictures.Folder()) == PictureRunEnd::Complete)
+    RunSequence(pictures, pictures.Folder());
+}
+
+PictureRunEnd TBatchConverter::ConvertSequence(IPictureSequence& pictures, const std::string& frameFolder)
+{
+    window_.SetTimerEnabled(false);
+    return RunSequence(pictures, frameFolder);
+}
+
+PictureRunEnd TBatchConverter::RunSequence(IPictureSequence& pictures, const std::string& frameFolder)
+{
+    state_.Converting = true;
+    const PictureRunEnd end = run_.Run(pictures, frameFolder);
+    if (end == PictureRunEnd::Complete)
         window_.SetStatusText(std::string(kConvertCompleteStatus));
+    return end;
 }
 
 void TBatchConverter::CancelConvert1Click() noexcept

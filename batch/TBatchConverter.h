@@ -37,10 +37,18 @@ public:
     // at the pump goes to its end, then this run goes on with its own folder
     // and names.
     void ConvertPictures1Click();
+    // Runs any sequence of pictures into frameFolder as Convert Pictures
+    // runs a folder's, without the dialog: the player stops, the caption
+    // counts the pictures, the window's events are handled between them,
+    // Cancel Convert stops the run there, and a complete run shows
+    // "Complete.". Errors propagate as above. Returns how the run ended.
+    PictureRunEnd ConvertSequence(IPictureSequence& pictures, const std::string& frameFolder);
     // Makes the running conversion stop at its next pump.
     void CancelConvert1Click() noexcept;
 
 private:
+    PictureRunEnd RunSequence(IPictureSequence& pictures, const std::string& frameFolder);
+
     IBatchWindow& window_;
     SharedState& state_;
     TFileList& pictureList_;

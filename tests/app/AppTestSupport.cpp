@@ -1,6 +1,9 @@
 #include "AppTestSupport.h"
 
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -59,6 +62,42 @@ void RightClick(QWidget* top, QPoint pos)
 void LeftClick(QWidget* w, QPoint pos)
 {
     Click(w, pos, Qt::LeftButton);
+}
+
+DropOutcome DropOnForm(glim::TForm1& form, const QMimeData& data, Qt::DropActions actions)
+{
+    const auto* label = Child<glim::TFrameLabel>(form, "Label1");
+    const QPoint over = label->mapTo(&form, label->rect().center());
+    QDragEnterEvent enter(over, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(form.windowHandle(), &enter);
+    QDragMoveEvent move(over, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(form.windowHandle(), &move);
+    QDropEvent drop(QPointF(over), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(form.windowHandle(), &drop);
+    return {enter.isAccepted(), move.isAccepted(), drop.isAccepted(), drop.dropAction()};
+}
+
+DropOutcome DropFileOnForm(glim::TForm1& form, const std::string& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
+    return DropOnForm(form, data, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+}
+
+void PumpActions::At(int n, std::function<void()> action)
+{
+    static const QString kImagePrefix = QString::fromUtf8(glim::kImageCaptionPrefix);
+    actions_[n] = std::move(action);
+    if (connected_)
+        return;
+    connected_ = true;
+    QObject::connect(&form_, &QWidget::windowTitleChanged, &form_, [this](const QString& title) {
+        if (!title.startsWith(kImagePrefix))
+            return;
+        const auto found = actions_.find(title.mid(kImagePrefix.size()).toInt());
+        if (found != actions_.end())
+            QMetaObject::invokeMethod(&form_, found->second, Qt::QueuedConnection);
+    });
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPoint>
 #include <QScrollArea>
 #include <QSlider>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +49,32 @@ void RightClick(QWidget* top, QPoint pos);
 // A left button press and release at pos (coordinates of w), delivered
 // through w's window so that it lands on whatever widget lies there.
 void LeftClick(QWidget* w, QPoint pos);
+
+// Drags data over the frame display of the form and drops it there, as the
+// window system delivers a drag: enter, move, drop.
+struct DropOutcome {
+    bool enterAccepted;
+    bool moveAccepted;
+    bool dropAccepted;
+    Qt::DropAction action;
+};
+DropOutcome DropOnForm(glim::TForm1& form, const QMimeData& data, Qt::DropActions actions);
+// A local file dragged from a file manager and dropped on the form.
+DropOutcome DropFileOnForm(glim::TForm1& form, const std::string& path);
+
+// Runs an action at the event pump of picture n of a conversion run on the
+// form: the caption announces the picture, and a call queued then is
+// handled by that picture's pump.
+class PumpActions {
+public:
+    explicit PumpActions(glim::TForm1& form) : form_(form) {}
+    void At(int n, std::function<void()> action);
+
+private:
+    glim::TForm1& form_;
+    std::map<int, std::function<void()>> actions_;
+    bool connected_ = false;
+};
 
 class ScriptedDialogs : public glim::IDialogProvider {
 public:

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,21 +59,12 @@ protected:
         return n;
     }
 
-    // Runs action at the event pump of picture n: the caption announces the
-    // picture, and a call queued then is handled by that picture's pump.
+    // Runs action at the event pump of picture n.
     void AtPump(int n, std::function<void()> action)
     {
-        atPump_[n] = std::move(action);
-        if (connected_)
-            return;
-        connected_ = true;
-        QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(), [this](const QString& title) {
-            if (!title.startsWith(kImagePrefix))
-                return;
-            const auto found = atPump_.find(title.mid(kImagePrefix.size()).toInt());
-            if (found != atPump_.end())
-                QMetaObject::invokeMethod(form.get(), found->second, Qt::QueuedConnection);
-        });
+        if (!pumpActions_)
+            pumpActions_.emplace(*form);
+        pumpActions_->At(n, std::move(action));
     }
 
     void Convert(const char* chosen = "p1.bmp")
@@ -85,8 +76,7 @@ protected:
     TempDir dir;
 
 private:
-    std::map<int, std::function<void()>> atPump_;
-    bool connected_ = false;
+    std::optional<glimtest::PumpActions> pumpActions_;
 };
 
 TEST_F(ConversionTest, PictureDialogOffersTheFiveEntriesOpeningOnBitmaps)

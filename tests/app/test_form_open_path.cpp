@@ -4,10 +4,8 @@
 #include "AppTestSupport.h"
 #include "support/TempDir.h"
 
-#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -127,21 +125,14 @@ TEST_P(Drop, OpensOnlyALocalFileAsOpenFrameWould)
         data.setText(QString::fromStdString(InSequence("1.frm")));
     else
         data.setUrls(urls);
-    const QPoint over = ui->Label1->mapTo(form.get(), ui->Label1->rect().center());
-    const auto actions = GetParam().actions;
 
-    QDragEnterEvent enter(over, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(form->windowHandle(), &enter);
-    EXPECT_EQ(enter.isAccepted(), GetParam().opens);
-    QDragMoveEvent move(over, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(form->windowHandle(), &move);
-    EXPECT_EQ(move.isAccepted(), GetParam().opens);
-    QDropEvent drop(QPointF(over), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(form->windowHandle(), &drop);
-    EXPECT_EQ(drop.isAccepted(), GetParam().opens);
+    const glimtest::DropOutcome drop = glimtest::DropOnForm(*form, data, GetParam().actions);
+    EXPECT_EQ(drop.enterAccepted, GetParam().opens);
+    EXPECT_EQ(drop.moveAccepted, GetParam().opens);
+    EXPECT_EQ(drop.dropAccepted, GetParam().opens);
 
     if (GetParam().opens) {
-        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        EXPECT_EQ(drop.action, Qt::CopyAction);
         ExpectPlaysTheSequenceFromOne();
     } else {
         ExpectNothingOpened();

@@ -4,6 +4,7 @@
 #include "FakeBatchWindow.h"
 
 #include "base/Errors.h"
+#include "batch/FolderPictures.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
 #include "frames/FrameFile.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -280,6 +282,47 @@ TEST(BatchRun, NumberedPicturesComeOutInNumericOrder)
 
     for (int n = 1; n <= kPictures; ++n)
         EXPECT_EQ(TempDir::Read(rig.dir.Path() / glim::FrameFileName(n)), Art(n, kQ)) << n;
+}
+
+// Any sequence run without the dialog goes as Convert Pictures goes after
+// it: the player stopped, each picture announced then pumped, Cancel
+// Convert taking effect at a pump, "Complete." only for a complete run; the
+// frames go into the folder given, not the pictures' own.
+TEST(BatchRun, AnySequenceRunsIntoItsFolderAsConvertPicturesRuns)
+{
+    struct Case {
+        const char* what;
+        std::optional<int> cancelAtPump;
+        glim::PictureRunEnd end;
+        int frames;
+        std::vector<std::string> logTail;
+    };
+    const Case cases[] = {
+        {"complete", std::nullopt, glim::PictureRunEnd::Complete, 3, {"pump", "status:" + kComplete}},
+        {"cancelled at the second pump", 2, glim::PictureRunEnd::Cancelled, 1, {"caption:" + Caption(2), "pump"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        const TempDir out;
+        for (const Pic& pic : kThree)
+            rig.dir.Write(pic.name, Picture(pic.id));
+        if (c.cancelAtPump)
+            rig.window.atPump[*c.cancelAtPump] = [&] { rig.run.CancelConvert1Click(); };
+        glim::TFileList listing("*.bmp");
+        listing.ListFolder(rig.dir.File(""));
+        glim::FolderPictures pictures(listing);
+
+        EXPECT_EQ(rig.run.ConvertSequence(pictures, out.Path().string()), c.end);
+
+        EXPECT_EQ(rig.window.log.front(), "timer:off");
+        EXPECT_EQ(rig.window.log[1], "caption:" + Caption(1));
+        EXPECT_TRUE(std::equal(c.logTail.rbegin(), c.logTail.rend(), rig.window.log.rbegin()))
+            << testing::PrintToString(rig.window.log);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(std::filesystem::exists(out.Path() / glim::FrameFileName(n)), n <= c.frames) << n;
+        EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "1.frm"));
+    }
 }
 
 // A second Convert Pictures handled at the outer run's second pump converts

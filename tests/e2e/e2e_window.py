@@ -11,7 +11,9 @@ File > Exit; started again,
 it ends on SIGTERM as on Exit. Started with the sequence's path it plays it,
 started with a path that does not exist it waits as at a plain start, and a
 frame file dragged from a small drag-source window (the tests' own Qt
-program: xdotool cannot start a drag) and dropped on it plays its sequence. Results are checked from outside: the frame
+program: xdotool cannot start a drag) and dropped on it plays its sequence,
+and an animated GIF dropped on it is converted into the folder beside it and
+played. Results are checked from outside: the frame
 files on disk against `glimtrace-cli convert --stdout`, the window title
 through `xdotool getwindowname`, new popup windows, and pixels of
 screenshots.
@@ -48,6 +50,7 @@ QUIET = 1.0           # seconds during which "nothing happens" is watched
 SLOW_INTERVAL = 1.0   # the slider's End key: one frame a second
 PICTURES = ["dawn.bmp", "dusk.bmp", "night.bmp", "noon.bmp"]  # in listing order
 CHOSEN = 2            # the dialogs are given the third file, not the first
+GIF_FRAMES = 3        # frames of the animated GIF dropped on the window
 # A point inside the frame display once it shows a frame, from the window's
 # top-left corner: the display starts at 8, 48 below the menu bar and a
 # frame of the test pictures is about 160 x 120 pixels.
@@ -60,7 +63,7 @@ STATUS_AREA = (4, 17, 120, 14)
 ZOOM_COLUMNS, ZOOM_ROWS = 64, 24
 CELL = 8              # pixels of a character cell of the built-in face at 1x
 DARK = 128            # a pixel darker than this is the text colour, or mostly
-TOOLS = ["Xvfb", "xdotool", "import", "convert"]
+TOOLS = ["Xvfb", "xdotool", "import", "convert", "ffmpeg"]
 FAILURE_SHOT = "e2e-failure.png"
 
 
@@ -317,15 +320,17 @@ def zoom_frame():
     return b"\r\n".join(lines)
 
 
+def stdout_text(cli, picture):
+    """The text glimtrace-cli makes of a picture at the start quality 3."""
+    run = subprocess.run([cli, "convert", "--stdout", "--resolution", "3", picture], capture_output=True, timeout=60)
+    if run.returncode != 0:
+        raise Failure("glimtrace-cli could not convert %s: %s" % (picture, run.stderr.decode(errors="replace")))
+    return run.stdout
+
+
 def expected_frames(cli, folder):
     """What the program must write for each picture, at its start quality 3."""
-    frames = []
-    for name in PICTURES:
-        run = subprocess.run([cli, "convert", "--stdout", "--resolution", "3", os.path.join(folder, name)],
-                             capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise Failure("glimtrace-cli could not convert %s: %s" % (name, run.stderr.decode(errors="replace")))
-        frames.append(run.stdout)
+    frames = [stdout_text(cli, os.path.join(folder, name)) for name in PICTURES]
     if len(set(frames)) != len(frames):
         raise Failure("the test pictures do not give distinct frames")
     return frames
@@ -580,27 +585,71 @@ def drag_onto_window(s, source):
     s.xdo("mouseup", "1")
 
 
-def check_drop(s, folder, drag_source):
-    """A frame file dropped on the window plays its sequence, taken as a copy."""
-    s.launch()
-    helper = subprocess.Popen([drag_source, os.path.join(folder, "%d.frm" % (CHOSEN + 1))], env=s.env,
+def drop_file(s, drag_source, path, after_drop):
+    """Drags path from the drag source onto the window, runs after_drop
+    and checks that the window took the file as a copy."""
+    helper = subprocess.Popen([drag_source, path], env=s.env,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         source = s.wait_for(lambda: s.find(DRAG_TITLE), "the drag source window")
         drag_onto_window(s, source)
-        s.wait_for(lambda: FRAME_TITLE.match(s.title()), "a frame in the title after the drop")
-        seen = check_loops_over(s, len(PICTURES))
+        result = after_drop()
         helper.terminate()
         taken = helper.communicate(timeout=STEP_TIMEOUT)[0].split()
         if taken != ["copy"]:
-            raise Failure("the drag source reports the drop as %s, expected a copy" % taken)
+            raise Failure("the drag source reports the drop of %s as %s, expected a copy"
+                          % (os.path.basename(path), taken))
     finally:
         if helper.poll() is None:
             helper.kill()
             helper.wait()
+    return result
+
+
+def make_gif(cli, work):
+    """A small animated GIF made by ffmpeg, and the text each of its frames
+    must give: ffmpeg's BMP extraction of it through glimtrace-cli."""
+    gif = os.path.join(work, "moving.gif")
+    extracted = os.path.join(work, "moving-bmp")
+    os.makedirs(extracted)
+    for args in (["-f", "lavfi", "-i", "testsrc=size=64x48:rate=2", "-frames:v", str(GIF_FRAMES), gif],
+                 ["-i", gif, "-fps_mode", "passthrough", "-pix_fmt", "bgr24", os.path.join(extracted, "%d.bmp")]):
+        run = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", *args], capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise Failure("ffmpeg failed: %s" % run.stderr.decode(errors="replace"))
+    return gif, [stdout_text(cli, os.path.join(extracted, "%d.bmp" % n)) for n in range(1, GIF_FRAMES + 1)]
+
+
+def check_drop(s, folder, drag_source, cli):
+    """A frame file dropped on the window plays its sequence, taken as a
+    copy; an animated GIF dropped next is converted beside itself, and its
+    frames play."""
+    s.launch()
+
+    def plays_sequence():
+        s.wait_for(lambda: FRAME_TITLE.match(s.title()), "a frame in the title after the drop")
+        return check_loops_over(s, len(PICTURES))
+    seen = drop_file(s, drag_source, os.path.join(folder, "%d.frm" % (CHOSEN + 1)), plays_sequence)
     print("drop: %d.frm dropped on the window played frames %s, taken as a copy" % (CHOSEN + 1, seen))
+
+    gif, frames = make_gif(cli, s.work)
+    out = os.path.join(s.work, "moving")
+
+    def converts_then_plays():
+        last = IMAGE_TITLE.format(GIF_FRAMES)
+        s.wait_for(lambda: s.title() == last, "the title '%s'" % last)
+        s.wait_for(lambda: FRAME_TITLE.match(s.title()), "a frame in the title after the conversion")
+        return check_loops_over(s, GIF_FRAMES)
+    seen = drop_file(s, drag_source, gif, converts_then_plays)
+    for n, want in enumerate(frames, 1):
+        if read_bytes(os.path.join(out, "%d.frm" % n)) != want:
+            raise Failure("moving/%d.frm does not hold the text of the GIF's frame %d" % (n, n))
+    if os.path.exists(os.path.join(out, "%d.frm" % (GIF_FRAMES + 1))):
+        raise Failure("more frame files than the GIF has frames")
+    print("drop: moving.gif became moving/1.frm .. %d.frm as glimtrace-cli converts ffmpeg's frames, "
+          "then played frames %s" % (GIF_FRAMES, seen))
     s.prog.terminate()
-    wait_for_normal_end(s, "SIGTERM after the drop")
+    wait_for_normal_end(s, "SIGTERM after the drops")
 
 
 def wait_for_normal_end(s, after):
@@ -666,7 +715,7 @@ def main():
             check_exit(session)
             check_terminate(session)
             check_start_path(session, folder)
-            check_drop(session, folder, drag_source)
+            check_drop(session, folder, drag_source, cli)
         except (Failure, OSError, subprocess.SubprocessError) as failure:
             shot = session.screenshot(FAILURE_SHOT) if session.env else None
             print("FAILED: %s" % failure)

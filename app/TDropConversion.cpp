@@ -1,0 +1,89 @@
+#include "app/TDropConversion.h"
+
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "batch/OnePicture.h"
+#include "frames/FrameFile.h"
+#include "frames/SequenceFolder.h"
+#include "media/AnyPicture.h"
+#include "media/MediaFrames.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace glim {
+
+namespace {
+
+const char* const kCannotConvert = "Cannot convert ";
+const char* const kFramesKeptIn = "; its frames are kept in ";
+
+std::string LastNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// The error's message, and what a failed write leaves out of it.
+std::string ReasonOf(const std::exception& error)
+{
+    std::string reason = error.what();
+    const auto* write = dynamic_cast<const EWriteError*>(&error);
+    if (write != nullptr && write->ErrorNumber() != 0)
+        reason += " (" + std::generic_category().message(write->ErrorNumber()) + ")";
+    return reason;
+}
+
+// A BMP file goes through the program's own loader, as everywhere; any
+// other file through FFmpeg, every decoded frame of it.
+std::unique_ptr<IPictureSequence> OpenFrames(const std::string& file)
+{
+    if (media::IsBmpFile(file))
+        return std::make_unique<OnePicture>(file);
+    return std::make_unique<media::MediaFrames>(file, media::MediaRunOptions{});
+}
+
+} // namespace
+
+TDropConversion::TDropConversion(TBatchConverter& batch, IBatchWindow& window, PlayHook play)
+    : batch_(batch), window_(window), play_(std::move(play))
+{
+}
+
+void TDropConversion::Convert(const std::string& file)
+{
+    const std::string name = LastNameOf(file);
+    const std::string folderPath = SequenceFolder::BesideSource(file);
+    // An earlier text (an error, "Complete.") would otherwise still show
+    // after a run that is then cancelled.
+    window_.SetStatusText({});
+    std::unique_ptr<IPictureSequence> frames;
+    std::optional<SequenceFolder> folder;
+    try {
+        frames = OpenFrames(file);
+        folder.emplace(folderPath, false);
+    } catch (const EFramesPresent& error) {
+        window_.SetStatusText(kCannotConvert + name + ": " + LastNameOf(folderPath) + "/ " + error.what());
+        return;
+    } catch (const std::exception& error) {
+        window_.SetStatusText(kCannotConvert + name + ": " + ReasonOf(error));
+        return;
+    }
+    if (Run(*frames, *folder, name))
+        play_(JoinPath(folder->Path(), FrameFileName(1)));
+}
+
+bool TDropConversion::Run(IPictureSequence& frames, const SequenceFolder& folder, const std::string& name)
+{
+    try {
+        return batch_.ConvertSequence(frames, folder.Path()) == PictureRunEnd::Complete;
+    } catch (const EEndedEarly& error) {
+        window_.SetStatusText(name + ": " + error.what() + kFramesKeptIn + LastNameOf(folder.Path()) + "/");
+    } catch (const std::exception& error) {
+        window_.SetStatusText(kCannotConvert + name + ": " + ReasonOf(error));
+    }
+    return false;
+}
+
+} // namespace glim
