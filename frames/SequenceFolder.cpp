@@ -54,7 +54,7 @@ std::string SequenceFolder::BesideSource(const std::string& sourceFile)
 SequenceFolder::SequenceFolder(std::string folder, bool replace) : folder_(std::move(folder)), replace_(replace)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder_, error);
+    made_ = std::filesystem::create_directories(folder_, error);
     if (error || !std::filesystem::is_directory(folder_, error))
         throw EFCreateError(std::filesystem::absolute(folder_, error).string(),
                             std::generic_category().message(error ? error.value() : ENOTDIR));
@@ -63,6 +63,15 @@ SequenceFolder::SequenceFolder(std::string folder, bool replace) : folder_(std::
     DirectoryScan scan(folder_);
     if (scan.NextRegularFile(IsFrameFile) != nullptr)
         throw EFramesPresent();
+}
+
+SequenceFolder::~SequenceFolder()
+{
+    // remove() takes only an empty folder; a folder with frames, or with
+    // anything else, stays.
+    std::error_code ignored;
+    if (made_)
+        std::filesystem::remove(folder_, ignored);
 }
 
 void SequenceFolder::Complete(int32_t frames) const

@@ -21,6 +21,12 @@ public:
     // EFramesPresent when it holds frame files (*.frm) and replace is
     // false, EFCreateError when it cannot be made.
     SequenceFolder(std::string folder, bool replace);
+    // A folder this object made and no run filled (the source failed on its
+    // first frame, the run was cancelled before one) is removed again, so
+    // a failed attempt leaves nothing behind. Anything in it keeps it.
+    ~SequenceFolder();
+    SequenceFolder(const SequenceFolder&) = delete;
+    SequenceFolder& operator=(const SequenceFolder&) = delete;
 
     const std::string& Path() const noexcept { return folder_; }
 
@@ -34,6 +40,7 @@ public:
 private:
     std::string folder_;
     bool replace_;
+    bool made_ = false; // the folder did not exist before
 };
 
 } // namespace glim

@@ -50,6 +50,23 @@ TEST(SequenceFolder, IsMadeWhenMissing)
     EXPECT_EQ(folder.Path(), dir.File("a/b"));
 }
 
+// A failed or empty attempt leaves no folder behind; one that holds
+// anything, or that was there before, stays.
+TEST(SequenceFolder, AFolderItMadeAndNothingFilledIsRemovedAgain)
+{
+    const TempDir dir;
+    { const SequenceFolder unused(dir.File("empty"), false); }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "empty"));
+    {
+        const SequenceFolder filled(dir.File("filled"), false);
+        dir.Write("filled/1.frm", "frame");
+    }
+    EXPECT_EQ(Names(dir.Path() / "filled"), std::set<std::string>{"1.frm"});
+    std::filesystem::create_directory(dir.Path() / "before");
+    { const SequenceFolder existing(dir.File("before"), false); }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "before"));
+}
+
 TEST(SequenceFolder, AFileInTheWayCannotBeMade)
 {
     const TempDir dir;
