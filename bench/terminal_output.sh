@@ -10,14 +10,13 @@
 #   noise  no more bytes than redraws, CPU at most 1.1 x
 #
 # usage: bench/terminal_output.sh [FRAME_FOLDER] [REPETITIONS]
-#   FRAME_FOLDER  the video sequence: a 20-second 1280 x 720 clip converted
-#                 at 200 columns, quality 3. Without it, a stand-in is made
-#                 once in build/bench-data/terminal-video: FFmpeg's testsrc2
-#                 pattern, 20 s of 1280 x 720 at 25 frames a second, scaled
-#                 to 600 pixels wide (200 columns at quality 3) and
-#                 converted with glimtrace-cli convert.
+#   FRAME_FOLDER  the video sequence. Without it, it is made once in
+#                 build/bench-data/terminal-video: the clip of the video
+#                 benchmark (bench/make_clip.sh: 20 s of 1280 x 720 at 25
+#                 frames a second) converted by
+#                 `glimtrace-cli convert --columns 200 --quality 3`.
 #   REPETITIONS   runs of each benchmark (default 9)
-# Needs ffmpeg for the stand-in, and python3.
+# Needs ffmpeg to make the clip, and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=$root/build/bench/bench_terminal_output
@@ -30,15 +29,14 @@ if [ -z "$folder" ]; then
   folder=$root/build/bench-data/terminal-video
   if [ ! -f "$folder/500.frm" ]; then
     [ -x "$cli" ] || { echo "no $cli: build glimtrace-cli" >&2; exit 1; }
-    echo "making the stand-in video sequence in $folder ..." >&2
+    echo "making the video sequence in $folder ..." >&2
     rm -rf "$folder"
-    mkdir -p "$folder"
-    ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=25 -t 20 \
-      -c:v libx264 -pix_fmt yuv420p "$folder/clip.mp4"
-    ffmpeg -loglevel error -i "$folder/clip.mp4" -vf scale=600:-1:flags=area \
-      -fps_mode passthrough -pix_fmt bgr24 "$folder/%d.bmp"
-    "$cli" convert "$folder" >/dev/null 2>&1 || { echo "glimtrace-cli convert failed" >&2; exit 1; }
-    rm -f "$folder"/*.bmp "$folder/clip.mp4"
+    mkdir -p "$(dirname "$folder")"
+    clip=$(dirname "$folder")/terminal-clip.mp4
+    "$root/bench/make_clip.sh" 20 "$clip"
+    "$cli" convert --columns 200 --quality 3 --out "$folder" "$clip" >/dev/null 2>&1 ||
+      { echo "glimtrace-cli convert failed" >&2; exit 1; }
+    rm -f "$clip"
   fi
 fi
 
