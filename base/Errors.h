@@ -3,6 +3,7 @@
 // command line prints them and tests compare them, so they are fixed here once.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -75,6 +76,17 @@ public:
 class EUnsupportedCodec : public EInvalidGraphic {
 public:
     explicit EUnsupportedCodec(const std::string& codec) : EInvalidGraphic("unsupported codec " + codec) {}
+};
+
+// Frames scaled to the asked-for columns would be larger than the file
+// may give (the same bound as for a frame that large in the file).
+class EScaledTooLarge : public EInvalidGraphic {
+public:
+    EScaledTooLarge(std::int64_t columns, std::int64_t width, std::int64_t height)
+        : EInvalidGraphic(std::to_string(columns) + " columns would scale its frames to " + std::to_string(width) +
+                          " x " + std::to_string(height) + " pixels, more than a file of its size may give")
+    {
+    }
 };
 
 // A video whose stream stops before its container says it ends (a cut

@@ -127,10 +127,11 @@ void MediaFrames::Load(int32_t n, TBitmap& bitmap, const PictureUse& use)
         throw EInvalidOperation("frames are read in order");
     const std::int32_t width = options_.columns > 0 ? options_.columns * use.resolution + 1 : 0;
     // A scaled picture may not grow past what the file may claim.
-    if (width > 0 && static_cast<std::uint64_t>(width) *
-                             static_cast<std::uint64_t>(ScaledHeight(frame_->width, frame_->height, width)) >
-                         input_.MaxPixels())
-        throw EInvalidGraphic();
+    if (width > 0) {
+        const int height = ScaledHeight(frame_->width, frame_->height, width);
+        if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > input_.MaxPixels())
+            throw EScaledTooLarge(options_.columns, width, height);
+    }
     if (!scaler_ || scalerWidth_ != width) {
         scaler_.emplace(width);
         scalerWidth_ = width;

@@ -136,7 +136,14 @@ TEST(MediaFrames, ColumnsScaleEachPictureToTextThatWide)
     glim::media::MediaFrames frames(clip, Options(0, 0, {}, 4000));
     glim::TBitmap bitmap;
     ASSERT_TRUE(frames.Has(1));
-    EXPECT_THROW(frames.Load(1, bitmap, glim::PictureUse{6, true}), glim::EInvalidGraphic);
+    try {
+        frames.Load(1, bitmap, glim::PictureUse{6, true});
+        ADD_FAILURE() << "a picture larger than the file may give was scaled";
+    } catch (const glim::EScaledTooLarge& error) {
+        EXPECT_STREQ(error.what(),
+                     "4000 columns would scale its frames to 24001 x 18001 pixels, more than a file of its size "
+                     "may give");
+    }
 }
 
 TEST(MediaFrames, RateStartAndDurationKeepTheFramesOfTheirSlots)
