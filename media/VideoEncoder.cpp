@@ -28,20 +28,37 @@ constexpr int kAutoThreads = 0;
 constexpr const char* kVp9Quality = "32";
 constexpr const char* kVp9Speed = "4";
 
+// The widest and tallest picture each form takes: GIF keeps its sizes in
+// 16 bits; libx264 and libvpx refuse more than 16384 pixels a side, with a
+// message that does not say so.
+constexpr int kGifLongestSide = 65535;
+constexpr int kEncoderLongestSide = 16384;
+
 struct CodecChoice {
     const char* muxer;
     const char* encoder;
     AVPixelFormat pixels;
+    const char* shownName;
+    int longestSide;
 };
 
 CodecChoice ChoiceFor(VideoCodec codec) noexcept
 {
     switch (codec) {
-    case VideoCodec::Gif: return {"gif", "gif", AV_PIX_FMT_PAL8};
-    case VideoCodec::H264: return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+    case VideoCodec::Gif: return {"gif", "gif", AV_PIX_FMT_PAL8, "GIF", kGifLongestSide};
+    case VideoCodec::H264: return {"mp4", "libx264", AV_PIX_FMT_YUV420P, "H.264", kEncoderLongestSide};
     case VideoCodec::Vp9: break;
     }
-    return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P};
+    return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "VP9", kEncoderLongestSide};
+}
+
+void CheckPictureSize(const VideoSettings& settings)
+{
+    const CodecChoice choice = ChoiceFor(settings.codec);
+    if (settings.width > choice.longestSide || settings.height > choice.longestSide)
+        throw EEncodeError("pictures of " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                           " pixels are larger than " + choice.shownName + " takes (" +
+                           std::to_string(choice.longestSide) + " pixels a side at most)");
 }
 
 // Options that suit text art: sharp black-and-white pictures that change a
@@ -84,6 +101,7 @@ VideoEncoder::VideoEncoder(int fd, const VideoSettings& settings)
     av_log_set_level(AV_LOG_QUIET);
     if (!frame_ || !packet_)
         ThrowOutOfMemory();
+    CheckPictureSize(settings_);
     const CodecChoice choice = ChoiceFor(settings_.codec);
     AVFormatContext* format = nullptr;
     if (const int code = avformat_alloc_output_context2(&format, nullptr, choice.muxer, nullptr); code < 0)

@@ -99,6 +99,39 @@ TEST(VideoEncoder, GifDelayIsTheIntervalInHundredthsRoundedAtLeastOne)
         EXPECT_EQ(glim::media::GifDelayHundredths(interval), hundredths) << interval;
 }
 
+// The encoders' own refusal of a picture too wide says nothing of why;
+// ours names the size and the bound, and the bound itself still encodes.
+TEST(VideoEncoder, PicturesPastTheFormsLongestSideAreRefusedByName)
+{
+    struct Case {
+        VideoCodec codec;
+        int longestSide;
+        const char* name;
+    };
+    const Case cases[] = {{VideoCodec::Gif, 65535, "GIF"}, {VideoCodec::H264, 16384, "H.264"},
+                          {VideoCodec::Vp9, 16384, "VP9"}};
+    const TempDir dir;
+    for (const Case& c : cases) {
+        const glim::UniqueFd fd(::open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        const auto settings = [&](int width, int height) {
+            return glim::media::VideoSettings{.codec = c.codec, .width = width, .height = height, .intervalMs = 50,
+                                              .twoColours = {kWhite, kBlack}};
+        };
+        EXPECT_NO_THROW(glim::media::VideoEncoder(fd.Get(), settings(c.longestSide, kHeight))) << c.name;
+        for (const auto& [width, height] : {std::pair{c.longestSide + 2, kHeight}, {kWidth, c.longestSide + 2}}) {
+            try {
+                glim::media::VideoEncoder encoder(fd.Get(), settings(width, height));
+                ADD_FAILURE() << c.name << " took " << width << " x " << height;
+            } catch (const glim::EEncodeError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "Cannot encode the pictures: pictures of " + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels are larger than " + c.name + " takes (" +
+                              std::to_string(c.longestSide) + " pixels a side at most)");
+            }
+        }
+    }
+}
+
 TEST(VideoEncoder, FullDiskIsAWriteErrorWithItsCause)
 {
     for (const VideoCodec codec : {VideoCodec::Gif, VideoCodec::H264, VideoCodec::Vp9}) {
