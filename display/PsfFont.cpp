@@ -2,8 +2,10 @@
 
 #include "base/Errors.h"
 #include "base/LittleEndian.h"
+#include "base/Utf8.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace glim {
 namespace {
@@ -30,30 +32,6 @@ constexpr std::uint8_t kPsf2StartSeq = 0xFE;
 // huge allocation even when the file claims to be that large.
 constexpr std::uint32_t kMaxGlyphs = 65536;
 constexpr std::uint32_t kMaxSide = 64;
-
-// The length of the UTF-8 sequence that starts with lead, 0 when lead
-// cannot start one.
-int Utf8Length(std::uint8_t lead) noexcept
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
-
-char32_t DecodeUtf8(std::span<const std::uint8_t> bytes) noexcept
-{
-    static constexpr std::uint8_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t ch = bytes[0] & kLeadMask[bytes.size()];
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-        ch = ch << 6 | (bytes[i] & 0x3F);
-    return ch;
-}
 
 } // namespace
 
@@ -156,12 +134,13 @@ void PsfFont::ReadUtf8Table(std::span<const std::uint8_t> table)
                 inSequence = true;
                 continue;
             }
-            const int length = Utf8Length(lead);
-            if (length == 0 || table.size() - at < static_cast<std::size_t>(length))
+            const Utf8Char next = DecodeUtf8(
+                std::string_view(reinterpret_cast<const char*>(table.data()) + at, table.size() - at));
+            if (!next.valid)
                 throw EInvalidFont("broken UTF-8 in the Unicode table");
             if (!inSequence)
-                Map(DecodeUtf8(table.subspan(at, static_cast<std::size_t>(length))), glyph);
-            at += static_cast<std::size_t>(length);
+                Map(next.code, glyph);
+            at += next.length;
         }
     }
 }
