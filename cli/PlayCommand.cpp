@@ -66,10 +66,7 @@ const char* const kShortUsage =
     "Run 'glimtrace-cli play --help' for details.\n";
 
 struct PlayOptions {
-    int interval = glim::kDefaultInterval;
-    int32_t start = 1;
-    bool keepTime = false;
-    bool once = false;
+    glim::PlaySettings play; // its count is the folder's, known once it is listed
     bool raw = false;
     bool help = false;
     std::optional<std::string> folder;
@@ -81,15 +78,15 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
     if (arg == "--help" || arg == "-h")
         options.help = true;
     else if (arg == "--once")
-        options.once = true;
+        options.play.once = true;
     else if (arg == "--raw")
         options.raw = true;
     else if (arg == "--keep-time")
-        options.keepTime = true;
+        options.play.keepTime = true;
     else if (const auto value = TakeValue(args, i, "--interval"))
-        options.interval = ParseWholeNumber(*value, glim::kMinInterval, glim::kMaxInterval, "--interval");
+        options.play.interval = ParseWholeNumber(*value, glim::kMinInterval, glim::kMaxInterval, "--interval");
     else if (const auto first = TakeValue(args, i, "--start"))
-        options.start = ParseWholeNumber(*first, 1, std::numeric_limits<int32_t>::max(), "--start");
+        options.play.start = ParseWholeNumber(*first, 1, std::numeric_limits<int32_t>::max(), "--start");
     else
         return false;
     return true;
@@ -115,7 +112,7 @@ int PlayRaw(const PlayOptions& options, const std::string& folder, int32_t count
     const PlaySignals signals;
     TerminalSession session(::isatty(STDIN_FILENO) != 0, false);
     glim::KeyDecoder keys;
-    for (int32_t frame = options.start;; frame = glim::NextFrameIndex(frame, count)) {
+    for (int32_t frame = options.play.start;; frame = glim::NextFrameIndex(frame, count)) {
         std::optional<std::string> text;
         try {
             text = glim::ReadFrameFile(glim::FrameFilePath(folder, frame));
@@ -123,9 +120,9 @@ int PlayRaw(const PlayOptions& options, const std::string& folder, int32_t count
             // skipped, as the window's player skips it
         }
         if (text && !(WriteAll(STDOUT_FILENO, *text) && WriteAll(STDOUT_FILENO, std::string_view(&kFormFeed, 1))))
-            return PlaySignals::StopSignal() != 0 ? PlaySignals::StopSignal() : -1;
-        if ((options.once && frame == count) || PlaySignals::StopSignal() != 0 ||
-            QuitPressed(keys.Feed(session.ReadKeys(0))))
+            return PlaySignals::WriteFailure();
+        if ((options.play.once && frame == count) || PlaySignals::StopSignal() != 0 ||
+            QuitPressed(keys.Feed(session.ReadKeys(0), glim::KeyDecoder::Clock::now())))
             break;
     }
     return PlaySignals::StopSignal();
@@ -133,12 +130,8 @@ int PlayRaw(const PlayOptions& options, const std::string& folder, int32_t count
 
 int PlayOnScreen(const PlayOptions& options, const std::string& folder, int32_t count)
 {
-    glim::PlaySettings settings;
+    glim::PlaySettings settings = options.play;
     settings.count = count;
-    settings.start = options.start;
-    settings.interval = options.interval;
-    settings.keepTime = options.keepTime;
-    settings.once = options.once;
     ScreenPlayback playback(folder, settings, ::isatty(STDIN_FILENO) != 0);
     return playback.Run();
 }
@@ -172,8 +165,8 @@ int Play(const PlayOptions& options)
     const auto frames = CountFrames(*options.folder, *options.folder);
     if (!frames)
         return ExitFailure;
-    if (options.start > frames->count) {
-        return FailUsage(UsageError{"--start " + std::to_string(options.start) + " is past the last frame, " +
+    if (options.play.start > frames->count) {
+        return FailUsage(UsageError{"--start " + std::to_string(options.play.start) + " is past the last frame, " +
                                     std::to_string(frames->count)},
                          kShortUsage);
     }

@@ -12,17 +12,8 @@
 namespace glimcli {
 namespace {
 
-// How long the start of an escape sequence waits for its rest before it
-// counts as a key of its own.
-constexpr auto kEscapeWait = std::chrono::milliseconds(100);
 // The longest wait without a look at the signals, also while paused.
 constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
-
-int Failed()
-{
-    // A write cut short by a signal that ends playback is that signal's doing.
-    return PlaySignals::StopSignal() != 0 ? PlaySignals::StopSignal() : -1;
-}
 
 } // namespace
 
@@ -84,7 +75,7 @@ std::optional<int> ScreenPlayback::Draw()
         image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
     player_.Draw(text_, image_);
     if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
-        return Failed();
+        return PlaySignals::WriteFailure();
     return std::nullopt;
 }
 
@@ -101,26 +92,15 @@ void ScreenPlayback::Load()
 int ScreenPlayback::WaitMs(Clock::time_point now) const
 {
     Clock::time_point until = player_.Deadline().value_or(now + kLongestWait);
-    if (pendingSince_)
-        until = std::min(until, *pendingSince_ + kEscapeWait);
+    if (const auto flush = decoder_.Deadline())
+        until = std::min(until, *flush);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
     return static_cast<int>(std::clamp(wait, std::chrono::milliseconds(0), kLongestWait).count());
 }
 
 std::vector<glim::Key> ScreenPlayback::TakeKeys(int timeoutMs)
 {
-    std::vector<glim::Key> keys = decoder_.Feed(session_.ReadKeys(timeoutMs));
-    const auto now = Clock::now();
-    if (!decoder_.Pending()) {
-        pendingSince_.reset();
-    } else if (!pendingSince_) {
-        pendingSince_ = now;
-    } else if (now - *pendingSince_ >= kEscapeWait) {
-        for (const glim::Key key : decoder_.Flush())
-            keys.push_back(key);
-        pendingSince_.reset();
-    }
-    return keys;
+    return decoder_.Feed(session_.ReadKeys(timeoutMs), Clock::now());
 }
 
 } // namespace glimcli

@@ -45,7 +45,6 @@ private:
     glim::ScreenWriter writer_;
     glim::ScreenImage image_;
     std::string text_; // the frame shown; kept when the next cannot be read
-    std::optional<Clock::time_point> pendingSince_;
 };
 
 } // namespace glimcli

@@ -71,6 +71,12 @@ int PlaySignals::StopSignal() noexcept
     return g_stopSignal;
 }
 
+int PlaySignals::WriteFailure() noexcept
+{
+    // A write cut short by a signal that ends playback is that signal's doing.
+    return StopSignal() != 0 ? StopSignal() : -1;
+}
+
 bool PlaySignals::TakeSuspend() noexcept
 {
     const bool pending = g_suspend != 0;

@@ -28,6 +28,9 @@ public:
 
     // The signal that asked playback to end, 0 while none did.
     static int StopSignal() noexcept;
+    // What playback returns after a failed write: the signal that cut the
+    // write short, else -1 (a write error).
+    static int WriteFailure() noexcept;
     static bool TakeSuspend() noexcept;
     static bool TakeResize() noexcept;
     // Stops the process (SIGTSTP's default action) until SIGCONT, then

@@ -163,8 +163,30 @@ std::vector<Key> KeyDecoder::Feed(std::string_view bytes)
     return keys;
 }
 
+std::vector<Key> KeyDecoder::Feed(std::string_view bytes, Clock::time_point now)
+{
+    std::vector<Key> keys = Feed(bytes);
+    if (!Pending()) {
+        pendingSince_.reset();
+    } else if (!pendingSince_) {
+        pendingSince_ = now;
+    } else if (now - *pendingSince_ >= kEscapeWait) {
+        for (const Key key : Flush())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const
+{
+    if (!pendingSince_)
+        return std::nullopt;
+    return *pendingSince_ + kEscapeWait;
+}
+
 std::vector<Key> KeyDecoder::Flush()
 {
+    pendingSince_.reset();
     if (pending_.empty())
         return {};
     pending_.clear();

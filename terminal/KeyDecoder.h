@@ -4,6 +4,8 @@
 // known by all its common forms.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +33,19 @@ enum class Key {
 
 class KeyDecoder {
 public:
+    using Clock = std::chrono::steady_clock;
+    // How long the start of an escape sequence waits for its rest before it
+    // counts as a key of its own.
+    static constexpr auto kEscapeWait = std::chrono::milliseconds(100);
+
     // The keys whose bytes are complete. An escape sequence cut by the end
     // of bytes waits for the next call.
     std::vector<Key> Feed(std::string_view bytes);
+    // The same for bytes read at now; a start that has waited kEscapeWait
+    // for its rest by then is flushed as a key of its own.
+    std::vector<Key> Feed(std::string_view bytes, Clock::time_point now);
+    // When what waits will be flushed; none while nothing waits.
+    std::optional<Clock::time_point> Deadline() const;
 
     // True while the start of a sequence waits for the rest.
     bool Pending() const noexcept { return !pending_.empty(); }
@@ -44,6 +56,7 @@ public:
 
 private:
     std::string pending_;
+    std::optional<Clock::time_point> pendingSince_; // set by the timed Feed
 };
 
 } // namespace glim

@@ -29,9 +29,9 @@ int32_t PreviousFrame(int32_t frame, int32_t count)
 
 TerminalPlayer::TerminalPlayer(const PlaySettings& settings, Clock::time_point now)
     : settings_(settings), frame_(std::clamp(settings.start, 1, std::max(1, settings.count))),
-      interval_(std::clamp(settings.interval, kMinInterval, kMaxInterval)), schedule_(settings.keepTime)
+      schedule_(settings.keepTime)
 {
-    schedule_.Start(now, TickSchedule::Interval(interval_));
+    schedule_.Start(now, TickSchedule::Interval(std::clamp(settings.interval, kMinInterval, kMaxInterval)));
 }
 
 TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
@@ -46,7 +46,7 @@ TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
     case Key::Space:
         paused_ = !paused_;
         if (!paused_)
-            schedule_.Start(now, TickSchedule::Interval(interval_));
+            schedule_.Start(now, schedule_.CurrentInterval());
         return Effect::Redraw;
     case Key::Right:
         paused_ = true;
@@ -55,10 +55,10 @@ TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
         paused_ = true;
         return Step(PreviousFrame(frame_, settings_.count));
     case Key::Home:
-        schedule_.Start(now, TickSchedule::Interval(interval_));
+        schedule_.Start(now, schedule_.CurrentInterval());
         return Step(1);
-    case Key::Plus: return SetInterval(interval_ / kSpeedFactor);
-    case Key::Minus: return SetInterval(interval_ * kSpeedFactor);
+    case Key::Plus: return SetInterval(Interval() / kSpeedFactor);
+    case Key::Minus: return SetInterval(Interval() * kSpeedFactor);
     case Key::Info:
         status_ = !status_;
         return Effect::Redraw;
@@ -78,8 +78,7 @@ TerminalPlayer::Effect TerminalPlayer::Step(int32_t frame)
 
 TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
 {
-    interval_ = std::clamp(interval, kMinInterval, kMaxInterval);
-    schedule_.ChangeInterval(TickSchedule::Interval(interval_));
+    schedule_.ChangeInterval(TickSchedule::Interval(std::clamp(interval, kMinInterval, kMaxInterval)));
     return Effect::Redraw;
 }
 
@@ -126,7 +125,7 @@ void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image)
     const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
     view_.Draw(frameText, image, viewRows);
     if (status_ && image.Rows() > 0)
-        DrawStatusLine(image, {frame_, settings_.count, interval_, paused_, view_.Visible()});
+        DrawStatusLine(image, {frame_, settings_.count, Interval(), paused_, view_.Visible()});
     if (help_)
         DrawKeyHelp(image);
 }

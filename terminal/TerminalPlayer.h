@@ -47,7 +47,7 @@ public:
 
     int32_t Frame() const noexcept { return frame_; }
     bool Paused() const noexcept { return paused_; }
-    int Interval() const noexcept { return interval_; }
+    int Interval() const noexcept { return static_cast<int>(schedule_.CurrentInterval().count()); }
 
     // The whole screen: the frame (or its window), and over it the status
     // line and the key help when they are on.
@@ -60,7 +60,6 @@ private:
 
     PlaySettings settings_;
     int32_t frame_;
-    int interval_;
     bool paused_ = false;
     bool status_ = false;
     bool help_ = false;

@@ -26,6 +26,7 @@ public:
     int64_t FramesDue(Clock::time_point now);
 
     Clock::time_point Deadline() const noexcept { return next_; }
+    Interval CurrentInterval() const noexcept { return interval_; }
 
 private:
     bool keepTime_;

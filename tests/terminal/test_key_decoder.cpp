@@ -82,6 +82,25 @@ TEST(KeyDecoder, LoneEscapeBecomesAKeyWhenNothingFollows)
     EXPECT_EQ(decoder.Feed("q"), std::vector<Key>{Key::Quit}) << "q after the flushed Escape is q again";
 }
 
+// Read by time, a lone Escape becomes a key once it has waited its time,
+// not before, whoever reads the keys.
+TEST(KeyDecoder, TimedFeedFlushesALoneEscapeAfterItsWait)
+{
+    KeyDecoder decoder;
+    const KeyDecoder::Clock::time_point start{};
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_EQ(decoder.Feed("\x1b", start), std::vector<Key>{});
+    EXPECT_EQ(decoder.Deadline(), start + KeyDecoder::kEscapeWait);
+    EXPECT_EQ(decoder.Feed("", start + KeyDecoder::kEscapeWait / 2), std::vector<Key>{});
+    EXPECT_EQ(decoder.Feed("", start + KeyDecoder::kEscapeWait), std::vector<Key>{Key::Other});
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_EQ(decoder.Feed("q", start + 2 * KeyDecoder::kEscapeWait), std::vector<Key>{Key::Quit});
+    // A sequence whose rest comes in time is its key.
+    EXPECT_EQ(decoder.Feed("\x1b[", start), std::vector<Key>{});
+    EXPECT_EQ(decoder.Feed("C", start + KeyDecoder::kEscapeWait / 2), std::vector<Key>{Key::Right});
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
 TEST(KeyDecoder, EndlessParametersAreDroppedNotKept)
 {
     KeyDecoder decoder;
