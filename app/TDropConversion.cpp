@@ -2,16 +2,13 @@
 
 #include "base/Errors.h"
 #include "base/Paths.h"
-#include "batch/OnePicture.h"
 #include "frames/FrameFile.h"
 #include "frames/SequenceFolder.h"
-#include "media/AnyPicture.h"
-#include "media/MediaFrames.h"
+#include "media/SourceFrames.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace glim {
 
@@ -31,17 +28,8 @@ std::string ReasonOf(const std::exception& error)
     std::string reason = error.what();
     const auto* write = dynamic_cast<const EWriteError*>(&error);
     if (write != nullptr && write->ErrorNumber() != 0)
-        reason += " (" + std::generic_category().message(write->ErrorNumber()) + ")";
+        reason += " (" + write->Cause() + ")";
     return reason;
-}
-
-// A BMP file goes through the program's own loader, as everywhere; any
-// other file through FFmpeg, every decoded frame of it.
-std::unique_ptr<IPictureSequence> OpenFrames(const std::string& file)
-{
-    if (media::IsBmpFile(file))
-        return std::make_unique<OnePicture>(file);
-    return std::make_unique<media::MediaFrames>(file, media::MediaRunOptions{});
 }
 
 } // namespace
@@ -61,7 +49,7 @@ void TDropConversion::Convert(const std::string& file)
     std::unique_ptr<IPictureSequence> frames;
     std::optional<SequenceFolder> folder;
     try {
-        frames = OpenFrames(file);
+        frames = media::OpenSourceFrames(file, media::MediaRunOptions{}).sequence;
         folder.emplace(folderPath, false);
     } catch (const EFramesPresent& error) {
         window_.SetStatusText(kCannotConvert + name + ": " + LastNameOf(folderPath) + "/ " + error.what());

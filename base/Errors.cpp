@@ -1,6 +1,13 @@
 #include "base/Errors.h"
 
+#include <system_error>
+
 namespace glim {
+
+std::string EWriteError::Cause() const
+{
+    return errorNumber_ != 0 ? std::generic_category().message(errorNumber_) : std::string();
+}
 
 std::string EInOutError::MessageFor(int code)
 {

@@ -46,6 +46,9 @@ class EWriteError : public Exception {
 public:
     explicit EWriteError(int errorNumber = 0) : Exception("Stream write error"), errorNumber_(errorNumber) {}
     int ErrorNumber() const noexcept { return errorNumber_; }
+    // What the system says of the error number ("No space left on
+    // device"), "" when there is none.
+    std::string Cause() const;
 
 private:
     int errorNumber_;

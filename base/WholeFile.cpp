@@ -69,6 +69,23 @@ ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept
     return result;
 }
 
+int WriteFully(int fd, const void* data, std::size_t size) noexcept
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, bytes, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        if (put == 0)
+            return EIO;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
 UniqueFd OpenFileForReading(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,5 +1,6 @@
 // Reading whole files: the one read loop every reader of the program uses,
-// and the whole-file read of a picture.
+// and the whole-file read of a picture; and the one loop that writes all of
+// a buffer.
 #pragma once
 
 #include "base/ByteBuffer.h"
@@ -24,6 +25,11 @@ struct ReadResult {
 // Reads from `fd` into `buffer` until `capacity` bytes are in, the file
 // ends or a read fails; a read cut short by a signal goes on.
 ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept;
+
+// Writes all `size` bytes to `fd`; a write cut short by a signal goes on.
+// Returns 0, or the errno of the write that failed (EIO for one that wrote
+// nothing and told no reason).
+int WriteFully(int fd, const void* data, std::size_t size) noexcept;
 
 // Opens the named file for reading. Throws EFOpenError, naming the file by
 // its full path, when it cannot be opened or is a folder.

@@ -2,8 +2,7 @@
 
 namespace glim {
 
-OnePicture::OnePicture(std::string file, FolderPictures::Loader loader)
-    : file_(std::move(file)), loader_(std::move(loader))
+OnePicture::OnePicture(std::string file) : file_(std::move(file))
 {
 }
 
@@ -24,10 +23,7 @@ const std::string& OnePicture::Name(int32_t) const
 
 void OnePicture::Load(int32_t, TBitmap& bitmap, const PictureUse&)
 {
-    if (loader_)
-        loader_(file_, bitmap);
-    else
-        bitmap.LoadFromFile(file_);
+    bitmap.LoadFromFile(file_);
 }
 
 } // namespace glim

@@ -1,8 +1,7 @@
 // One picture file as a run's sequence of one: a BMP given where a video
-// could be, read by the loader given (TBitmap::LoadFromFile by default).
+// could be, read by the program's own loader.
 #pragma once
 
-#include "batch/FolderPictures.h"
 #include "batch/IPictureSequence.h"
 
 #include <string>
@@ -11,7 +10,7 @@ namespace glim {
 
 class OnePicture : public IPictureSequence {
 public:
-    explicit OnePicture(std::string file, FolderPictures::Loader loader = {});
+    explicit OnePicture(std::string file);
 
     std::optional<int32_t> Count() const override;
     bool Has(int32_t n) override;
@@ -20,7 +19,6 @@ public:
 
 private:
     std::string file_;
-    FolderPictures::Loader loader_;
 };
 
 } // namespace glim

@@ -26,7 +26,7 @@ bool NamesItsFile(const std::exception& error)
 std::string Cause(const std::exception& error)
 {
     if (const auto* write = dynamic_cast<const glim::EWriteError*>(&error))
-        return write->ErrorNumber() != 0 ? std::generic_category().message(write->ErrorNumber()) : std::string();
+        return write->Cause();
     if (dynamic_cast<const glim::EInvalidGraphicOperation*>(&error) != nullptr)
         return kTooFewRows;
     return {};
@@ -82,6 +82,11 @@ int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::s
                          std::to_string(max) + ", not '" + ShownText(text) + "'"};
     }
     return value;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return '\'' + text + '\'';
 }
 
 std::string ShownText(std::string_view text)

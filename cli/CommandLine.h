@@ -46,6 +46,9 @@ int32_t ParseWholeNumber(std::string_view text, int32_t min, int32_t max, std::s
 // included, and bytes that are no character of the locale's set.
 std::string ShownText(std::string_view text);
 
+// A path or name in single quotes, for a message that Fail makes safe.
+std::string Quoted(const std::string& text);
+
 // "glimtrace-cli: MESSAGE" on standard error, made safe; returns ExitFailure.
 int Fail(std::string_view message);
 

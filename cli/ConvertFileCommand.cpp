@@ -3,14 +3,12 @@
 // its own, through the same picture run as a folder's pictures.
 
 #include "base/Errors.h"
-#include "batch/OnePicture.h"
 #include "batch/TBatchConverter.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
 #include "frames/SequenceFolder.h"
-#include "media/AnyPicture.h"
-#include "media/MediaFrames.h"
+#include "media/SourceFrames.h"
 #include "player/IntervalLimits.h"
 
 #include <algorithm>
@@ -49,29 +47,16 @@ void TellInterval(const std::optional<double>& frameSeconds)
               << " frames per second)" << std::endl;
 }
 
-// A BMP file goes through the program's own loader, as everywhere; any
-// other file through FFmpeg.
-std::unique_ptr<glim::IPictureSequence> OpenSource(const std::string& file, const ConvertOptions& options,
-                                                   glim::media::MediaFrames*& media)
-{
-    if (glim::media::IsBmpFile(file))
-        return std::make_unique<glim::OnePicture>(file);
-    auto frames = std::make_unique<glim::media::MediaFrames>(file, options.media);
-    media = frames.get();
-    return frames;
-}
-
 } // namespace
 
 int ConvertFile(const ConvertOptions& options)
 {
     const std::string& file = *options.operand;
-    glim::media::MediaFrames* media = nullptr;
-    std::unique_ptr<glim::IPictureSequence> frames;
+    glim::media::SourceFrames frames;
     std::optional<glim::SequenceFolder> folder;
     const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
     try {
-        frames = OpenSource(file, options, media);
+        frames = glim::media::OpenSourceFrames(file, options.media);
     } catch (const std::exception& error) {
         return FailAbout(file, error);
     }
@@ -84,7 +69,7 @@ int ConvertFile(const ConvertOptions& options)
     }
     ConvertRun run(options.resolution, "frame");
     return run.Run(
-        *frames, folder->Path(),
+        *frames.sequence, folder->Path(),
         [&](int32_t written) -> int {
             if (written == 0)
                 return Fail(file + ": " + kNoFrames);
@@ -96,8 +81,8 @@ int ConvertFile(const ConvertOptions& options)
             std::cout << glim::kConvertCompleteStatus << ' ' << written << " frame" << (written == 1 ? "" : "s")
                       << " in " << ShownText(folder->Path()) << std::endl;
             // A single picture has no speed to play at.
-            if (media != nullptr && written > 1)
-                TellInterval(media->FrameSeconds());
+            if (frames.media != nullptr && written > 1)
+                TellInterval(frames.media->FrameSeconds());
             return ExitOk;
         },
         file);

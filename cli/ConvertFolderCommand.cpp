@@ -17,11 +17,6 @@ namespace glimcli {
 
 namespace {
 
-// Fail makes the whole message safe to show.
-std::string Quoted(const std::string& text)
-{
-    return '\'' + text + '\'';
-}
 
 } // namespace
 

@@ -11,14 +11,6 @@
 
 namespace glimcli {
 
-namespace {
-
-// A run stopped by a signal exits as a shell reports a program that signal
-// ended: 128 + its number (130 for Ctrl-C).
-constexpr int kSignalExitBase = 128;
-
-} // namespace
-
 ConvertRun::ConvertRun(int32_t quality, std::string noun)
     : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
       run_(converter_, glim::PictureRunHooks{
@@ -59,7 +51,7 @@ int ConvertRun::Stopped() const
     // The run stops between pictures, after the last announced one was written.
     const int32_t written = run_.Written();
     std::cerr << "glimtrace-cli: stopped; " << written << " frame" << (written == 1 ? "" : "s") << " written\n";
-    return kSignalExitBase + StopSignalCatcher::StopSignal();
+    return StopSignalCatcher::StoppedExitStatus();
 }
 
 } // namespace glimcli

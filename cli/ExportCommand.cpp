@@ -6,6 +6,7 @@
 #include "cli/StopSignalCatcher.h"
 
 #include "base/Errors.h"
+#include "base/Paths.h"
 #include "display/Cp437Face.h"
 #include "export/CastWriter.h"
 #include "export/ExportForm.h"
@@ -29,8 +30,6 @@
 namespace glimcli {
 namespace {
 
-// A stopped export exits as a shell reports a program that signal ended.
-constexpr int kSignalExitBase = 128;
 constexpr int kDefaultZoom = 1;
 constexpr std::int32_t kLargestFrameNumber = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kOperands = 2;
@@ -116,10 +115,6 @@ ExportOptions Parse(const Args& args)
     return options;
 }
 
-std::string Quoted(const std::string& text)
-{
-    return '\'' + text + '\'';
-}
 
 // The last part of a path, for the title ("/a/b/" gives "b").
 std::string LastName(std::string path)
@@ -168,9 +163,8 @@ int ExportJob::Run()
     const StopSignalCatcher catcher;
     // Opened before the listing enters the folder, so a relative OUTPUT
     // names the file beside the caller, not inside the folder.
-    const std::size_t slash = options_.output.rfind('/');
-    file_.emplace(slash == std::string::npos ? std::string() : options_.output.substr(0, slash + 1),
-                  options_.output.substr(slash == std::string::npos ? 0 : slash + 1), options_.output);
+    const std::string folder = glim::FolderOfFile(options_.output);
+    file_.emplace(folder, options_.output.substr(folder.size()), options_.output);
     const std::optional<glim::FrameRange> range = ListFrames();
     if (!range)
         return ExitFailure;
@@ -269,7 +263,7 @@ int ExportJob::Report(glim::ExportEnd end)
         return ExitOk;
     }
     std::cerr << "glimtrace-cli: stopped; " << ShownText(options_.output) << " not written\n";
-    return kSignalExitBase + StopSignalCatcher::StopSignal();
+    return StopSignalCatcher::StoppedExitStatus();
 }
 
 int Export(const ExportOptions& options)

@@ -33,4 +33,10 @@ int StopSignalCatcher::StopSignal() noexcept
     return stopSignal;
 }
 
+int StopSignalCatcher::StoppedExitStatus() noexcept
+{
+    constexpr int kSignalExitBase = 128;
+    return kSignalExitBase + stopSignal;
+}
+
 } // namespace glimcli

@@ -15,6 +15,9 @@ public:
 
     // The first of those signals that came, 0 while none did.
     static int StopSignal() noexcept;
+    // The exit status of a run that signal stopped, as a shell reports a
+    // program the signal ended: 128 + its number (130 for Ctrl-C).
+    static int StoppedExitStatus() noexcept;
 
 private:
     [[maybe_unused]] bool flagCleared_;

@@ -1,6 +1,7 @@
 #include "frames/ReplacementFile.h"
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -87,16 +88,8 @@ ReplacementFile::~ReplacementFile()
 
 void ReplacementFile::Write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd_.Get(), bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw EWriteError(errno);
-        if (put == 0)
-            throw EWriteError(EIO); // no progress and no reason given
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
+    if (const int error = WriteFully(fd_.Get(), bytes.data(), bytes.size()); error != 0)
+        throw EWriteError(error);
 }
 
 void ReplacementFile::Commit()

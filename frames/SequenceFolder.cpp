@@ -55,9 +55,13 @@ SequenceFolder::SequenceFolder(std::string folder, bool replace) : folder_(std::
 {
     std::error_code error;
     made_ = std::filesystem::create_directories(folder_, error);
-    if (error || !std::filesystem::is_directory(folder_, error))
-        throw EFCreateError(std::filesystem::absolute(folder_, error).string(),
-                            std::generic_category().message(error ? error.value() : ENOTDIR));
+    if (error || !std::filesystem::is_directory(folder_, error)) {
+        // Taken before absolute() below, which clears an error code it is given.
+        const int cause = error ? error.value() : ENOTDIR;
+        std::error_code ignored;
+        throw EFCreateError(std::filesystem::absolute(folder_, ignored).string(),
+                            std::generic_category().message(cause));
+    }
     if (replace_)
         return;
     DirectoryScan scan(folder_);

@@ -1,6 +1,7 @@
 #include "media/FdOutput.h"
 
 #include "base/OutOfMemory.h"
+#include "base/WholeFile.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -45,18 +46,11 @@ FdOutput::~FdOutput()
 int FdOutput::Write(void* self, std::uint8_t* buffer, int size)
 {
     auto& output = *static_cast<FdOutput*>(self);
-    int done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(output.fd_, buffer + done, static_cast<std::size_t>(size - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            output.writeError_ = put < 0 ? errno : EIO;
-            return AVERROR(output.writeError_);
-        }
-        done += static_cast<int>(put);
-    }
-    return size;
+    const int error = WriteFully(output.fd_, buffer, static_cast<std::size_t>(size));
+    if (error == 0)
+        return size;
+    output.writeError_ = error; // kept for the error line, past later writes
+    return AVERROR(error);
 }
 
 std::int64_t FdOutput::Seek(void* self, std::int64_t offset, int whence)

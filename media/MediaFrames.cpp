@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
+#include "media/MediaLimits.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,13 +19,12 @@ namespace {
 constexpr std::size_t kMostFramesAhead = 8;
 constexpr std::size_t kFewFramesAhead = 2; // when the size is not told
 constexpr std::uint64_t kAheadBytes = std::uint64_t{64} << 20;
-constexpr std::uint64_t kMostBytesPerPixel = 8; // 16-bit RGBA
 
 std::size_t FramesAhead(std::uint64_t pixels)
 {
     if (pixels == 0)
         return kFewFramesAhead;
-    const std::uint64_t fit = kAheadBytes / (pixels * kMostBytesPerPixel);
+    const std::uint64_t fit = kAheadBytes / (pixels * kMostDecodedBytesPerPixel);
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(fit, 1, kMostFramesAhead));
 }
 
@@ -94,23 +94,21 @@ bool MediaFrames::DecodeKept()
 // The frame's time from the stream's first frame.
 std::optional<double> MediaFrames::SecondsOf(const AVFrame& frame)
 {
-    const AVRational timeBase = input_.Facts().timeBase;
-    if (frame.best_effort_timestamp == AV_NOPTS_VALUE || timeBase.den == 0)
+    const std::optional<double> seconds = TicksToSeconds(frame.best_effort_timestamp, input_.Facts().timeBase);
+    if (!seconds)
         return std::nullopt;
-    const double seconds = static_cast<double>(frame.best_effort_timestamp) * av_q2d(timeBase);
-    firstSeconds_ = firstSeconds_.value_or(seconds);
-    return seconds - *firstSeconds_;
+    firstSeconds_ = firstSeconds_.value_or(*seconds);
+    return *seconds - *firstSeconds_;
 }
 
 // Where the stretch played so far ends: this frame's time plus its
 // duration (the container's frame time when the frame tells none).
 void MediaFrames::NoteFrameEnd(std::optional<double> seconds)
 {
-    const AVRational timeBase = input_.Facts().timeBase;
     std::optional<double> length;
-    if (frame_->pkt_duration > 0 && timeBase.den != 0)
-        length = static_cast<double>(frame_->pkt_duration) * av_q2d(timeBase);
-    else if (input_.Facts().frameRate)
+    if (frame_->pkt_duration > 0)
+        length = TicksToSeconds(frame_->pkt_duration, input_.Facts().timeBase);
+    if (!length && input_.Facts().frameRate)
         length = 1.0 / *input_.Facts().frameRate;
     if (seconds && length)
         playedEnd_ = *seconds + *length;

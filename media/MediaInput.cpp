@@ -3,19 +3,18 @@
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
 #include "base/WholeFile.h"
+#include "media/FfmpegLog.h"
 #include "media/MediaLimits.h"
 
 extern "C" {
 #include <libavutil/cpu.h>
 #include <libavutil/dict.h>
-#include <libavutil/log.h>
 }
 
 #include <cerrno>
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <iterator>
@@ -23,14 +22,6 @@ extern "C" {
 namespace glim::media {
 
 namespace {
-
-// FFmpeg's own messages would come before our one error line; it stays
-// silent.
-void SilenceFfmpegOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 
 // A demuxer that would open other files or URLs named inside this one
 // (playlists, concat scripts, image patterns) is refused them: only the
@@ -48,18 +39,10 @@ constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", 
 // Each decoding thread holds a frame of its own; FFmpeg's own choice stops
 // at this many too.
 constexpr int kMostDecoderThreads = 16;
-constexpr std::uint64_t kMostDecodedBytesPerPixel = 8; // 16-bit RGBA
 
 // How far short of its declared duration a stream may end and still be
 // whole, besides one frame or packet: durations are stored rounded.
 constexpr double kEndSlackSeconds = 0.05;
-
-std::optional<double> Seconds(std::int64_t ticks, AVRational timeBase)
-{
-    if (ticks == AV_NOPTS_VALUE || timeBase.den == 0)
-        return std::nullopt;
-    return static_cast<double>(ticks) * av_q2d(timeBase);
-}
 
 // The codec's name for error lines, or its four-character tag when FFmpeg
 // does not know it at all.
@@ -73,6 +56,13 @@ std::string CodecName(const AVCodecParameters& parameters)
 }
 
 } // namespace
+
+std::optional<double> TicksToSeconds(std::int64_t ticks, AVRational timeBase)
+{
+    if (ticks == AV_NOPTS_VALUE || timeBase.den == 0)
+        return std::nullopt;
+    return static_cast<double>(ticks) * av_q2d(timeBase);
+}
 
 MediaInput::MediaInput(const std::string& fileName)
     : input_(OpenFileForReading(fileName)), maxPixels_(MaxFramePixels(input_.Size())),
@@ -220,10 +210,10 @@ bool MediaInput::FeedDecoder()
 void MediaInput::NotePacketEnd(const AVPacket& packet)
 {
     const AVRational timeBase = format_->streams[packet.stream_index]->time_base;
-    const std::optional<double> start = Seconds(packet.pts, timeBase);
+    const std::optional<double> start = TicksToSeconds(packet.pts, timeBase);
     if (!start)
         return;
-    const double length = Seconds(packet.duration, timeBase).value_or(0);
+    const double length = TicksToSeconds(packet.duration, timeBase).value_or(0);
     longestPacket_ = std::max(longestPacket_, length);
     firstSeconds_ = std::min(firstSeconds_.value_or(*start), *start);
     reachedSeconds_ = std::max(reachedSeconds_.value_or(*start + length), *start + length);

@@ -17,6 +17,9 @@
 namespace glim::media {
 
 // What the container tells of the video stream before it is decoded.
+// A time in ticks of timeBase, in seconds; none when it is not told.
+std::optional<double> TicksToSeconds(std::int64_t ticks, AVRational timeBase);
+
 struct StreamFacts {
     std::optional<std::int64_t> frames; // frame count, when the container keeps one
     AVRational timeBase;                // of the frames' timestamps

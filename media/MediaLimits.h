@@ -18,6 +18,9 @@ namespace glim::media {
 // decoder's own buffers.
 inline constexpr std::uint64_t kHeapBytesPerPixel = 24;
 
+// The most one decoded pixel takes in a frame of the decoder's (16-bit RGBA).
+inline constexpr std::uint64_t kMostDecodedBytesPerPixel = 8;
+
 // The most pixels a frame of a file of this size may have.
 constexpr std::uint64_t MaxFramePixels(std::uint64_t fileSize) noexcept
 {

@@ -2,10 +2,10 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
+#include "media/FfmpegLog.h"
 
 extern "C" {
 #include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -97,8 +97,7 @@ VideoEncoder::VideoEncoder(int fd, const VideoSettings& settings)
                                                           : settings.intervalMs),
       output_(fd), frame_(av_frame_alloc()), packet_(av_packet_alloc())
 {
-    // Our one error line says what failed; FFmpeg's own messages stay out.
-    av_log_set_level(AV_LOG_QUIET);
+    SilenceFfmpegOnce();
     if (!frame_ || !packet_)
         ThrowOutOfMemory();
     CheckPictureSize(settings_);
@@ -185,9 +184,9 @@ void VideoEncoder::AddPicture(const std::uint32_t* pixels)
 void VideoEncoder::FillGifFrame(const std::uint32_t* pixels)
 {
     auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
-    std::fill(palette, palette + kPaletteEntries, settings_.twoColours[0]);
-    palette[kSecondColour] = settings_.twoColours[kSecondColour];
     const std::uint32_t second = settings_.twoColours[kSecondColour];
+    std::fill(palette, palette + kPaletteEntries, settings_.twoColours[0]);
+    palette[kSecondColour] = second;
     for (int y = 0; y < settings_.height; ++y) {
         const std::uint32_t* in = pixels + static_cast<std::ptrdiff_t>(y) * settings_.width;
         std::uint8_t* out = frame_->data[0] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[0];

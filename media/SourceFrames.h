@@ -1,0 +1,26 @@
+// The frames of one source file as a run's sequence, the same for the
+// window and the command line: a BMP through the program's own loader, as
+// everywhere; any other file through FFmpeg, every decoded frame of it.
+#pragma once
+
+#include "batch/IPictureSequence.h"
+#include "media/MediaFrames.h"
+#include "media/MediaRunOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace glim::media {
+
+struct SourceFrames {
+    std::unique_ptr<IPictureSequence> sequence;
+    // The same sequence when FFmpeg decodes it (it knows the frames' time),
+    // else null.
+    MediaFrames* media = nullptr;
+};
+
+// Throws MediaInput's errors when the file cannot be read as a picture or
+// video.
+SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
+
+} // namespace glim::media
