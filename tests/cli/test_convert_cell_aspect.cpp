@@ -3,6 +3,7 @@
 // each character is drawn in a cell 1 unit wide and 2 units tall; without
 // the option it keeps the window's layout, made for cells of about 5:3,
 // and looks squeezed in such a cell.
+#include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
@@ -29,10 +30,10 @@ constexpr unsigned kWhiteSum = 765;
 // A terminal's cell: 1 unit wide, 2 tall.
 constexpr double kCellWidth = 1;
 constexpr double kCellHeight = 2;
-// The ramp from dark to bright; a character brighter than its middle ('+')
-// belongs to the disc.
-constexpr std::string_view kRamp = "W@#*+:., ";
-constexpr std::size_t kMiddleShade = 4;
+// A character brighter than the middle of the ramp ('+') belongs to the
+// disc.
+constexpr std::string_view kRamp = glim::TAsciiArt::ShadeRamp;
+constexpr std::size_t kMiddleShade = kRamp.size() / 2;
 
 ProcessResult Convert(std::vector<std::string> args)
 {
