@@ -12,10 +12,12 @@
 namespace glim {
 
 // How the run converts the picture it loads: a sequence may fill in only
-// what that conversion reads (see TextLayout).
+// what that conversion reads (see TextLayout), rows 0, rowsPerLine,
+// 2 × rowsPerLine, ... (FixDistortion's rows in the window, the rows for a
+// chosen cell shape from the command line).
 struct PictureUse {
     std::uint8_t resolution;
-    bool fixDistortion;
+    std::int64_t rowsPerLine;
 };
 
 class IPictureSequence {

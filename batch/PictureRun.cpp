@@ -31,11 +31,14 @@ PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& fra
 void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder)
 {
     // Quality only ever holds 1..6.
-    const PictureUse use{static_cast<std::uint8_t>(hooks_.Quality ? hooks_.Quality() : kDefaultQuality), true};
-    pictures.Load(n, converter_.Bitmap(), use);
-    converter_.SetResolution(use.resolution);
-    converter_.SetFixDistortion(use.fixDistortion);
+    const int32_t quality = hooks_.Quality ? hooks_.Quality() : kDefaultQuality;
+    converter_.SetResolution(static_cast<std::uint8_t>(quality));
+    converter_.SetFixDistortion(true);
     converter_.SetCalcMedian(true);
+    converter_.SetRowsPerLine(hooks_.RowsPerLine ? std::optional<std::int64_t>(hooks_.RowsPerLine(quality))
+                                                 : std::nullopt);
+    // The sequence fills in the rows of the layout the converter is set to.
+    pictures.Load(n, converter_.Bitmap(), PictureUse{converter_.Resolution(), converter_.LineRows()});
     converter_.Convert();
     // The text goes straight to the file: no text box in between, so there
     // is no size limit but the file system's.

@@ -24,7 +24,8 @@ struct PictureProgress {
 // Each hook may be empty. For picture n, once the sequence has it, in this
 // order: Announce(n), Pump(),
 // KeepGoing() (false ends the run), Starting(progress), then the picture is
-// loaded, converted at Quality() and written.
+// loaded, converted at Quality() with lines of RowsPerLine(quality) rows,
+// and written.
 struct PictureRunHooks {
     std::function<void(int32_t n)> Announce;
     std::function<void()> Pump;
@@ -33,6 +34,9 @@ struct PictureRunHooks {
     // Read afresh for every picture, so a change during the run applies
     // from the next picture on; 1 to 6.
     std::function<int32_t()> Quality;
+    // The rows a line stands for at the picture's quality, for cells of a
+    // chosen shape. Empty, as in the window: FixDistortion's rows.
+    std::function<std::int64_t(int32_t quality)> RowsPerLine;
 };
 
 enum class PictureRunEnd { Complete, Cancelled };

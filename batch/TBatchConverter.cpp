@@ -16,6 +16,7 @@ TBatchConverter::TBatchConverter(IBatchWindow& window, SharedState& state, TAsci
                           .KeepGoing = [this] { return state_.Converting; },
                           .Starting = {},
                           .Quality = [this] { return state_.Quality; },
+                          .RowsPerLine = {}, // the window's own layout
                       })
 {
 }

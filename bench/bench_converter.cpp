@@ -4,6 +4,7 @@
 //   bench_converter --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //                   --benchmark_report_aggregates_only=true
 #include "converter/LineKernels.h"
+#include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
@@ -186,7 +187,7 @@ void BM_ConvertWithKernel(benchmark::State& state)
         state.SkipWithError("this processor has no such kernel for the resolution");
         return;
     }
-    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, true, true);
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, glim::DistortionRowsPerLine(resolution, true), true);
     std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
     const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;

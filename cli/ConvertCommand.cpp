@@ -15,8 +15,8 @@
 namespace glimcli {
 
 const char* const kConvertHelp =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
+    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
     "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
     "       glimtrace-cli convert --stdout [options] PICTURE\n"
     "\n"
@@ -44,6 +44,13 @@ const char* const kConvertHelp =
     "  --quality N      block size in pixels, 1 (finest) to 6 (coarsest); default 3\n"
     "  --columns N      FILE: scale each picture first (area averaging, aspect kept)\n"
     "                   so its text is N characters wide; default: no scaling\n"
+    "  --cell-aspect H:W\n"
+    "                   FILE: lay the lines out for character cells H tall to W\n"
+    "                   wide, so the picture keeps its shape where they are shown:\n"
+    "                   2:1 for most terminals (decimals too: 1.9:1). A line then\n"
+    "                   stands for quality x H / W rows, rounded, 1 to 64. Default:\n"
+    "                   the window's layout, quality + quality div 3 + 1 rows a\n"
+    "                   line, made for cells of about 5:3\n"
     "  --fps F          FILE: at most F frames a second: the first frame of each\n"
     "                   1/F seconds is kept, none is repeated; default: every frame\n"
     "  --start T        FILE: begin T into the video; seconds (1.5) or hh:mm:ss\n"
@@ -65,14 +72,16 @@ const char* const kConvertHelp =
     "when a signal stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 const char* const kConvertUsage =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
+    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
     "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
 namespace {
 
 constexpr std::string_view kStdoutFlag = "--stdout";
+constexpr std::string_view kCellAspectFlag = "--cell-aspect";
+constexpr char kAspectSeparator = ':';
 // Any resolution the converter takes; the other forms keep to the
 // window's qualities.
 constexpr std::int32_t kMaxResolution = std::numeric_limits<std::uint8_t>::max();
@@ -108,14 +117,60 @@ double ParseFramesPerSecond(std::string_view text)
     return *value;
 }
 
+// "H:W": two plain decimal numbers, both more than 0.
+ConvertOptions::CellAspectOption ParseCellAspect(std::string_view text)
+{
+    const std::size_t colon = text.find(kAspectSeparator);
+    const std::optional<double> height =
+        colon == std::string_view::npos ? std::nullopt : ParseDecimal(text.substr(0, colon));
+    const std::optional<double> width =
+        colon == std::string_view::npos ? std::nullopt : ParseDecimal(text.substr(colon + 1));
+    if (!height || !width || *height <= 0 || *width <= 0)
+        throw UsageError{std::string(kCellAspectFlag) +
+                         " wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '" + ShownText(text) + "'"};
+    return {glim::CellAspect{*height, *width}, std::string(text)};
+}
+
+// Known only once every option is read: the cell's rows at the resolution
+// chosen, and that no other option chooses them too.
+void CheckCellAspect(const ConvertOptions& options)
+{
+    const std::string given = std::string(kCellAspectFlag) + " " + ShownText(options.cellAspect->given);
+    if (options.distortionFlag)
+        throw UsageError{given + " and " + *options.distortionFlag +
+                         " both choose the rows a line stands for; give one of them"};
+    const glim::CellRows rows = glim::RowsPerLineForCell(options.resolution, options.cellAspect->cell);
+    if (rows.fit == glim::CellRowsFit::Fits)
+        return;
+    const std::string setting = options.toStdout ? "resolution" : "quality";
+    const std::string bound = rows.fit == glim::CellRowsFit::TooFew
+                                  ? "fewer than " + std::to_string(glim::kFewestCellRows) + " row"
+                                  : "more than " + std::to_string(glim::kMostCellRows) + " rows";
+    throw UsageError{given + " at " + setting + " " + std::to_string(options.resolution) +
+                     " makes a line stand for " + bound + " (" + setting + " times height / width, rounded, must be " +
+                     std::to_string(glim::kFewestCellRows) + " to " + std::to_string(glim::kMostCellRows) + ")"};
+}
+
+// The option --stdout and a file's run share.
+bool TakeCellAspect(const Args& args, std::size_t& i, ConvertOptions& options)
+{
+    const auto value = TakeValue(args, i, kCellAspectFlag);
+    if (value)
+        options.cellAspect = ParseCellAspect(*value);
+    return value.has_value();
+}
+
 // The options only the --stdout form has.
 bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     const std::string& arg = args[i];
     if (arg == kStdoutFlag)
         return true;
-    if (arg == "--fix-distortion" || arg == "--no-fix-distortion")
+    if (arg == "--fix-distortion" || arg == "--no-fix-distortion") {
         options.fixDistortion = arg == "--fix-distortion";
+        options.distortionFlag = arg;
+    } else if (TakeCellAspect(args, i, options))
+        return true;
     else if (arg == "--median" || arg == "--no-median")
         options.calcMedian = arg == "--median";
     else if (const auto value = TakeValue(args, i, "--resolution"))
@@ -146,7 +201,7 @@ bool TakeFileOption(const Args& args, std::size_t& i, ConvertOptions& options)
         options.out = *out;
     } else if (args[i] == "--replace")
         options.replace = true;
-    else
+    else if (!TakeCellAspect(args, i, options))
         return false;
     options.fileOnlyOption = name;
     return true;
@@ -208,7 +263,16 @@ ConvertOptions ParseConvert(const Args& args)
         return options.toStdout ? TakeStdoutOption(args, i, options) : TakeRunOption(args, i, options);
     };
     WalkArgumentsForOne(args, takeOption, options.operand, options.toStdout ? "picture" : "source", options.help);
+    if (options.cellAspect)
+        CheckCellAspect(options);
     return options;
+}
+
+std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options)
+{
+    if (!options.cellAspect)
+        return std::nullopt;
+    return glim::RowsPerLineForCell(options.resolution, options.cellAspect->cell).rows;
 }
 
 int ConvertSource(const ConvertOptions& options)

@@ -67,7 +67,8 @@ int ConvertFile(const ConvertOptions& options)
     } catch (const std::exception& error) {
         return FailAbout(out, error);
     }
-    ConvertRun run(options.resolution, "frame");
+    ConvertRun run(options.resolution, "frame",
+                   options.cellAspect ? std::optional(options.cellAspect->cell) : std::nullopt);
     return run.Run(
         *frames.sequence, folder->Path(),
         [&](int32_t written) -> int {

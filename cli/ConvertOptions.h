@@ -6,6 +6,7 @@
 
 #include "batch/TQualitySetting.h"
 #include "cli/Commands.h"
+#include "converter/LineRows.h"
 #include "media/MediaRunOptions.h"
 
 #include <cstdint>
@@ -19,7 +20,16 @@ struct ConvertOptions {
     // --resolution N (1..255) or --quality N (1..6)
     std::uint8_t resolution = static_cast<std::uint8_t>(glim::kDefaultQuality);
     bool fixDistortion = true;
+    std::optional<std::string> distortionFlag; // --fix-distortion or --no-fix-distortion, when given
     bool calcMedian = true;
+    // --cell-aspect H:W (a file's run, --stdout): lines laid out for cells
+    // of that shape instead of FixDistortion's; checked against the
+    // resolution once every option is read.
+    struct CellAspectOption {
+        glim::CellAspect cell;
+        std::string given; // as typed, for its errors
+    };
+    std::optional<CellAspectOption> cellAspect;
     bool help = false;
     std::optional<std::string> operand; // the picture, the file or the folder
     // A file's run: columns, frames a second, the stretch.
@@ -34,6 +44,10 @@ struct ConvertOptions {
 
 // Reads the arguments after "convert" (throws UsageError).
 ConvertOptions ParseConvert(const Args& args);
+
+// The rows a line stands for by --cell-aspect, or nothing without it (the
+// layout FixDistortion chooses). The parse made sure the rows fit.
+std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options);
 
 // Seconds as "90", "1.5", "1:30" or "0:01:30.5" (throws UsageError, which
 // names the option).

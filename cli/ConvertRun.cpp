@@ -11,7 +11,18 @@
 
 namespace glimcli {
 
-ConvertRun::ConvertRun(int32_t quality, std::string noun)
+namespace {
+
+std::function<std::int64_t(int32_t)> CellRowsHook(const std::optional<glim::CellAspect>& cell)
+{
+    if (!cell)
+        return {};
+    return [cell = *cell](int32_t quality) { return glim::RowsPerLineForCell(quality, cell).rows; };
+}
+
+} // namespace
+
+ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell)
     : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
       run_(converter_, glim::PictureRunHooks{
                            .Announce = {},
@@ -19,6 +30,7 @@ ConvertRun::ConvertRun(int32_t quality, std::string noun)
                            .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },
                            .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
                            .Quality = [quality] { return quality; },
+                           .RowsPerLine = CellRowsHook(cell),
                        })
 {
 }

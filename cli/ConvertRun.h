@@ -7,18 +7,22 @@
 #include "batch/IPictureSequence.h"
 #include "batch/PictureRun.h"
 #include "cli/ConvertProgress.h"
+#include "converter/LineRows.h"
 #include "converter/TAsciiArt.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace glimcli {
 
 class ConvertRun {
 public:
-    // noun: what progress lines call each picture ("picture", "frame").
-    ConvertRun(int32_t quality, std::string noun);
+    // noun: what progress lines call each picture ("picture", "frame");
+    // cell: the shape of the cells the lines are laid out for, one whose
+    // rows fit at this quality; none for the window's layout.
+    ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell = std::nullopt);
 
     // Runs the sequence into the folder. A complete run calls complete()
     // with the frames written and returns its status; a stopped one says

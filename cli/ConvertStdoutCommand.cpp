@@ -30,6 +30,10 @@ const char* const kConvertStdoutHelp =
     "  --fix-distortion      skip N div 3 + 1 more rows per line, so the art keeps\n"
     "                        the picture's proportions (default)\n"
     "  --no-fix-distortion   one line for every N rows\n"
+    "  --cell-aspect H:W     lay the lines out for character cells H tall to W\n"
+    "                        wide (2:1 for most terminals; decimals allowed): a\n"
+    "                        line stands for N x H / W rows, rounded, which must\n"
+    "                        be 1 to 64; instead of the two options above\n"
     "  --median              shade each character by the mean of its N pixels\n"
     "                        (default)\n"
     "  --no-median           shade each character by its block's first pixel\n"
@@ -40,7 +44,8 @@ const char* const kConvertStdoutHelp =
     "converted, 2 bad arguments.\n";
 
 const char* const kConvertStdoutUsage =
-    "usage: glimtrace-cli convert --stdout [--resolution N] [--fix-distortion | --no-fix-distortion]\n"
+    "usage: glimtrace-cli convert --stdout [--resolution N]\n"
+    "                                     [--fix-distortion | --no-fix-distortion | --cell-aspect H:W]\n"
     "                                     [--median | --no-median] PICTURE\n"
     "Run 'glimtrace-cli convert --stdout --help' for details.\n";
 
@@ -58,6 +63,7 @@ int ConvertToStandardOutput(const ConvertOptions& options)
         glim::media::LoadAnyPicture(*options.operand, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
+        art.SetRowsPerLine(CellRowsPerLine(options));
         art.SetCalcMedian(options.calcMedian);
         art.Convert();
     } catch (const glim::Exception& error) {

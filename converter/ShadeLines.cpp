@@ -1,7 +1,9 @@
 #include "converter/ShadeLines.h"
 
+#include "base/Errors.h"
 #include "converter/ShadeIndex.h"
 
+#include <algorithm>
 
 namespace glim {
 
@@ -30,12 +32,16 @@ char* AnyDepthLine(char* out, const std::uint8_t* row, const TextLayout& layout,
 
 } // namespace
 
-TextLayout TextLayout::For(const TBitmap& bitmap, std::int64_t resolution, bool fixDistortion, bool calcMedian)
+TextLayout TextLayout::For(const TBitmap& bitmap, std::int64_t resolution, std::int64_t rowsPerLine, bool calcMedian)
 {
-    const std::int64_t rowsPerLine = fixDistortion ? resolution + resolution / 3 + 1 : resolution;
+    if (rowsPerLine < 1)
+        throw EInvalidOperation("A line must stand for at least 1 row");
     const std::int64_t width = bitmap.Width();
-    return {resolution, calcMedian, rowsPerLine, (bitmap.Height() + rowsPerLine - 1) / rowsPerLine,
-            width > resolution ? (width - 1) / resolution : 0};
+    const std::int64_t height = bitmap.Height();
+    // A step past the last row gives one line either way; kept within the
+    // picture, the step times a row's bytes cannot overflow.
+    const std::int64_t step = std::min(rowsPerLine, std::max<std::int64_t>(height, 1));
+    return {resolution, calcMedian, step, (height + step - 1) / step, width > resolution ? (width - 1) / resolution : 0};
 }
 
 void WriteShadeLines(char* out, const TBitmap& bitmap, const std::uint8_t* rowZero, std::ptrdiff_t rowStep,

@@ -21,7 +21,9 @@ struct TextLayout {
 
     // Lines step down the rows while y < Height; characters step right
     // while x < Width - Resolution, so the last column is never read.
-    static TextLayout For(const TBitmap& bitmap, std::int64_t resolution, bool fixDistortion, bool calcMedian);
+    // rowsPerLine is the layout's own choice (see LineRows.h); throws
+    // EInvalidOperation when it is less than 1.
+    static TextLayout For(const TBitmap& bitmap, std::int64_t resolution, std::int64_t rowsPerLine, bool calcMedian);
     // Characters of the whole text, CR LF included.
     std::int64_t TextLength() const noexcept { return lines * (kLineBreakLength + characters); }
 

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
+#include "converter/LineRows.h"
 #include "converter/PictureHeapBudget.h"
 #include "converter/ShadeLines.h"
 
@@ -15,6 +16,12 @@ bool TAsciiArt::FixDistortion() const noexcept { return fixDistortion_; }
 void TAsciiArt::SetFixDistortion(bool value) noexcept { fixDistortion_ = value; }
 bool TAsciiArt::CalcMedian() const noexcept { return calcMedian_; }
 void TAsciiArt::SetCalcMedian(bool value) noexcept { calcMedian_ = value; }
+const std::optional<std::int64_t>& TAsciiArt::RowsPerLine() const noexcept { return rowsPerLine_; }
+void TAsciiArt::SetRowsPerLine(std::optional<std::int64_t> value) noexcept { rowsPerLine_ = value; }
+std::int64_t TAsciiArt::LineRows() const noexcept
+{
+    return rowsPerLine_.value_or(DistortionRowsPerLine(resolution_, fixDistortion_));
+}
 TBitmap& TAsciiArt::Bitmap() noexcept { return bitmap_; }
 const TBitmap& TAsciiArt::Bitmap() const noexcept { return bitmap_; }
 const std::string& TAsciiArt::Text() const noexcept { return text_; }
@@ -30,7 +37,7 @@ void TAsciiArt::Convert()
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
     const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
 
-    const TextLayout layout = TextLayout::For(bitmap, resolution_, fixDistortion_, calcMedian_);
+    const TextLayout layout = TextLayout::For(bitmap, resolution_, LineRows(), calcMedian_);
     // The text, the picture and the file it came from must fit the heap
     // budget of one picture, counted as if all were held at once.
     const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + static_cast<std::uint64_t>(layout.TextLength());

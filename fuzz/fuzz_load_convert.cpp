@@ -57,7 +57,7 @@ void CheckAgainstOtherKernels(const glim::TAsciiArt& art)
 {
     const glim::TBitmap& bitmap = art.Bitmap();
     const glim::TextLayout layout =
-        glim::TextLayout::For(bitmap, art.Resolution(), art.FixDistortion(), art.CalcMedian());
+        glim::TextLayout::For(bitmap, art.Resolution(), art.LineRows(), art.CalcMedian());
     std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
     for (const glim::LineKernels kernels : {glim::LineKernels::Portable, glim::LineKernels::Avx2}) {

@@ -152,7 +152,7 @@ void FrameScaler::Convert(const AVFrame& frame, TBitmap& bitmap, const std::opti
     }
     // The rows the text reads, each widened to the slices libswscale
     // converts (two rows for 4:2:0 YUV), neighbours merged into one call.
-    const TextLayout layout = TextLayout::For(bitmap, use->resolution, use->fixDistortion, true);
+    const TextLayout layout = TextLayout::For(bitmap, use->resolution, use->rowsPerLine, true);
     const int align = static_cast<int>(std::max(1U, sws_receive_slice_alignment(scaler_.get())));
     int pendingFirst = 0;
     int pendingEnd = 0;

@@ -47,13 +47,14 @@ public:
     void Load(int32_t n, glim::TBitmap& bitmap, const glim::PictureUse& use) override
     {
         uses.push_back(use.resolution);
-        EXPECT_TRUE(use.fixDistortion);
+        rows.push_back(use.rowsPerLine);
         const std::string& file = files_.at(static_cast<std::size_t>(n - 1));
         bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     }
 
     std::vector<int32_t> asked; // the numbers Has was asked about
     std::vector<int32_t> uses;  // the resolution each Load was told
+    std::vector<std::int64_t> rows; // and the rows a line stands for
 
 private:
     std::vector<std::string> files_;
@@ -70,10 +71,11 @@ std::string FlatArt(int32_t quality)
     return text;
 }
 
-// 13 pixels wide, two rows: 12 / quality characters on one line.
-std::string Flat()
+// 13 pixels wide, `height` rows: 12 / quality characters a line.
+std::string Flat(std::size_t height = 2)
 {
-    return glimtest::MakeBmp24FromSums(std::vector<std::vector<unsigned>>(2, std::vector<unsigned>(13, kWhiteSum)));
+    return glimtest::MakeBmp24FromSums(
+        std::vector<std::vector<unsigned>>(height, std::vector<unsigned>(13, kWhiteSum)));
 }
 
 // Records every hook call as "announce:N", "pump", "keep" or
@@ -102,6 +104,7 @@ struct Recorder {
                               (written ? "+written" : ""));
             },
             .Quality = [this] { return qualities.empty() ? glim::kDefaultQuality : qualities.at(qualityCalls++); },
+            .RowsPerLine = {},
         };
     }
 };
@@ -146,12 +149,44 @@ TEST(PictureRun, EachPictureTakesTheQualityOfItsMoment)
 
     glim::PictureRun(art, recorder.Hooks()).Run(pictures, dir.Path().string());
 
-    // The sequence is told the quality the picture will be converted at.
+    // The sequence is told the quality the picture will be converted at,
+    // and the rows of the window's layout at that quality.
     EXPECT_EQ(pictures.uses, recorder.qualities);
+    EXPECT_EQ(pictures.rows, (std::vector<std::int64_t>{9, 2, 6}));
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(n)),
                   FlatArt(recorder.qualities[static_cast<std::size_t>(n - 1)]))
             << n;
+}
+
+// Cells of another shape: the hook gives the rows at each picture's
+// quality, the sequence fills in those rows and the text has their lines.
+TEST(PictureRun, RowsPerLineLaysEachPictureOutAtItsQuality)
+{
+    constexpr std::size_t kHeight = 12;
+    const TempDir dir;
+    Recorder recorder{dir};
+    recorder.qualities = {1, 3};
+    glim::PictureRunHooks hooks = recorder.Hooks();
+    std::vector<int32_t> asked;
+    hooks.RowsPerLine = [&asked](int32_t quality) {
+        asked.push_back(quality);
+        return std::int64_t{2} * quality;
+    };
+    glim::TAsciiArt art;
+    MemoryPictures pictures({Flat(kHeight), Flat(kHeight)});
+
+    glim::PictureRun(art, hooks).Run(pictures, dir.Path().string());
+
+    EXPECT_EQ(asked, recorder.qualities);
+    EXPECT_EQ(pictures.rows, (std::vector<std::int64_t>{2, 6}));
+    for (int n = 1; n <= 2; ++n) {
+        const int32_t quality = recorder.qualities[static_cast<std::size_t>(n - 1)];
+        std::string lines;
+        for (std::size_t line = 0; line < kHeight / static_cast<std::size_t>(2 * quality); ++line)
+            lines += FlatArt(quality);
+        EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(n)), lines) << n;
+    }
 }
 
 TEST(PictureRun, AFailingPictureEndsTheRunAndKeepsTheFramesBefore)

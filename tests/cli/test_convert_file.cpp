@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -139,6 +140,48 @@ TEST(ConvertFile, OptionsPickScaleAndPlaceTheFrames)
         for (const std::size_t i : c.frames)
             expected.push_back(all.at(i));
         EXPECT_EQ(Frames(dir.Path() / c.what), expected);
+    }
+}
+
+// --cell-aspect: each frame is the text convert --stdout gives ffmpeg's own
+// BMP of it with the same cell, for every kind of source, with steps that
+// fall inside and across 4:2:0's two-row slices.
+TEST(ConvertFile, ACellAspectLaysFramesOutAsStdoutDoesFfmpegsBmps)
+{
+    const TempDir dir;
+    constexpr std::size_t kHeight = 48;
+    const std::string size = "64x" + std::to_string(kHeight);
+    const std::string clip = MakeClip(dir, "clip.mp4", 3, {"-pix_fmt", "yuv420p"}, size);
+    const std::string gif = MakeClip(dir, "animated.gif", 2, {}, size);
+    const std::string png = MakeClip(dir, "picture.png", 1, {}, size);
+    const std::string bmp = MakeClip(dir, "still.bmp", 1, {"-pix_fmt", "bgr24"}, size);
+    struct Case {
+        std::string source;
+        std::string cell;
+        int quality;
+        std::size_t rows; // a line stands for
+    };
+    const Case cases[] = {
+        {clip, "2:1", 3, 6},   {clip, "1.9:1", 2, 4}, {clip, "7:3", 3, 7},
+        {clip, "1:1", 5, 5},   {gif, "2:1", 3, 6},    {png, "2.5:1", 3, 8},
+        {bmp, "2:1", 3, 6},    {bmp, "1:3", 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source + " " + c.cell + " at quality " + std::to_string(c.quality));
+        const std::string quality = std::to_string(c.quality);
+        const std::string out = dir.File("out");
+        std::filesystem::remove_all(out);
+        const ProcessResult r = Convert({"--cell-aspect", c.cell, "--quality", quality, "--out", out, c.source});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> frames = Frames(out);
+        std::vector<std::string> expected;
+        for (const std::string& frame : glimtest::ExtractBmpFrames(dir, c.source))
+            expected.push_back(Convert({"--stdout", "--cell-aspect", c.cell, "--resolution", quality, frame}).out);
+        EXPECT_EQ(frames, expected);
+        // The lines are the cell's, not the window's.
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(static_cast<std::size_t>(std::count(frames[0].begin(), frames[0].end(), '\n')),
+                  (kHeight + c.rows - 1) / c.rows);
     }
 }
 
@@ -276,6 +319,23 @@ TEST(ConvertFile, BadArgumentsAreUsageErrors)
         {{"--fps", "1e3", clip}, "--fps wants frames a second, more than 0 and at most 1000, not '1e3'"},
         {{"--columns", "0", clip}, "--columns wants a whole number from 1 to 4000, not '0'"},
         {{"--mask", "*.png", clip}, "--mask applies to a folder SOURCE, not to a file"},
+        {{"--cell-aspect", "0:1", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '0:1'"},
+        {{"--cell-aspect", "1:0", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '1:0'"},
+        {{"--cell-aspect", "abc", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not 'abc'"},
+        {{"--cell-aspect", "2", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '2'"},
+        {{"--cell-aspect", "-2:1", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '-2:1'"},
+        {{"--cell-aspect", "2:-1", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '2:-1'"},
+        {{"--cell-aspect", "2:1:1", clip}, "--cell-aspect wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '2:1:1'"},
+        {{"--cell-aspect=1:100", clip},
+         "--cell-aspect 1:100 at quality 3 makes a line stand for fewer than 1 row (quality times height / width, "
+         "rounded, must be 1 to 64)"},
+        {{"--cell-aspect", "100:1", clip},
+         "--cell-aspect 100:1 at quality 3 makes a line stand for more than 64 rows (quality times height / width, "
+         "rounded, must be 1 to 64)"},
+        // Checked at the quality given, before or after the option.
+        {{"--cell-aspect", "11:1", "--quality", "6", clip},
+         "--cell-aspect 11:1 at quality 6 makes a line stand for more than 64 rows (quality times height / width, "
+         "rounded, must be 1 to 64)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -30,8 +30,8 @@ constexpr int kExitInterrupted = 130;
 constexpr unsigned kMaxSum = 765;
 constexpr int kDefaultQuality = 3;
 const std::string kUsage =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
+    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
+    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
     "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
@@ -202,6 +202,8 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         {"a file's option", {"--out", "{dir}/x", "{dir}"}, {"a.bmp"}, 2,
          "glimtrace-cli: --out applies to a file SOURCE, not to a folder\n" + kUsage, {}, {"1.frm"}},
         {"a file's switch", {"{dir}", "--replace"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
+        {"a cell aspect, which a folder's run does not take", {"--cell-aspect", "2:1", "{dir}"}, {"a.bmp"}, 2,
+         "glimtrace-cli: --cell-aspect applies to a file SOURCE, not to a folder\n" + kUsage, {}, {"1.frm"}},
         {"quality 0", {"--quality", "0", "{dir}"}, {"a.bmp"}, 2,
          "--quality wants a whole number from 1 to 6, not '0'\n" + kUsage, {}, {"1.frm"}},
         {"quality 7", {"--quality=7", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
@@ -260,6 +262,7 @@ TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
         EXPECT_NE(r.out.find("glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER"), std::string::npos)
             << r.out;
         EXPECT_NE(r.out.find("[--out FOLDER] [--replace] FILE"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  --cell-aspect H:W\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("glimtrace-cli convert --stdout"), std::string::npos) << r.out;
         EXPECT_EQ(r.err, "");
     }

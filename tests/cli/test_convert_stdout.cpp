@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace {
@@ -43,13 +44,15 @@ std::string Picture()
     return glimtest::MakeBmp24FromSums(sums);
 }
 
-std::string Reference(const std::string& file, int resolution, bool fix, bool median)
+std::string Reference(const std::string& file, int resolution, bool fix, bool median,
+                      std::optional<std::int64_t> rowsPerLine = std::nullopt)
 {
     glim::TAsciiArt art;
     art.Bitmap().LoadFromFile(file);
     art.SetResolution(static_cast<std::uint8_t>(resolution));
     art.SetFixDistortion(fix);
     art.SetCalcMedian(median);
+    art.SetRowsPerLine(rowsPerLine);
     art.Convert();
     return art.Text();
 }
@@ -63,6 +66,7 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
         int resolution;
         bool fix;
         bool median;
+        std::optional<std::int64_t> rowsPerLine = std::nullopt;
     };
     const Case cases[] = {
         {{"--stdout", picture}, 3, true, true}, // the program's own settings
@@ -71,11 +75,14 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
         {{"--stdout", "--no-fix-distortion", picture}, 3, false, true},
         {{"--stdout", "--no-median", "--median", "--resolution", "2", "--fix-distortion", picture}, 2, true, true},
         {{"--stdout", "--resolution", "255", picture}, 255, true, true},
+        // Lines for cells of a chosen shape: 3 x 2 / 1 and 2 x 2.5 / 1 rows.
+        {{"--stdout", "--cell-aspect", "2:1", picture}, 3, true, true, 6},
+        {{"--stdout", "--cell-aspect=2.5:1", "--no-median", "--resolution", "2", picture}, 2, true, false, 5},
     };
     std::set<std::string> distinct;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const std::string expected = Reference(picture, c.resolution, c.fix, c.median);
+        const std::string expected = Reference(picture, c.resolution, c.fix, c.median, c.rowsPerLine);
         distinct.insert(expected);
         const glimtest::ProcessResult run = RunCli(c.args);
         EXPECT_EQ(run.status, 0);
@@ -205,6 +212,12 @@ TEST(ConvertStdout, BadArgumentsGiveUsageAndStatusTwo)
         {"--stdout", "--resolution", "-1", picture},
         {"--stdout", "--resolution", "3x", picture},
         {"--stdout", "--resolution=", picture},
+        {"--stdout", "--cell-aspect", "0:1", picture},
+        {"--stdout", "--cell-aspect", "2:1", "--no-fix-distortion", picture},
+        {"--stdout", "--fix-distortion", "--cell-aspect", "2:1", picture},
+        // 40 x 2 / 1 rows: more than 64.
+        {"--stdout", "--cell-aspect", "2:1", "--resolution", "40", picture},
+        {"--stdout", "--cell-aspect", "1:100", picture},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -224,7 +237,7 @@ TEST(ConvertStdout, HelpExplainsEveryOption)
         const glimtest::ProcessResult run = RunCli(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--median",
+        for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--cell-aspect H:W", "--median",
                                    "--no-median", "--help", "PICTURE"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using glim::TAsciiArt;
@@ -29,6 +31,7 @@ TEST(TAsciiArtSettings, StartEmptyAndChangeNothingButThemselves)
     EXPECT_EQ(art.Resolution(), 1);
     EXPECT_FALSE(art.FixDistortion());
     EXPECT_FALSE(art.CalcMedian());
+    EXPECT_EQ(art.RowsPerLine(), std::nullopt);
     EXPECT_EQ(art.Bitmap().Height(), 0);
     EXPECT_EQ(art.Text(), "");
 
@@ -38,9 +41,11 @@ TEST(TAsciiArtSettings, StartEmptyAndChangeNothingButThemselves)
     art.SetResolution(2);
     art.SetFixDistortion(true);
     art.SetCalcMedian(true);
+    art.SetRowsPerLine(7);
     EXPECT_EQ(art.Resolution(), 2);
     EXPECT_TRUE(art.FixDistortion());
     EXPECT_TRUE(art.CalcMedian());
+    EXPECT_EQ(art.RowsPerLine(), 7);
     EXPECT_EQ(art.Text(), text); // setting is not converting
 }
 
@@ -114,23 +119,41 @@ Sums ReadMap(int width, int height, int resolution, int rowsPerLine, bool calcMe
     return sums;
 }
 
+// The lines FixDistortion lays out (an unset RowsPerLine), or RowsPerLine
+// when set, whatever FixDistortion says: a row per line, a step that does
+// not divide the height, one just past the last row and one far past it.
+struct LineStep {
+    std::optional<std::int64_t> rowsPerLine;
+    bool fix;
+};
+const LineStep kLineSteps[] = {{std::nullopt, false}, {std::nullopt, true}, {1, true},
+                               {4, false},            {7, true},            {23, false}, {64, true}};
+
 TEST(TAsciiArtConvert, ReadsOnlyTheFirstRowOfEachStepAndTheBlocksLeftOfTheLastColumn)
 {
     for (int resolution = 1; resolution <= 6; ++resolution)
-        for (const bool fix : {false, true})
+        for (const LineStep& setting : kLineSteps)
             for (const bool median : {false, true})
                 for (const int width : {2, 3, 9, 20, 21}) {
                     const int height = 23;
-                    SCOPED_TRACE("resolution " + std::to_string(resolution) + (fix ? " fix" : "") +
-                                 (median ? " median" : "") + " width " + std::to_string(width));
-                    const int step = kRowsPerLine[resolution][fix ? 1 : 0];
+                    const int step = setting.rowsPerLine ? static_cast<int>(*setting.rowsPerLine)
+                                                         : kRowsPerLine[resolution][setting.fix ? 1 : 0];
+                    SCOPED_TRACE("resolution " + std::to_string(resolution) + (setting.fix ? " fix" : "") +
+                                 " step " + std::to_string(step) + (median ? " median" : "") + " width " +
+                                 std::to_string(width));
                     const int lines = (height + step - 1) / step;
                     const int characters = width > resolution ? (width - 1) / resolution : 0;
                     std::string expected;
                     for (int i = 0; i < lines; ++i)
                         expected += "\r\n" + std::string(characters, 'W');
-                    EXPECT_EQ(Convert(ReadMap(width, height, resolution, step, median), resolution, fix, median),
-                              expected);
+                    TAsciiArt art;
+                    LoadBytes(art.Bitmap(), MakeBmp24FromSums(ReadMap(width, height, resolution, step, median)));
+                    art.SetResolution(static_cast<std::uint8_t>(resolution));
+                    art.SetFixDistortion(setting.fix);
+                    art.SetCalcMedian(median);
+                    art.SetRowsPerLine(setting.rowsPerLine);
+                    art.Convert();
+                    EXPECT_EQ(art.Text(), expected);
                 }
 }
 
@@ -154,18 +177,22 @@ TEST(TAsciiArtConvert, TwentyFourBitPathAgreesWithThePixelReader)
         }
 }
 
-TEST(TAsciiArtConvert, FailsOnPicturesOfFewerThanTwoRowsAndOnResolutionZero)
+TEST(TAsciiArtConvert, FailsOnPicturesOfFewerThanTwoRowsAndOnResolutionOrRowsZero)
 {
     struct Case {
         const char* name;
         std::string file;
         int resolution;
         std::string expected;
+        std::optional<std::int64_t> rowsPerLine = std::nullopt;
     };
+    const std::string rowsError = "EInvalidOperation: A line must stand for at least 1 row";
     const Case cases[] = {
         {"empty picture", "", 1, glimtest::kScanLineError},
         {"one row", MakeBmp24FromSums(Filled(4, 1, 0)), 1, glimtest::kScanLineError},
         {"resolution 0", MakeBmp24FromSums(Filled(4, 4, 0)), 0, "EInvalidOperation: Resolution must be at least 1"},
+        {"no rows a line", MakeBmp24FromSums(Filled(4, 4, 0)), 1, rowsError, 0},
+        {"rows a line below 0", MakeBmp24FromSums(Filled(4, 4, 0)), 1, rowsError, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +202,7 @@ TEST(TAsciiArtConvert, FailsOnPicturesOfFewerThanTwoRowsAndOnResolutionZero)
         ASSERT_NE(art.Text(), "");
         LoadBytes(art.Bitmap(), c.file);
         art.SetResolution(static_cast<std::uint8_t>(c.resolution));
+        art.SetRowsPerLine(c.rowsPerLine);
         EXPECT_EQ(Outcome([&] { art.Convert(); }), c.expected);
         EXPECT_EQ(art.Text(), "");
     }

@@ -2,6 +2,7 @@
 // way (floating point, ties to even). Rows and output sit right against an
 // inaccessible page, so a read or write past the line's last block crashes.
 #include "converter/LineKernels.h"
+#include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
@@ -150,9 +151,10 @@ TEST(WideShadeLine, Avx2KernelFollowsTheShadeRuleInsideTheLine)
     CheckKernel(glim::Avx2ShadeLineFor, 3, 6);
 }
 
-std::string WriteLines(const glim::TBitmap& bitmap, int resolution, bool fix, bool mean, glim::LineKernels kernels)
+std::string WriteLines(const glim::TBitmap& bitmap, int resolution, std::int64_t rowsPerLine, bool mean,
+                       glim::LineKernels kernels)
 {
-    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, fix, mean);
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, rowsPerLine, mean);
     std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
     glim::WriteShadeLines(text.data(), bitmap, rowZero, bitmap.ScanLine(1) - rowZero, layout, kernels);
@@ -161,7 +163,9 @@ std::string WriteLines(const glim::TBitmap& bitmap, int resolution, bool fix, bo
 
 // Whichever kernel the processor gets, a whole picture comes out the same,
 // with every setting; the widths end the 16- and 32-block steps in
-// different places.
+// different places. The steps down are those of the window's layout
+// (Resolution rows, or FixDistortion's) and of cells of other shapes: every
+// row, an odd step, one that leaves a single line.
 TEST(WideShadeLine, EveryKernelWritesTheSameText)
 {
     std::mt19937 random(1216);
@@ -175,13 +179,14 @@ TEST(WideShadeLine, EveryKernelWritesTheSameText)
         const std::string file = glimtest::MakeBmp({.pixels = rows});
         bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
         for (int resolution = 1; resolution <= 7; ++resolution)
-            for (const bool fix : {false, true})
+            for (const std::int64_t step : {std::int64_t{resolution}, glim::DistortionRowsPerLine(resolution, true),
+                                            std::int64_t{1}, std::int64_t{3}, std::int64_t{7}, std::int64_t{64}})
                 for (const bool mean : {false, true}) {
                     SCOPED_TRACE("width " + std::to_string(width) + ", resolution " + std::to_string(resolution) +
-                                 (fix ? " fix" : "") + (mean ? " mean" : ""));
-                    const std::string portable = WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Portable);
-                    EXPECT_EQ(WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Fastest), portable);
-                    EXPECT_EQ(WriteLines(bitmap, resolution, fix, mean, glim::LineKernels::Avx2), portable);
+                                 ", " + std::to_string(step) + " rows a line" + (mean ? " mean" : ""));
+                    const std::string portable = WriteLines(bitmap, resolution, step, mean, glim::LineKernels::Portable);
+                    EXPECT_EQ(WriteLines(bitmap, resolution, step, mean, glim::LineKernels::Fastest), portable);
+                    EXPECT_EQ(WriteLines(bitmap, resolution, step, mean, glim::LineKernels::Avx2), portable);
                 }
     }
 }

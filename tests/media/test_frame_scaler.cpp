@@ -1,8 +1,10 @@
 // Only the rows a conversion reads are converted from the decoded frame;
 // they must hold exactly the pixels of the whole conversion, in every
-// pixel format, scaled or not.
+// pixel format, scaled or not, for the window's layout and for lines of
+// other heights (odd ones fall inside 4:2:0's two-row slices).
 #include "base/Errors.h"
 #include "batch/IPictureSequence.h"
+#include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"
 #include "media/FrameScaler.h"
@@ -41,18 +43,22 @@ TEST(FrameScaler, TheRowsReadHoldThePixelsOfTheWholeConversion)
             for (const std::int32_t width : {0, 31}) {
                 glim::TBitmap whole;
                 glim::media::FrameScaler(width).Convert(*frame, whole);
-                for (std::uint8_t resolution = 1; resolution <= 6; ++resolution) {
-                    glim::TBitmap some;
-                    glim::media::FrameScaler(width).Convert(*frame, some, glim::PictureUse{resolution, true});
-                    ASSERT_EQ(some.Width(), whole.Width());
-                    ASSERT_EQ(some.Height(), whole.Height());
-                    const glim::TextLayout layout = glim::TextLayout::For(some, resolution, true, true);
-                    for (std::int64_t line = 0; line < layout.lines; ++line) {
-                        const auto y = static_cast<int32_t>(line * layout.rowsPerLine);
-                        ASSERT_EQ(Row(some, y), Row(whole, y)) << "width " << width << " resolution "
-                                                               << int(resolution) << " row " << y;
+                for (std::uint8_t resolution = 1; resolution <= 6; ++resolution)
+                    for (const std::int64_t rows : {glim::DistortionRowsPerLine(resolution, true),
+                                                    std::int64_t{2} * resolution, std::int64_t{1}, std::int64_t{7},
+                                                    std::int64_t{64}}) {
+                        glim::TBitmap some;
+                        glim::media::FrameScaler(width).Convert(*frame, some, glim::PictureUse{resolution, rows});
+                        ASSERT_EQ(some.Width(), whole.Width());
+                        ASSERT_EQ(some.Height(), whole.Height());
+                        const glim::TextLayout layout = glim::TextLayout::For(some, resolution, rows, true);
+                        for (std::int64_t line = 0; line < layout.lines; ++line) {
+                            const auto y = static_cast<int32_t>(line * layout.rowsPerLine);
+                            ASSERT_EQ(Row(some, y), Row(whole, y)) << "width " << width << " resolution "
+                                                                   << int(resolution) << " rows a line " << rows
+                                                                   << " row " << y;
+                        }
                     }
-                }
             }
         }
     }
