@@ -57,7 +57,7 @@ void CastWriter::AddFrame(std::string_view text)
 std::string CastWriter::TerminalFrame(std::string_view text, CellExtent canvas)
 {
     std::string out(kHome);
-    auto lines = SplitFrameLines(text);
+    auto lines = FrameArtLines(text);
     // Cut to the canvas, in case a frame grew since it was measured.
     if (static_cast<std::int64_t>(lines.size()) > canvas.rows)
         lines.resize(static_cast<std::size_t>(canvas.rows));
@@ -73,9 +73,10 @@ std::string CastWriter::TerminalFrame(std::string_view text, CellExtent canvas)
             out += kNewLine;
     }
     // The rows below, when the frame leaves any: a step down from the last
-    // line never scrolls then.
+    // line never scrolls then. A frame without art clears from the top.
     if (static_cast<std::int64_t>(lines.size()) < canvas.rows) {
-        out += kNewLine;
+        if (!lines.empty())
+            out += kNewLine;
         out += kClearBelow;
     }
     return out;

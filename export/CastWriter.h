@@ -1,9 +1,9 @@
 // An asciicast v2 recording (asciinema's newline-delimited JSON): a header
 // with the canvas's size and the title, then one output event per frame at
-// its time, drawing the frame from the top-left over what the frame before
-// left. The frame's bytes go through the same code page 437 table as
-// glimtrace-cli play's terminal output, so none reaches a terminal as a
-// control byte; the only control sequences are our own.
+// its time, drawing the frame's art lines from the top-left over what the
+// frame before left. The frame's bytes go through the same code page 437
+// table as glimtrace-cli play's terminal output, so none reaches a terminal
+// as a control byte; the only control sequences are our own.
 #pragma once
 
 #include "display/FrameRaster.h"

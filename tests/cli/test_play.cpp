@@ -346,6 +346,19 @@ TEST(PlayOnTerminal, OnceShowsGlyphsOnTheAlternateScreenAndGivesItBack)
     ExpectGivenBack(run);
 }
 
+// The file's line break and the reader's before the art take no row: five
+// lines of art fill a screen of five rows.
+TEST(PlayOnTerminal, ArtStartsAtItsFirstLine)
+{
+    TempDir dir;
+    dir.Write("1.frm", "\r\nV\r\nW\r\nX\r\nY\r\nZ");
+    PtyRun run({"--once", dir.Path().string()}, 5, 10);
+    ASSERT_TRUE(run.Started());
+    run.Wait();
+    for (const char* line : {"V", "W", "X", "Y", "Z"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << " shows";
+}
+
 TEST(PlayOnTerminal, FrameBytesCannotDriveTheTerminal)
 {
     TempDir dir;
@@ -372,7 +385,7 @@ TEST(PlayOnTerminal, FrameIsCutToTheScreenAroundItsCentre)
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = run.output.find(std::string(10, '#'), at)) != std::string::npos; ++at)
         ++lines;
-    EXPECT_EQ(lines, 5u) << "5 rows from the middle of the frame's 21 lines";
+    EXPECT_EQ(lines, 5u) << "5 rows from the middle of the frame's 20 lines";
 }
 
 struct StopCase {

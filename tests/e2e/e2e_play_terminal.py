@@ -52,9 +52,9 @@ def big_frame(n):
 
 
 def shown_lines(n):
-    """The frame's lines as the player shows them: the frame reader puts a
-    line break in front of every frame text, so an empty line comes first."""
-    return [""] + big_frame(n).split("\r\n")
+    """The frame's lines as the player shows them: from its first line of
+    art, without the empty line of the break the reader puts first."""
+    return big_frame(n).split("\r\n")
 
 
 class Pane:
@@ -121,7 +121,7 @@ def place_of(screen, view_rows):
         if match:
             frame = int(match.group(1))
             column = int(match.group(3)) - match.start()
-            row = int(match.group(2)) + 1 - screen_row
+            row = int(match.group(2)) - screen_row
             break
     else:
         return None
@@ -161,7 +161,7 @@ def run_size(socket, cli, folders, columns, rows, tmp):
     try:
         # Starts at the centre of the frame.
         frame, column, row = expect_part(pane, rows)
-        check((column, row) == ((BIG_COLUMNS - columns) // 2, (BIG_ROWS + 1 - rows) // 2),
+        check((column, row) == ((BIG_COLUMNS - columns) // 2, (BIG_ROWS - rows) // 2),
               "starts at the centre, not at column {} row {}".format(column, row))
 
         # The status line: frame, interval, state and the part shown.
@@ -179,8 +179,7 @@ def run_size(socket, cli, folders, columns, rows, tmp):
         check(frame == paused_at and status_of(pane.screen())["frame"] == paused_at,
               "a paused player moved on from frame {} to {}".format(paused_at, frame))
         expected_status = "frame {} of {} | {} ms | paused | columns {}-{} of {}, rows {}-{} of {}".format(
-            paused_at, FRAMES, INTERVAL, column + 1, column + columns, BIG_COLUMNS, row + 1, row + view,
-            BIG_ROWS + 1)
+            paused_at, FRAMES, INTERVAL, column + 1, column + columns, BIG_COLUMNS, row + 1, row + view, BIG_ROWS)
         check(pane.screen()[-1] == expected_status, "status line {!r}, wanted {!r}".format(
             pane.screen()[-1], expected_status))
 
@@ -257,7 +256,7 @@ def run_size(socket, cli, folders, columns, rows, tmp):
 def run_small(socket, cli, folders, columns, rows):
     pane = Pane(socket, columns, rows, "{} play {}".format(shlex.quote(cli), shlex.quote(folders["small"])))
     try:
-        lines = [""] + SMALL
+        lines = SMALL
         top = (rows - len(lines)) // 2
         left = (columns - len(SMALL[0])) // 2
 
@@ -287,7 +286,8 @@ def main():
             with open(os.path.join(folders["big"], "{}.frm".format(n)), "w") as f:
                 f.write(big_frame(n))
         with open(os.path.join(folders["small"], "1.frm"), "w") as f:
-            f.write("\r\n".join(SMALL))
+            # As the converter writes frames: a line break first.
+            f.write("\r\n" + "\r\n".join(SMALL))
         socket = os.path.join(tmp, "tmux.socket")
         try:
             for columns, rows in SIZES:

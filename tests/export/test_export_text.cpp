@@ -1,7 +1,9 @@
 // The text forms' pieces: JSON strings safe inside a <script>, the
-// asciicast's header, events and terminal drawing, the form of a file name.
+// asciicast's header, events and terminal drawing, the web page's frames,
+// the form of a file name.
 #include "export/CastWriter.h"
 #include "export/ExportForm.h"
+#include "export/HtmlWriter.h"
 #include "export/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +84,13 @@ struct Cast {
 TEST(CastWriter, HeaderThenOneEventPerFrameAtItsTime)
 {
     Cast cast({3, 2}, "ball \"1\"", 450);
-    for (const char* frame : {"\r\nab", "\r\nc", "\r\nd"})
+    for (const char* frame : {"\r\nab\r\ncd", "\r\n\r\ne", "\r\n\r\n"})
         cast.writer.AddFrame(frame);
     cast.writer.Finish();
     EXPECT_EQ(cast.bytes, "{\"version\": 2, \"width\": 3, \"height\": 2, \"title\": \"ball \\\"1\\\"\"}\n"
-                          "[0.000, \"o\", \"\\u001b[H\\u001b[K\\r\\nab\\u001b[K\"]\n"
-                          "[0.450, \"o\", \"\\u001b[H\\u001b[K\\r\\nc\\u001b[K\"]\n"
-                          "[0.900, \"o\", \"\\u001b[H\\u001b[K\\r\\nd\\u001b[K\"]\n");
+                          "[0.000, \"o\", \"\\u001b[Hab\\u001b[K\\r\\ncd\\u001b[K\"]\n"
+                          "[0.450, \"o\", \"\\u001b[He\\u001b[K\\r\\n\\u001b[J\"]\n"
+                          "[0.900, \"o\", \"\\u001b[H\\u001b[J\"]\n");
 }
 
 TEST(CastWriter, TitleIsShownTextOfTheName)
@@ -126,7 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FullLineGetsNoLineClear", "ab\r\ncd", {2, 2}, "\x1b[Hab\r\ncd"},
         DrawCase{"TabsBecomeBlanks", "\ta", {9, 1}, "\x1b[H        a"},
         DrawCase{"RowsBelowAShortFrameAreCleared", "ab", {2, 3}, "\x1b[Hab\r\n\x1b[J"},
-        DrawCase{"AFrameLargerThanTheCanvasIsCut", "abc\r\nd", {2, 1}, "\x1b[Hab"}),
+        DrawCase{"AFrameLargerThanTheCanvasIsCut", "abc\r\nd", {2, 1}, "\x1b[Hab"},
+        DrawCase{"EmptyLinesBeforeTheArtTakeNoRow", "\r\n\r\nab\r\n\r\ncd", {2, 3}, "\x1b[Hab\r\n\x1b[K\r\ncd"},
+        DrawCase{"ALineOfBlanksIsArt", "\r\n  \r\nab", {2, 2}, "\x1b[H  \r\nab"},
+        DrawCase{"EmptyLinesOnlyClearTheCanvas", "\r\n\r\n", {2, 2}, "\x1b[H\x1b[J"}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(HtmlWriter, FramesHoldTheirArtLinesOnly)
+{
+    std::string page;
+    glim::HtmlWriter writer([&page](std::string_view b) { page.append(b); }, "t", 50);
+    for (const char* frame : {"\r\n\r\nab\r\n\r\ncd", "\r\n  \r\nx", "\r\n"})
+        writer.AddFrame(frame);
+    writer.Finish();
+    EXPECT_NE(page.find("const frames = [\"ab\\n\\ncd\",\"  \\nx\",\"\"];"), std::string::npos) << page;
+}
 
 } // namespace
