@@ -71,7 +71,10 @@ TEST(ExportCast, AsciinemaPlaysItAndNoFrameByteReachesTheTerminalAsControl)
     EXPECT_EQ(r.err, "");
 
     const std::string cast = TempDir::Read(dir.File("out.cast"));
-    EXPECT_EQ(cast.substr(0, cast.find('\n')), R"({"version": 2, "width": 17, "height": 1, "title": "seq"})");
+    EXPECT_EQ(cast.substr(0, cast.find('\n')),
+              R"({"version": 2, "width": 17, "height": 1, "title": "seq", "theme": {"fg": "#000000", "bg": "#ffffff", )"
+              R"("palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:#555555:#ff5555:#55ff55:)"
+              R"(#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff"}})");
     EXPECT_NE(cast.find("\n[0.100, \"o\", "), std::string::npos) << cast;
 
     // asciinema cat opens the terminal, so it runs under script.
@@ -85,6 +88,11 @@ TEST(ExportCast, AsciinemaPlaysItAndNoFrameByteReachesTheTerminalAsControl)
     EXPECT_EQ(cat.out.find("\x1b]"), std::string::npos) << "an OSC sequence reached the terminal";
     EXPECT_EQ(cat.out.find("\x1b[2J"), std::string::npos) << "the frame's clear reached the terminal";
     EXPECT_EQ(cat.out.find('\x07'), std::string::npos);
+    // Black ink on white paper before the art, the terminal's own colours
+    // back at the end.
+    EXPECT_LT(cat.out.find("\x1b[0;38;5;16;48;5;231m"), cat.out.find(" hi")) << cat.out;
+    EXPECT_NE(cat.out.rfind("\x1b[0m"), std::string::npos);
+    EXPECT_GT(cat.out.rfind("\x1b[0m"), cat.out.find("\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93")) << cat.out;
 }
 
 // --- web page ---------------------------------------------------------------
@@ -398,9 +406,9 @@ TEST(ExportRange, FirstAndLastPickTheFrames)
     const ProcessResult r = Export({"--first", "2", "--last", "3", seq, dir.File("out.cast")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string cast = TempDir::Read(dir.File("out.cast"));
-    EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 3) << cast;
-    EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[Hb\"]"), std::string::npos) << cast;
-    EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[Hc\"]"), std::string::npos) << cast;
+    EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 4) << "header, two frames, colours back: " << cast;
+    EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[0;38;5;16;48;5;231m\\u001b[Hb\"]"), std::string::npos) << cast;
+    EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[0;38;5;16;48;5;231m\\u001b[Hc\"]"), std::string::npos) << cast;
 }
 
 // A write that fails half-way (here the file size limit, as a full disk
