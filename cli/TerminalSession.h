@@ -1,10 +1,10 @@
 // What terminal playback changes and gives back on every way out: a
 // terminal on standard input reads one key at a time without echo, and a
 // terminal on standard output shows the alternate screen with the cursor
-// hidden, drawn in colours of playback's own when it is given any. Signals that end or pause playback are only noted by their
-// handlers; the play loop acts on them between frames. A crash signal gives
-// the terminal back from its handler, then ends the process as it would
-// have.
+// hidden, in playback's own colours when it has any. Signals that end or
+// pause playback are only noted by their handlers; the play loop acts on
+// them between frames. A crash signal gives the terminal back from its
+// handler, then ends the process as it would have.
 #pragma once
 
 #include "base/SignalScope.h"

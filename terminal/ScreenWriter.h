@@ -15,6 +15,7 @@
 #include "terminal/ScreenPen.h"
 
 #include <string>
+#include <utility>
 
 namespace glim {
 
@@ -35,8 +36,8 @@ public:
     // it, or it was resized): the next update redraws all of it.
     void Forget() noexcept { known_ = false; }
 
-    // A whole redraw of image, whatever the screen showed before, in any
-    // colours.
+    // A whole redraw of image, in the pen's colours, whatever the screen
+    // showed before and in whichever colours.
     std::string FullRedraw(const ScreenImage& image) const;
 
 private:
