@@ -5,7 +5,7 @@
 //   noise  random frames of the same size from the converter's characters
 // A tick is what `glimtrace-cli play` does: the frame is
 // drawn into the screen image (TerminalPlayer::Draw), the ScreenWriter
-// gives the bytes, and they are written into a pseudo-terminal of 200 x 60
+// gives the bytes (in 24-bit colour, whose pen is the longest), and they are written into a pseudo-terminal of 200 x 60
 // (output processing on, as the player leaves it) whose other side a child
 // process reads, so the writes cost what they cost on a terminal. As a
 // terminal between two ticks, the reader takes all before the next tick
@@ -22,6 +22,7 @@
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "terminal/ScreenImage.h"
+#include "terminal/ScreenPen.h"
 #include "terminal/ScreenWriter.h"
 #include "terminal/TerminalPlayer.h"
 
@@ -56,6 +57,8 @@ constexpr std::string_view kConverterCharacters = "W@#*+:., ";
 constexpr std::size_t kDrainBuffer = 65536;
 constexpr auto kDrainPoll = std::chrono::microseconds(20);
 constexpr double kMicrosecondsPerSecond = 1e6;
+// As play draws on a terminal with COLORTERM=truecolor: the longest pen.
+constexpr glim::ColourDepth kColours = glim::ColourDepth::TrueColour;
 
 // A pseudo-terminal of the bench's screen size; a child process reads and
 // drops all that is written to it, as a terminal would take it, and counts
@@ -165,7 +168,7 @@ class Output {
 public:
     Output(int32_t frames, glim::ScreenWriter::Mode mode)
         : player_(Settings(frames), glim::TerminalPlayer::Clock::now()), image_(kScreenRows, kScreenColumns),
-          writer_(mode)
+          writer_(mode, glim::ScreenPen(kColours))
     {
     }
 

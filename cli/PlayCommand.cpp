@@ -13,10 +13,12 @@
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/ScreenPen.h"
 #include "terminal/TerminalPlayer.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -30,7 +32,8 @@ namespace {
 constexpr char kFormFeed = '\f';
 
 const char* const kHelp =
-    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
+    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--terminal-colours]\n"
+    "                          [--raw] FOLDER\n"
     "\n"
     "Plays the frame sequence in FOLDER: frames 1.frm, 2.frm, ... up to the\n"
     "number of *.frm files there, then from 1 again, each read afresh. A frame\n"
@@ -42,6 +45,10 @@ const char* const kHelp =
     "  --keep-time     when drawing falls behind, skip frames to keep time (by\n"
     "                  default every frame is shown, each as soon as it can be)\n"
     "  --once          play up to the last frame once, then exit\n"
+    "  --terminal-colours  keep the terminal's own colours (by default a frame\n"
+    "                  shows as the window shows it, black ink on white paper,\n"
+    "                  in 24-bit colour when COLORTERM is truecolor or 24bit,\n"
+    "                  else from the 256-colour palette)\n"
     "  --raw           write each frame text as read, byte for byte, followed by\n"
     "                  a form feed, without delay (also when standard output is\n"
     "                  not a terminal)\n"
@@ -62,12 +69,14 @@ const char* const kHelp =
     "2 bad arguments.\n";
 
 const char* const kShortUsage =
-    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
+    "usage: glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--terminal-colours]\n"
+    "                          [--raw] FOLDER\n"
     "Run 'glimtrace-cli play --help' for details.\n";
 
 struct PlayOptions {
     glim::PlaySettings play; // its count is the folder's, known once it is listed
     bool raw = false;
+    bool terminalColours = false;
     bool help = false;
     std::optional<std::string> folder;
 };
@@ -81,6 +90,8 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
         options.play.once = true;
     else if (arg == "--raw")
         options.raw = true;
+    else if (arg == "--terminal-colours")
+        options.terminalColours = true;
     else if (arg == "--keep-time")
         options.play.keepTime = true;
     else if (const auto value = TakeValue(args, i, "--interval"))
@@ -132,7 +143,8 @@ int PlayOnScreen(const PlayOptions& options, const std::string& folder, int32_t 
 {
     glim::PlaySettings settings = options.play;
     settings.count = count;
-    ScreenPlayback playback(folder, settings, ::isatty(STDIN_FILENO) != 0);
+    const glim::ScreenPen pen(glim::ChooseColourDepth(std::getenv("COLORTERM"), options.terminalColours));
+    ScreenPlayback playback(folder, settings, ::isatty(STDIN_FILENO) != 0, pen);
     return playback.Run();
 }
 

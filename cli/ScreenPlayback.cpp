@@ -17,8 +17,10 @@ constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
 
 } // namespace
 
-ScreenPlayback::ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys)
-    : folder_(std::move(folder)), session_(keys, true), player_(settings, Clock::now())
+ScreenPlayback::ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys,
+                               const glim::ScreenPen& pen)
+    : folder_(std::move(folder)), session_(keys, true, pen.SetsColours()), player_(settings, Clock::now()),
+      writer_(glim::ScreenWriter::Mode::ChangedRuns, pen)
 {
 }
 

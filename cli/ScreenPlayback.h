@@ -8,6 +8,7 @@
 
 #include "terminal/KeyDecoder.h"
 #include "terminal/ScreenImage.h"
+#include "terminal/ScreenPen.h"
 #include "terminal/ScreenWriter.h"
 #include "terminal/TerminalPlayer.h"
 
@@ -19,8 +20,9 @@ namespace glimcli {
 
 class ScreenPlayback {
 public:
-    // keys: standard input is a terminal to read keys from.
-    ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys);
+    // keys: standard input is a terminal to read keys from; pen: the
+    // colours the screen is drawn in.
+    ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys, const glim::ScreenPen& pen);
 
     // 0 when playback ended normally, the signal number when a signal ended
     // it, -1 when writing failed (errno tells why).

@@ -2,6 +2,8 @@
 
 #include "cli/TerminalSize.h"
 
+#include "terminal/ScreenPen.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -18,12 +20,15 @@ constexpr int kKeyBufferSize = 64;
 
 // What the crash handler gives back: set while the terminal is taken.
 volatile std::sig_atomic_t g_screenTaken = 0;
+volatile std::sig_atomic_t g_coloursTaken = 0;
 volatile std::sig_atomic_t g_keysTaken = 0;
 termios g_savedInput = {};
 
 // Only async-signal-safe calls: write, tcsetattr, and the re-raise.
 extern "C" void GiveBackAndCrash(int sig)
 {
+    if (g_screenTaken != 0 && g_coloursTaken != 0)
+        (void)!::write(STDOUT_FILENO, glim::kResetPen.data(), glim::kResetPen.size());
     if (g_screenTaken != 0)
         (void)!::write(STDOUT_FILENO, kLeaveScreen.data(), kLeaveScreen.size());
     if (g_keysTaken != 0)
@@ -52,6 +57,19 @@ bool ClearFlags() noexcept
     g_suspend = 0;
     g_resize = 0;
     return true;
+}
+
+// Writes all of data, going on after interruptions whatever they asked.
+void WriteEvenWhenStopping(std::string_view data) noexcept
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 } // namespace
@@ -99,8 +117,9 @@ void PlaySignals::StopUntilContinued() const noexcept
 
 // --- terminal --------------------------------------------------------------
 
-TerminalSession::TerminalSession(bool keys, bool screen)
-    : crashes_({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, GiveBackAndCrash, 0), keys_(keys), screen_(screen)
+TerminalSession::TerminalSession(bool keys, bool screen, bool colours)
+    : crashes_({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, GiveBackAndCrash, 0), keys_(keys), screen_(screen),
+      colours_(screen && colours)
 {
     if (keys_ && tcgetattr(STDIN_FILENO, &savedInput_) != 0)
         keys_ = false;
@@ -128,6 +147,7 @@ void TerminalSession::Enter()
     }
     if (screen_) {
         ReadSize();
+        g_coloursTaken = colours_ ? 1 : 0;
         g_screenTaken = 1;
         WriteAll(STDOUT_FILENO, kEnterScreen);
     }
@@ -139,17 +159,13 @@ void TerminalSession::Leave() noexcept
         return;
     entered_ = false;
     if (screen_) {
-        // Given back even when playback was asked to end mid-write.
+        // Given back even when playback was asked to end mid-write: the
+        // terminal's own colours first, while the alternate screen still
+        // shows, then the cursor and the main screen.
         g_screenTaken = 0;
-        const std::string_view leave = kLeaveScreen;
-        for (std::size_t done = 0; done < leave.size();) {
-            const ssize_t n = ::write(STDOUT_FILENO, leave.data() + done, leave.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
+        if (colours_)
+            WriteEvenWhenStopping(glim::kResetPen);
+        WriteEvenWhenStopping(kLeaveScreen);
     }
     if (keys_) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedInput_);

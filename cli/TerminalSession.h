@@ -1,10 +1,10 @@
 // What terminal playback changes and gives back on every way out: a
 // terminal on standard input reads one key at a time without echo, and a
 // terminal on standard output shows the alternate screen with the cursor
-// hidden. Signals that end or pause playback are only noted by their
-// handlers; the play loop acts on them between frames. A crash signal gives
-// the terminal back from its handler, then ends the process as it would
-// have.
+// hidden, in playback's own colours when it has any. Signals that end or
+// pause playback are only noted by their handlers; the play loop acts on
+// them between frames. A crash signal gives the terminal back from its
+// handler, then ends the process as it would have.
 #pragma once
 
 #include "base/SignalScope.h"
@@ -45,7 +45,9 @@ private:
 
 class TerminalSession {
 public:
-    TerminalSession(bool keys, bool screen);
+    // colours: playback sets colours on the screen, so leaving resets them
+    // (glim::kResetPen) before the main screen comes back.
+    TerminalSession(bool keys, bool screen, bool colours = false);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -70,6 +72,7 @@ private:
     glim::SignalScope crashes_;
     bool keys_;
     bool screen_;
+    bool colours_;
     bool entered_ = false;
     termios savedInput_ = {};
     int rows_ = 0;

@@ -21,4 +21,14 @@ std::vector<std::string_view> SplitFrameLines(std::string_view text)
     }
 }
 
+std::vector<std::string_view> FrameArtLines(std::string_view text)
+{
+    // Every line before the first byte that is neither CR nor LF (the two
+    // bytes of kLineBreak) is empty.
+    const std::size_t art = text.find_first_not_of(kLineBreak);
+    if (art == std::string_view::npos)
+        return {};
+    return SplitFrameLines(text.substr(art));
+}
+
 } // namespace glim

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/Cp437Face.h"
+#include "display/FrameColours.h"
 
 #include <cstdint>
 #include <span>
@@ -15,8 +16,8 @@ namespace glim {
 
 // Colours are 0xAARRGGBB.
 struct RasterStyle {
-    std::uint32_t ink = 0xFF000000;
-    std::uint32_t paper = 0xFFFFFFFF;
+    std::uint32_t ink = kDefaultInk;
+    std::uint32_t paper = kDefaultPaper;
     bool underline = false;
     bool strikeOut = false;
 };

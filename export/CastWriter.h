@@ -1,9 +1,11 @@
 // An asciicast v2 recording (asciinema's newline-delimited JSON): a header
-// with the canvas's size and the title, then one output event per frame at
-// its time, drawing the frame from the top-left over what the frame before
-// left. The frame's bytes go through the same code page 437 table as
-// glimtrace-cli play's terminal output, so none reaches a terminal as a
-// control byte; the only control sequences are our own.
+// with the canvas's size, the title and the theme (paper, ink, a palette),
+// then one output event per frame at its time, drawing the frame's art from
+// the top-left over what the frame before left, in ink on paper as
+// glimtrace-cli play draws it, and last an event one interval on that gives
+// the terminal its own colours back. The frame's bytes go through the same
+// code page 437 table as the player's terminal output, so none reaches a
+// terminal as a control byte; the only control sequences are our own.
 #pragma once
 
 #include "display/FrameRaster.h"
@@ -20,12 +22,14 @@ public:
     CastWriter(ByteWriter write, CellExtent canvas, std::string_view title, int intervalMs);
 
     void AddFrame(std::string_view text) override;
-    void Finish() override {}
+    void Finish() override;
 
     // What a terminal of the canvas's size is sent to show the frame.
     static std::string TerminalFrame(std::string_view text, CellExtent canvas);
 
 private:
+    void WriteEvent(std::string_view output);
+
     ByteWriter write_;
     CellExtent canvas_;
     int intervalMs_;

@@ -42,7 +42,7 @@ CellExtent FrameWalk::Measure(const std::string& folder, FrameRange range)
     CellExtent largest{kMinCells, kMinCells};
     FrameWalk walk(folder, range);
     while (walk.HasNext()) {
-        const auto lines = SplitFrameLines(walk.Next());
+        const auto lines = FrameArtLines(walk.Next());
         const CellExtent extent = FrameRaster::Measure(lines);
         largest.columns = std::max(largest.columns, extent.columns);
         largest.rows = std::max(largest.rows, extent.rows);

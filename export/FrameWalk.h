@@ -30,7 +30,8 @@ public:
     std::int32_t Number() const noexcept { return static_cast<std::int32_t>(next_ - 1); }
 
     // The canvas every frame of the range fits: the largest frame's columns
-    // and lines (at least one of each). Reads the frames once, one at a time.
+    // and art lines (FrameArtLines; at least one of each). Reads the frames
+    // once, one at a time.
     static CellExtent Measure(const std::string& folder, FrameRange range);
 
 private:

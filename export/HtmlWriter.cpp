@@ -72,7 +72,7 @@ HtmlWriter::HtmlWriter(ByteWriter write, std::string_view title, int intervalMs)
 void HtmlWriter::AddFrame(std::string_view text)
 {
     std::string shown;
-    const auto lines = SplitFrameLines(text);
+    const auto lines = FrameArtLines(text);
     for (std::size_t row = 0; row < lines.size(); ++row) {
         if (row > 0)
             shown += kLineFeed;

@@ -1,4 +1,4 @@
-// One self-contained web page that plays the frames: a <pre> in a
+// One self-contained web page that plays the frames' art lines: a <pre> in a
 // fixed-pitch font, looping at the interval, with play/pause, a speed
 // control, stepping by one frame and the frame number. The frames are held
 // as one JSON array of strings (code page 437 decoded), written into the

@@ -25,7 +25,7 @@ PixelWriter::PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, con
 
 void PixelWriter::AddFrame(std::string_view text)
 {
-    const auto lines = SplitFrameLines(text);
+    const auto lines = FrameArtLines(text);
     raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height);
     output_.Add(raster_.Pixels());
 }

@@ -1,7 +1,8 @@
-// Frames as pictures: each frame drawn by FrameRaster with the 8 x 8 face,
-// ink on paper as the window's default display draws it, pixel for pixel,
-// each face pixel zoom x zoom pixels, on a canvas of the largest frame's
-// columns and lines. The pictures go to an encoder one at a time.
+// Frames as pictures: each frame's art lines drawn by FrameRaster with the
+// 8 x 8 face from the top-left, ink on paper as the window's default
+// display draws it, pixel for pixel, each face pixel zoom x zoom pixels, on
+// a canvas of the largest frame's columns and art lines. The pictures go to
+// an encoder one at a time.
 #pragma once
 
 #include "display/Cp437Face.h"

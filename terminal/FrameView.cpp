@@ -9,7 +9,7 @@ namespace glim {
 
 void FrameView::ExpandLines(std::string_view text)
 {
-    const auto lines = SplitFrameLines(text);
+    const auto lines = FrameArtLines(text);
     if (lines_.size() < lines.size())
         lines_.resize(lines.size());
     lineCount_ = lines.size();

@@ -1,7 +1,8 @@
-// The part of a frame the screen shows. A frame smaller than the screen is
-// centred; over a larger one the screen is a window that starts at the
-// frame's centre and can be moved. The window's place is kept from frame to
-// frame and clamped to each frame's size.
+// The part of a frame the screen shows, of its art's lines (FrameArtLines):
+// the empty lines the file format puts before them take no room. A frame
+// smaller than the screen is centred; over a larger one the screen is a
+// window that starts at the frame's centre and can be moved. The window's
+// place is kept from frame to frame and clamped to each frame's size.
 #pragma once
 
 #include "terminal/ScreenImage.h"
@@ -27,7 +28,7 @@ struct VisiblePart {
 
 class FrameView {
 public:
-    // Draws frame text, tabs expanded, into the top viewRows rows of image,
+    // Draws frame text's art, tabs expanded, into the top viewRows rows of image,
     // which the caller has cleared.
     void Draw(std::string_view text, ScreenImage& image, int viewRows);
 

@@ -235,11 +235,14 @@ void WriteChanges(Sink& out, const ScreenImage& was, const ScreenImage& now, con
     }
 }
 
-// From the top-left: each row up to its last glyph, the rest of the row
-// erased; below the last row with glyphs, the screen erased.
+// From the top-left, in the pen's colours: each row up to its last glyph,
+// the rest of the row erased; below the last row with glyphs, the screen
+// erased. Erasing fills with the pen's paper, as xterm and tmux erase with
+// the colour set.
 template <class Sink>
-void WriteFull(Sink& out, const ScreenImage& image)
+void WriteFull(Sink& out, const ScreenImage& image, const ScreenPen& pen)
 {
+    out.Text(pen.Set());
     out.Text(kCursorHome);
     int last = image.Rows() - 1;
     while (last >= 0 && ContentEnd(image.Row(last)) == 0)
@@ -275,7 +278,7 @@ const std::string& ScreenWriter::Update(const ScreenImage& image)
     if (!comparable || !WriteChangesWhenWorth(image)) {
         ByteAppender out(out_);
         out.Text(kBeginUpdate);
-        WriteFull(out, image);
+        WriteFull(out, image, pen_);
     }
     out_ += kEndUpdate;
     shown_ = image;
@@ -295,7 +298,7 @@ bool ScreenWriter::WriteChangesWhenWorth(const ScreenImage& image)
     // whole redraw's exact size is counted only when the changes take more
     // than its least.
     ByteCounter<false> least;
-    WriteFull(least, image);
+    WriteFull(least, image, pen_);
     ByteAppender out(out_, kBeginUpdate.size() + least.Bytes() * kLongestGlyph);
     out.Text(kBeginUpdate);
     WriteChanges(out, shown_, image, equal_);
@@ -303,7 +306,7 @@ bool ScreenWriter::WriteChangesWhenWorth(const ScreenImage& image)
     bool shorter = !out.OverBudget();
     if (shorter && changes > least.Bytes()) {
         ByteCounter<true> whole;
-        WriteFull(whole, image);
+        WriteFull(whole, image, pen_);
         shorter = changes <= whole.Bytes();
     }
     if (!shorter)
@@ -311,11 +314,11 @@ bool ScreenWriter::WriteChangesWhenWorth(const ScreenImage& image)
     return shorter;
 }
 
-std::string ScreenWriter::FullRedraw(const ScreenImage& image)
+std::string ScreenWriter::FullRedraw(const ScreenImage& image) const
 {
     std::string out;
     ByteAppender append(out);
-    WriteFull(append, image);
+    WriteFull(append, image, pen_);
     return out;
 }
 

@@ -71,7 +71,10 @@ TEST(ExportCast, AsciinemaPlaysItAndNoFrameByteReachesTheTerminalAsControl)
     EXPECT_EQ(r.err, "");
 
     const std::string cast = TempDir::Read(dir.File("out.cast"));
-    EXPECT_EQ(cast.substr(0, cast.find('\n')), R"({"version": 2, "width": 17, "height": 2, "title": "seq"})");
+    EXPECT_EQ(cast.substr(0, cast.find('\n')),
+              R"({"version": 2, "width": 17, "height": 1, "title": "seq", "theme": {"fg": "#000000", "bg": "#ffffff", )"
+              R"("palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:#555555:#ff5555:#55ff55:)"
+              R"(#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff"}})");
     EXPECT_NE(cast.find("\n[0.100, \"o\", "), std::string::npos) << cast;
 
     // asciinema cat opens the terminal, so it runs under script.
@@ -85,6 +88,11 @@ TEST(ExportCast, AsciinemaPlaysItAndNoFrameByteReachesTheTerminalAsControl)
     EXPECT_EQ(cat.out.find("\x1b]"), std::string::npos) << "an OSC sequence reached the terminal";
     EXPECT_EQ(cat.out.find("\x1b[2J"), std::string::npos) << "the frame's clear reached the terminal";
     EXPECT_EQ(cat.out.find('\x07'), std::string::npos);
+    // Black ink on white paper before the art, the terminal's own colours
+    // back at the end.
+    EXPECT_LT(cat.out.find("\x1b[0;38;5;16;48;5;231m"), cat.out.find(" hi")) << cat.out;
+    EXPECT_NE(cat.out.rfind("\x1b[0m"), std::string::npos);
+    EXPECT_GT(cat.out.rfind("\x1b[0m"), cat.out.find("\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93")) << cat.out;
 }
 
 // --- web page ---------------------------------------------------------------
@@ -134,9 +142,10 @@ TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
     // Frame k shows from (k - 1) s on; looked at 0.1 s in. On a busy machine
     // Chromium was seen to show the frame after the one a short budget
     // gives (200 ms frames were one ahead); a long interval leaves room.
-    const std::vector<std::string> shown = {"\nfirst", "\n&lt;/script&gt;&lt;script&gt;document.title='pwned';",
-                                            "\n&lt;img src=x onerror=\"document.title='pwned'\"&gt;",
-                                            "\n\xE2\x96\x91 &amp; last"};
+    // Each from its first line of art, without the reader's empty line.
+    const std::vector<std::string> shown = {"first", "&lt;/script&gt;&lt;script&gt;document.title='pwned';",
+                                            "&lt;img src=x onerror=\"document.title='pwned'\"&gt;",
+                                            "\xE2\x96\x91 &amp; last"};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
         const std::string dom = PageAfter(dir, dir.File("page.html"), (k - 1) * 1000 + 100);
@@ -251,9 +260,10 @@ TEST_P(ExportVideo, FfprobeCountsEveryFrameAtTheInterval)
     const Probe probe = ProbeVideo(dir.File(GetParam().file));
     EXPECT_EQ(probe.codec, GetParam().codec);
     EXPECT_EQ(probe.pixels, GetParam().pixels);
-    // 3 columns and 3 lines (the empty first one of every frame) of 8 x 8 at zoom 2.
+    // 3 columns and 2 lines of art (no row for the empty line the reader
+    // puts first) of 8 x 8 at zoom 2.
     EXPECT_EQ(probe.width, 48);
-    EXPECT_EQ(probe.height, 48);
+    EXPECT_EQ(probe.height, 32);
     EXPECT_EQ(probe.frames, 5);
     EXPECT_NEAR(probe.seconds, GetParam().seconds, 0.0011);
 }
@@ -270,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a canvas of the given size.
 std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom, int width, int height)
 {
-    const auto lines = glim::SplitFrameLines(text);
+    const auto lines = glim::FrameArtLines(text);
     glim::FrameRaster raster;
     raster.Draw(face, lines, glim::RasterStyle{}, zoom, 0, 0, width, height);
     std::string rgb;
@@ -286,7 +296,7 @@ std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom
 TEST(ExportGif, DecodesToTheDisplaysPixelsFrameForFrame)
 {
     const TempDir dir;
-    const Frames frames = {{"1.frm", "\xC9\xCD\xBB\r\n\xBA\x01\xBA\r\n\xC8\xCD\xBC"},
+    const Frames frames = {{"1.frm", "\r\n\xC9\xCD\xBB\r\n\xBA\x01\xBA\r\n\xC8\xCD\xBC"},
                            {"2.frm", "a\tb \xB0\xB1\xB2"},
                            {"3.frm", "\x1b[2J"},
                            {"4.frm", "!"}};
@@ -298,9 +308,10 @@ TEST(ExportGif, DecodesToTheDisplaysPixelsFrameForFrame)
     glimtest::RunFfmpeg({"-i", dir.File("out.gif"), "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
                          "rgb24", dir.File("out.rgb")});
     const std::string decoded = TempDir::Read(dir.File("out.rgb"));
-    // 13 columns (the tab reaches 8, then "b", a blank and three shades), 4 lines.
+    // 13 columns (the tab reaches 8, then "b", a blank and three shades), 3
+    // lines: the box's, without the empty lines of the file and the reader.
     const int width = 13 * 8 * zoom;
-    const int height = 4 * 8 * zoom;
+    const int height = 3 * 8 * zoom;
     const std::size_t frameBytes = static_cast<std::size_t>(width) * height * kBytesPerRgbPixel;
     ASSERT_EQ(decoded.size(), frames.size() * frameBytes);
     const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
@@ -395,9 +406,9 @@ TEST(ExportRange, FirstAndLastPickTheFrames)
     const ProcessResult r = Export({"--first", "2", "--last", "3", seq, dir.File("out.cast")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string cast = TempDir::Read(dir.File("out.cast"));
-    EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 3) << cast;
-    EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[H\\u001b[K\\r\\nb\"]"), std::string::npos) << cast;
-    EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[H\\u001b[K\\r\\nc\"]"), std::string::npos) << cast;
+    EXPECT_EQ(std::count(cast.begin(), cast.end(), '\n'), 4) << "header, two frames, colours back: " << cast;
+    EXPECT_NE(cast.find("[0.000, \"o\", \"\\u001b[0;38;5;16;48;5;231m\\u001b[Hb\"]"), std::string::npos) << cast;
+    EXPECT_NE(cast.find("[0.050, \"o\", \"\\u001b[0;38;5;16;48;5;231m\\u001b[Hc\"]"), std::string::npos) << cast;
 }
 
 // A write that fails half-way (here the file size limit, as a full disk

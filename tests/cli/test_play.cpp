@@ -1,6 +1,7 @@
 // glimtrace-cli play, run as a separate program: the frame texts it writes
 // when standard output is no terminal, its error exits, and terminal
-// playback on a pseudo-terminal, which must be given back on every way out.
+// playback on a pseudo-terminal, in its colours, which must be given back
+// with the rest of the terminal on every way out.
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
@@ -191,6 +192,22 @@ TEST(Play, HelpGoesToStandardOutput)
 constexpr const char* kEnterScreen = "\x1b[?1049h";
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kGiveBack = "\x1b[?25h\x1b[?1049l";
+constexpr const char* kResetColours = "\x1b[0m";
+// Black ink on white paper, every other attribute off: from the palette's
+// fixed entries, and in 24 bits.
+constexpr const char* kPalettePen = "\x1b[0;38;5;16;48;5;231m";
+constexpr const char* kTrueColourPen = "\x1b[0;38;2;0;0;0;48;2;255;255;255m";
+
+// True when text holds an SGR sequence (ESC [ digits and semicolons m).
+bool HasSgr(const std::string& text)
+{
+    for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        const std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && text[end] == 'm')
+            return true;
+    }
+    return false;
+}
 
 // glimtrace-cli play on a pseudo-terminal: its standard input, output and
 // error are the terminal, as when a user starts it in a terminal window. A
@@ -199,7 +216,8 @@ constexpr const char* kGiveBack = "\x1b[?25h\x1b[?1049l";
 // stops jobs whose group a shell still watches), and ends as the job ended.
 class PtyRun {
 public:
-    PtyRun(std::vector<std::string> args, int rows = 24, int columns = 80)
+    // colorterm: COLORTERM for the player; nullptr leaves it unset.
+    PtyRun(std::vector<std::string> args, int rows = 24, int columns = 80, const char* colorterm = nullptr)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
@@ -212,8 +230,13 @@ public:
         args.insert(args.begin(), {GLIM_CLI_PATH, "play"});
         auto argv = glimtest::PointerArray(args);
         pid_ = fork();
-        if (pid_ == 0)
+        if (pid_ == 0) {
+            if (colorterm != nullptr)
+                setenv("COLORTERM", colorterm, 1);
+            else
+                unsetenv("COLORTERM");
             RunAsShell(slave, argv.data());
+        }
     }
 
     ~PtyRun()
@@ -320,11 +343,14 @@ private:
     bool ended_ = false;
 };
 
-void ExpectGivenBack(const PtyRun& run)
+// colours: playback set colours of its own, which must be reset before the
+// main screen comes back.
+void ExpectGivenBack(const PtyRun& run, bool colours = true)
 {
     const std::string& out = run.output;
-    ASSERT_GE(out.size(), std::strlen(kGiveBack));
-    EXPECT_EQ(out.substr(out.size() - std::strlen(kGiveBack)), kGiveBack) << "cursor and main screen come back last";
+    const std::string last = colours ? std::string(kResetColours) + kGiveBack : kGiveBack;
+    ASSERT_GE(out.size(), last.size());
+    EXPECT_EQ(out.substr(out.size() - last.size()), last) << "colours, cursor and main screen come back last";
     const termios modes = run.Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON) << "line input restored";
     EXPECT_TRUE(modes.c_lflag & ECHO) << "echo restored";
@@ -344,6 +370,65 @@ TEST(PlayOnTerminal, OnceShowsGlyphsOnTheAlternateScreenAndGivesItBack)
     EXPECT_NE(run.output.find("\u2591\u2588"), std::string::npos) << "bytes 176 and 219 as UTF-8 glyphs";
     EXPECT_NE(run.output.find("\u00C7"), std::string::npos);
     ExpectGivenBack(run);
+}
+
+struct ColourCase {
+    const char* name;
+    const char* colorterm;
+    bool terminalColours;
+    const char* pen; // nullptr: no colour at all
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayOnTerminalColours : public testing::TestWithParam<ColourCase> {};
+
+// The frame in black ink on white paper, the pen set before the first
+// glyph; or with --terminal-colours no colour at all.
+TEST_P(PlayOnTerminalColours, DrawsInkOnPaperOrTheTerminalsOwnColours)
+{
+    TempDir dir;
+    dir.Write("1.frm", "WWW");
+    std::vector<std::string> args = {"--once", dir.Path().string()};
+    if (GetParam().terminalColours)
+        args.insert(args.begin(), "--terminal-colours");
+    PtyRun run(args, 24, 80, GetParam().colorterm);
+    ASSERT_TRUE(run.Started());
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::size_t art = run.output.find("WWW");
+    ASSERT_NE(art, std::string::npos);
+    if (GetParam().pen == nullptr) {
+        EXPECT_FALSE(HasSgr(run.output)) << run.output;
+    } else {
+        EXPECT_LT(run.output.find(GetParam().pen), art) << run.output;
+    }
+    ExpectGivenBack(run, GetParam().pen != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayOnTerminalColours,
+    testing::Values(ColourCase{"PaletteWithoutColorterm", nullptr, false, kPalettePen},
+                    ColourCase{"PaletteForOtherColorterms", "yes", false, kPalettePen},
+                    ColourCase{"TrueColour", "truecolor", false, kTrueColourPen},
+                    ColourCase{"TwentyFourBit", "24bit", false, kTrueColourPen},
+                    ColourCase{"TerminalColoursSetNone", "truecolor", true, nullptr}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+// The file's line break and the reader's before the art take no row: five
+// lines of art fill a screen of five rows.
+TEST(PlayOnTerminal, ArtStartsAtItsFirstLine)
+{
+    TempDir dir;
+    dir.Write("1.frm", "\r\nV\r\nW\r\nX\r\nY\r\nZ");
+    PtyRun run({"--once", dir.Path().string()}, 5, 10);
+    ASSERT_TRUE(run.Started());
+    run.Wait();
+    for (const char* line : {"V", "W", "X", "Y", "Z"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << " shows";
 }
 
 TEST(PlayOnTerminal, FrameBytesCannotDriveTheTerminal)
@@ -372,7 +457,7 @@ TEST(PlayOnTerminal, FrameIsCutToTheScreenAroundItsCentre)
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = run.output.find(std::string(10, '#'), at)) != std::string::npos; ++at)
         ++lines;
-    EXPECT_EQ(lines, 5u) << "5 rows from the middle of the frame's 21 lines";
+    EXPECT_EQ(lines, 5u) << "5 rows from the middle of the frame's 20 lines";
 }
 
 struct StopCase {
@@ -432,13 +517,14 @@ TEST(PlayOnTerminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain)
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.ReadUntil("second"));
     run.Type("\x1a"); // Ctrl-Z
-    ASSERT_TRUE(run.ReadUntil(kGiveBack));
+    ASSERT_TRUE(run.ReadUntil(std::string(kResetColours) + kGiveBack)) << "the colours given back too";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(run.Modes().c_lflag & ECHO) << "a stopped player leaves the shell a working terminal";
     run.output.clear();
     run.Signal(SIGCONT);
     ASSERT_TRUE(run.ReadUntil(kEnterScreen)) << "the screen is taken again";
     ASSERT_TRUE(run.ReadUntil("first"));
+    EXPECT_LT(run.output.find(kPalettePen), run.output.find("first")) << "and drawn in its colours again";
     run.Type("q");
     run.Wait();
     ExpectGivenBack(run);

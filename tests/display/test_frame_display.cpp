@@ -41,6 +41,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"NulAndHighBytesStay", std::string("\r\nA\0\xB0", 5), {"", std::string("A\0\xB0", 3)}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+class FrameArtLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(FrameArtLines, DropOnlyTheEmptyLinesBeforeTheArt)
+{
+    const auto got = glim::FrameArtLines(GetParam().text);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, FrameArtLines,
+    testing::Values(LinesCase{"ReadersBreakAndTheFilesOwn", "\r\n\r\n#*\r\n+.", {"#*", "+."}},
+                    LinesCase{"EveryKindOfBreak", "\n\r\r\n\rA", {"A"}},
+                    LinesCase{"ALineOfBlanksIsArt", "\r\n  \r\nA", {"  ", "A"}},
+                    LinesCase{"ATabIsArt", "\r\n\t", {"\t"}},
+                    LinesCase{"ANulIsArt", std::string("\r\n\0", 3), {std::string("\0", 1)}},
+                    LinesCase{"EmptyLinesInsideAndAfterStay", "\r\nA\r\n\r\nB\r\n", {"A", "", "B", ""}},
+                    LinesCase{"EmptyLinesOnlyAreNoArt", "\r\n\r\n", {}},
+                    LinesCase{"EmptyTextIsNoArt", "", {}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 // glibc's own IBM437 table, byte by byte, as a second opinion.
 char16_t IconvCp437(unsigned char byte)
 {

@@ -13,6 +13,12 @@ exactly. A frame smaller than the screen must show centred. After q the
 terminal must be as before: `stty -g` the same, the cursor visible, the
 alternate screen left.
 
+Colours are read from `tmux capture-pane -e`: every glyph of the frame must
+be black ink on white paper, from the 256-colour palette or in 24 bits as
+COLORTERM asks, and with --terminal-colours no colour may be set at all.
+After q, Ctrl-C and SIGTERM the shell's next line must show in the
+terminal's own colours, no colour left set.
+
 Waits poll the screen until the expected content shows or a generous
 timeout passes, so a loaded machine slows the test but does not fail it.
 Exit status: 0 passed, 1 failed, 77 skipped (tmux is missing).
@@ -40,6 +46,19 @@ TOKEN_RE = re.compile(r"F(\d\d)R(\d\d\d)C(\d\d\d) ")
 SMALL = ["+------+", "| tiny |", "+------+"]
 SIZES = [(80, 24), (200, 60)]
 RESIZED = (100, 30)
+SGR_RE = re.compile(r"\x1b\[([0-9;]*)m")
+AFTER = "after-play"
+# Black ink on white paper, as tmux keeps them: the palette's entries 16 and
+# 231, or 24 bits.
+INK = {"palette": ("palette", 16), "rgb": ("rgb", 0, 0, 0)}
+PAPER = {"palette": ("palette", 231), "rgb": ("rgb", 255, 255, 255)}
+# (COLORTERM or None, extra option, how playback is stopped, colours wanted)
+COLOUR_RUNS = [
+    (None, "", "q", "palette"),
+    ("truecolor", "", "C-c", "rgb"),
+    ("24bit", "", "SIGTERM", "rgb"),
+    ("truecolor", "--terminal-colours", "q", None),
+]
 
 
 class Failure(Exception):
@@ -52,9 +71,9 @@ def big_frame(n):
 
 
 def shown_lines(n):
-    """The frame's lines as the player shows them: the frame reader puts a
-    line break in front of every frame text, so an empty line comes first."""
-    return [""] + big_frame(n).split("\r\n")
+    """The frame's lines as the player shows them: from its first line of
+    art, without the empty line of the break the reader puts first."""
+    return big_frame(n).split("\r\n")
 
 
 class Pane:
@@ -121,7 +140,7 @@ def place_of(screen, view_rows):
         if match:
             frame = int(match.group(1))
             column = int(match.group(3)) - match.start()
-            row = int(match.group(2)) + 1 - screen_row
+            row = int(match.group(2)) - screen_row
             break
     else:
         return None
@@ -161,7 +180,7 @@ def run_size(socket, cli, folders, columns, rows, tmp):
     try:
         # Starts at the centre of the frame.
         frame, column, row = expect_part(pane, rows)
-        check((column, row) == ((BIG_COLUMNS - columns) // 2, (BIG_ROWS + 1 - rows) // 2),
+        check((column, row) == ((BIG_COLUMNS - columns) // 2, (BIG_ROWS - rows) // 2),
               "starts at the centre, not at column {} row {}".format(column, row))
 
         # The status line: frame, interval, state and the part shown.
@@ -179,8 +198,7 @@ def run_size(socket, cli, folders, columns, rows, tmp):
         check(frame == paused_at and status_of(pane.screen())["frame"] == paused_at,
               "a paused player moved on from frame {} to {}".format(paused_at, frame))
         expected_status = "frame {} of {} | {} ms | paused | columns {}-{} of {}, rows {}-{} of {}".format(
-            paused_at, FRAMES, INTERVAL, column + 1, column + columns, BIG_COLUMNS, row + 1, row + view,
-            BIG_ROWS + 1)
+            paused_at, FRAMES, INTERVAL, column + 1, column + columns, BIG_COLUMNS, row + 1, row + view, BIG_ROWS)
         check(pane.screen()[-1] == expected_status, "status line {!r}, wanted {!r}".format(
             pane.screen()[-1], expected_status))
 
@@ -254,10 +272,86 @@ def run_size(socket, cli, folders, columns, rows, tmp):
         pane.kill()
 
 
+def apply_sgr(params, pen):
+    """The pen (ink, paper) after one SGR sequence, as tmux writes them."""
+    codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    ink, paper = pen
+    i = 0
+    while i < len(codes):
+        code = codes[i]
+        if code == 0:
+            ink, paper = ("default",), ("default",)
+        elif code in (38, 48):
+            if codes[i + 1] == 5:
+                colour, i = ("palette", codes[i + 2]), i + 2
+            else:
+                colour, i = ("rgb", *codes[i + 2: i + 5]), i + 4
+            ink, paper = (colour, paper) if code == 38 else (ink, colour)
+        elif code == 39:
+            ink = ("default",)
+        elif code == 49:
+            paper = ("default",)
+        elif 30 <= code <= 37 or 90 <= code <= 97:
+            ink = ("palette", code - 30 if code < 90 else code - 90 + 8)
+        elif 40 <= code <= 47 or 100 <= code <= 107:
+            paper = ("palette", code - 40 if code < 100 else code - 100 + 8)
+        i += 1
+    return ink, paper
+
+
+def glyph_colours(pane):
+    """(glyph, ink, paper) of every cell of the screen that shows a glyph,
+    from capture-pane -e, whose colours run on from line to line."""
+    pen = (("default",), ("default",))
+    cells = []
+    for line in pane.tmux("capture-pane", "-e", "-p").split("\n")[: pane.rows]:
+        at = 0
+        for match in SGR_RE.finditer(line):
+            cells += [(ch, *pen) for ch in line[at: match.start()] if ch != " "]
+            pen = apply_sgr(match.group(1), pen)
+            at = match.end()
+        cells += [(ch, *pen) for ch in line[at:] if ch != " "]
+    return cells
+
+
+def run_colours(socket, cli, folders, tmp, colorterm, option, stop, colours):
+    """Plays the small frame with COLORTERM and option, checks the colours of
+    its glyphs, stops it, and checks the shell's next line is in the
+    terminal's own colours."""
+    pid_file = os.path.join(tmp, "player.pid")
+    environment = "COLORTERM={}".format(shlex.quote(colorterm)) if colorterm else "unset COLORTERM;"
+    player = "echo $$ > {}; {} exec {} play {} {}".format(
+        shlex.quote(pid_file), environment, shlex.quote(cli), option, shlex.quote(folders["small"]))
+    # The shell outlives Ctrl-C, as an interactive one does.
+    command = "sh -c {}".format(shlex.quote(
+        "trap : INT; sh -c {}; echo {}; exec sleep 600".format(shlex.quote(player), AFTER)))
+    pane = Pane(socket, 80, 24, command)
+    try:
+        pane.wait("the small frame", lambda s: any(SMALL[1] in line for line in s))
+        raw = pane.tmux("capture-pane", "-e", "-p")
+        if colours is None:
+            check(SGR_RE.search(raw) is None, "--terminal-colours set a colour: {!r}".format(raw))
+        else:
+            cells = glyph_colours(pane)
+            check(len(cells) == sum(len(line.replace(" ", "")) for line in SMALL), "the glyphs: {}".format(cells))
+            wrong = [c for c in cells if c[1:] != (INK[colours], PAPER[colours])]
+            check(not wrong, "glyphs not black on white ({}): {}".format(colours, wrong[:3]))
+        if stop == "SIGTERM":
+            with open(pid_file) as f:
+                os.kill(int(f.read()), 15)
+        else:
+            pane.keys(stop)
+        pane.wait("the shell's next line", lambda s: AFTER in s)
+        shown = pane.tmux("capture-pane", "-e", "-p")
+        check(SGR_RE.search(shown) is None, "after {} a colour is left set: {!r}".format(stop, shown))
+    finally:
+        pane.kill()
+
+
 def run_small(socket, cli, folders, columns, rows):
     pane = Pane(socket, columns, rows, "{} play {}".format(shlex.quote(cli), shlex.quote(folders["small"])))
     try:
-        lines = [""] + SMALL
+        lines = SMALL
         top = (rows - len(lines)) // 2
         left = (columns - len(SMALL[0])) // 2
 
@@ -287,13 +381,17 @@ def main():
             with open(os.path.join(folders["big"], "{}.frm".format(n)), "w") as f:
                 f.write(big_frame(n))
         with open(os.path.join(folders["small"], "1.frm"), "w") as f:
-            f.write("\r\n".join(SMALL))
+            # As the converter writes frames: a line break first.
+            f.write("\r\n" + "\r\n".join(SMALL))
         socket = os.path.join(tmp, "tmux.socket")
         try:
             for columns, rows in SIZES:
                 print("{} x {}".format(columns, rows), flush=True)
                 run_size(socket, os.path.abspath(args.cli), folders, columns, rows, tmp)
                 run_small(socket, os.path.abspath(args.cli), folders, columns, rows)
+            for colorterm, option, stop, colours in COLOUR_RUNS:
+                print("colours: COLORTERM={} {} stopped by {}".format(colorterm, option, stop), flush=True)
+                run_colours(socket, os.path.abspath(args.cli), folders, tmp, colorterm, option, stop, colours)
         except Failure as error:
             print("FAILED: {}".format(error), file=sys.stderr)
             return 1

@@ -1,5 +1,5 @@
 // The frame walk of an export (unreadable frames keep their place), the
-// canvas it measures, the run's stop between frames, and the pixel canvas.
+// canvas it measures, the run's stop between frames, and the pictures.
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/PixelWriter.h"
@@ -44,22 +44,25 @@ TEST(FrameWalk, RangeTakesFirstToLast)
     EXPECT_EQ(Walk(dir, {2, 4}), (std::vector<std::string>{"\r\n2", "\r\n3", "\r\n4"}));
 }
 
-TEST(FrameWalk, CanvasIsTheLargestColumnsAndLinesOfTheRange)
+// Lines of art only: the empty lines the reader and the file put before
+// the first line with anything take no row.
+TEST(FrameWalk, CanvasIsTheLargestColumnsAndArtLinesOfTheRange)
 {
     const TempDir dir;
-    dir.Write("1.frm", "abcdef\r\nx");           // lines "", "abcdef", "x"
-    dir.Write("2.frm", "a\tb\r\n\r\n\r\n\r\n"); // the tab reaches column 8; 5 lines
-    dir.Write("3.frm", std::string(40, 'w'));    // outside the range
+    dir.Write("1.frm", "\r\n\r\nabcdef\r\nx");      // art lines "abcdef", "x"
+    dir.Write("2.frm", "a\tb\r\n\r\n\r\n\r\n");     // the tab reaches column 8; 4 art lines
+    dir.Write("3.frm", std::string(40, 'w'));        // outside the range
     const glim::CellExtent canvas = glim::FrameWalk::Measure(dir.Path().string(), {1, 2});
     EXPECT_EQ(canvas.columns, 9);
-    EXPECT_EQ(canvas.rows, 5);
+    EXPECT_EQ(canvas.rows, 4);
 }
 
 TEST(FrameWalk, EmptyFramesStillMakeOneCell)
 {
     const TempDir dir;
     dir.Write("1.frm", "");
-    const glim::CellExtent canvas = glim::FrameWalk::Measure(dir.Path().string(), {1, 1});
+    dir.Write("2.frm", "\r\n\r\n");
+    const glim::CellExtent canvas = glim::FrameWalk::Measure(dir.Path().string(), {1, 2});
     EXPECT_EQ(canvas.columns, 1);
     EXPECT_EQ(canvas.rows, 1);
 }
@@ -101,6 +104,25 @@ TEST(ExportRun, CompleteRunFinishesTheSink)
     CountingSink sink;
     EXPECT_EQ(glim::RunExport(walk, sink, {}), glim::ExportEnd::Complete);
     EXPECT_TRUE(sink.finished);
+}
+
+// A full block, after the file's empty line and the reader's: ink from the
+// picture's first row, no band of paper above it.
+TEST(PixelWriter, DrawsTheArtFromThePicturesTopRow)
+{
+    const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
+    const glim::CellExtent canvas{1, 1};
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas, 1);
+    std::vector<std::uint32_t> picture;
+    glim::PixelWriter writer(face, canvas, 1, glim::RasterStyle{},
+                             {.Add = [&](const std::uint32_t* pixels) {
+                                  picture.assign(pixels, pixels + size.width * size.height);
+                              },
+                              .Finish = [] {}});
+    writer.AddFrame("\r\n\r\n\xDB");
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(size.width * size.height));
+    EXPECT_EQ(picture.front(), glim::kDefaultInk);
+    EXPECT_EQ(picture.back(), glim::kDefaultInk);
 }
 
 TEST(PixelWriter, CanvasIsEightPixelsACellAtTheZoomAndBounded)

@@ -1,7 +1,9 @@
 // The text forms' pieces: JSON strings safe inside a <script>, the
-// asciicast's header, events and terminal drawing, the form of a file name.
+// asciicast's header, events and terminal drawing, the web page's frames,
+// the form of a file name.
 #include "export/CastWriter.h"
 #include "export/ExportForm.h"
+#include "export/HtmlWriter.h"
 #include "export/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -79,22 +81,35 @@ struct Cast {
     }
 };
 
-TEST(CastWriter, HeaderThenOneEventPerFrameAtItsTime)
+// The header's theme: black ink on white paper, and the VGA palette.
+const std::string kTheme =
+    "\"theme\": {\"fg\": \"#000000\", \"bg\": \"#ffffff\", \"palette\": "
+    "\"#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:"
+    "#555555:#ff5555:#55ff55:#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff\"}";
+// Black ink on white paper from the 256-colour palette's fixed entries, all
+// other attributes off.
+const std::string kPen = "\x1b[0;38;5;16;48;5;231m";
+const std::string kPenJson = "\\u001b[0;38;5;16;48;5;231m";
+
+TEST(CastWriter, HeaderThenOneEventPerFrameAtItsTimeThenTheColoursBack)
 {
     Cast cast({3, 2}, "ball \"1\"", 450);
-    for (const char* frame : {"\r\nab", "\r\nc", "\r\nd"})
+    for (const char* frame : {"\r\nab\r\ncd", "\r\n\r\ne", "\r\n\r\n"})
         cast.writer.AddFrame(frame);
     cast.writer.Finish();
-    EXPECT_EQ(cast.bytes, "{\"version\": 2, \"width\": 3, \"height\": 2, \"title\": \"ball \\\"1\\\"\"}\n"
-                          "[0.000, \"o\", \"\\u001b[H\\u001b[K\\r\\nab\\u001b[K\"]\n"
-                          "[0.450, \"o\", \"\\u001b[H\\u001b[K\\r\\nc\\u001b[K\"]\n"
-                          "[0.900, \"o\", \"\\u001b[H\\u001b[K\\r\\nd\\u001b[K\"]\n");
+    EXPECT_EQ(cast.bytes, "{\"version\": 2, \"width\": 3, \"height\": 2, \"title\": \"ball \\\"1\\\"\", " + kTheme +
+                              "}\n"
+                              "[0.000, \"o\", \"" + kPenJson + "\\u001b[Hab\\u001b[K\\r\\ncd\\u001b[K\"]\n"
+                              "[0.450, \"o\", \"" + kPenJson + "\\u001b[He\\u001b[K\\r\\n\\u001b[J\"]\n"
+                              "[0.900, \"o\", \"" + kPenJson + "\\u001b[H\\u001b[J\"]\n"
+                              "[1.350, \"o\", \"\\u001b[0m\"]\n");
 }
 
 TEST(CastWriter, TitleIsShownTextOfTheName)
 {
     Cast cast({1, 1}, "a\x1b]2;x\x07", 50);
-    EXPECT_EQ(cast.bytes, "{\"version\": 2, \"width\": 1, \"height\": 1, \"title\": \"a\xEF\xBF\xBD]2;x\xEF\xBF\xBD\"}\n");
+    EXPECT_EQ(cast.bytes,
+              "{\"version\": 2, \"width\": 1, \"height\": 1, \"title\": \"a\xEF\xBF\xBD]2;x\xEF\xBF\xBD\", " + kTheme + "}\n");
 }
 
 struct DrawCase {
@@ -111,9 +126,10 @@ void PrintTo(const DrawCase& c, std::ostream* os)
 
 class CastFrame : public testing::TestWithParam<DrawCase> {};
 
+// Every frame in ink on paper, from the top-left.
 TEST_P(CastFrame, DrawsFromTheTopLeftAndClearsWhatWasLeft)
 {
-    EXPECT_EQ(glim::CastWriter::TerminalFrame(GetParam().frame, GetParam().canvas), GetParam().shown);
+    EXPECT_EQ(glim::CastWriter::TerminalFrame(GetParam().frame, GetParam().canvas), kPen + GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FullLineGetsNoLineClear", "ab\r\ncd", {2, 2}, "\x1b[Hab\r\ncd"},
         DrawCase{"TabsBecomeBlanks", "\ta", {9, 1}, "\x1b[H        a"},
         DrawCase{"RowsBelowAShortFrameAreCleared", "ab", {2, 3}, "\x1b[Hab\r\n\x1b[J"},
-        DrawCase{"AFrameLargerThanTheCanvasIsCut", "abc\r\nd", {2, 1}, "\x1b[Hab"}),
+        DrawCase{"AFrameLargerThanTheCanvasIsCut", "abc\r\nd", {2, 1}, "\x1b[Hab"},
+        DrawCase{"EmptyLinesBeforeTheArtTakeNoRow", "\r\n\r\nab\r\n\r\ncd", {2, 3}, "\x1b[Hab\r\n\x1b[K\r\ncd"},
+        DrawCase{"ALineOfBlanksIsArt", "\r\n  \r\nab", {2, 2}, "\x1b[H  \r\nab"},
+        DrawCase{"EmptyLinesOnlyClearTheCanvas", "\r\n\r\n", {2, 2}, "\x1b[H\x1b[J"}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(HtmlWriter, FramesHoldTheirArtLinesOnly)
+{
+    std::string page;
+    glim::HtmlWriter writer([&page](std::string_view b) { page.append(b); }, "t", 50);
+    for (const char* frame : {"\r\n\r\nab\r\n\r\ncd", "\r\n  \r\nx", "\r\n"})
+        writer.AddFrame(frame);
+    writer.Finish();
+    EXPECT_NE(page.find("const frames = [\"ab\\n\\ncd\",\"  \\nx\",\"\"];"), std::string::npos) << page;
+}
 
 } // namespace

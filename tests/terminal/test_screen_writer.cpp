@@ -1,10 +1,12 @@
 // The screen writer's bytes replayed into a model terminal: whatever the
-// screen showed, an update must leave exactly the new image, as a whole
-// redraw would, and changed runs must never cost more than that redraw.
+// screen showed, in whatever colours, an update must leave exactly the new
+// image in the pen's colours, as a whole redraw would, and changed runs
+// must never cost more than that redraw.
 #include "TerminalModel.h"
 
 #include "display/Cp437.h"
 #include "terminal/EqualCells.h"
+#include "terminal/ScreenPen.h"
 #include "terminal/ScreenWriter.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +15,48 @@
 #include <cwchar>
 #include <random>
 
+namespace glim {
+
+void PrintTo(ColourDepth depth, std::ostream* os);
+
+} // namespace glim
+
 namespace {
 
+using glim::ColourDepth;
 using glim::ScreenImage;
+using glim::ScreenPen;
 using glim::ScreenWriter;
+using glimtest::ModelColour;
+using glimtest::ModelPen;
 using glimtest::TerminalModel;
 
 // The synchronized-update brackets around every non-empty update.
 constexpr std::size_t kUpdateBrackets = 16;
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
+// What the screen showed before: red glyphs on blue, and that pen still set.
+const ModelPen kJunkPen = {{ModelColour::Kind::Palette, 1}, {ModelColour::Kind::Palette, 4}};
+
+const ColourDepth kDepths[] = {ColourDepth::TerminalOwn, ColourDepth::Palette256, ColourDepth::TrueColour};
+
+std::string DepthName(ColourDepth depth)
+{
+    switch (depth) {
+    case ColourDepth::TerminalOwn: return "TerminalOwn";
+    case ColourDepth::Palette256: return "Palette256";
+    case ColourDepth::TrueColour: return "TrueColour";
+    }
+    return "?";
+}
+
+} // namespace
+
+void glim::PrintTo(ColourDepth depth, std::ostream* os)
+{
+    *os << DepthName(depth);
+}
+
+namespace {
 
 ScreenImage Image(int rows, int columns, const std::vector<std::string>& lines)
 {
@@ -46,20 +82,44 @@ std::string Joined(const std::vector<std::string>& errors)
     return text;
 }
 
-// Replays before then after through one writer into a terminal that showed
-// junk first; the screen must be after.
-void ExpectUpdateLeaves(const ScreenImage& before, const ScreenImage& after)
+// With colours set, every cell shows the pen's paper, and every glyph its
+// ink; with the terminal's own colours, no colour is ever sent.
+void ExpectPenColours(const TerminalModel& terminal, const ScreenImage& shown, ColourDepth depth,
+                      const std::string& bytes)
 {
-    TerminalModel terminal(after.Rows(), after.Columns(), u'#');
-    ScreenWriter writer;
+    if (depth == ColourDepth::TerminalOwn) {
+        EXPECT_EQ(bytes.find('m'), std::string::npos) << "an SGR sequence";
+        return;
+    }
+    for (int r = 0; r < shown.Rows(); ++r)
+        for (int c = 0; c < shown.Columns(); ++c) {
+            ASSERT_EQ(terminal.PaperAt(r, c).Shown(), glim::kDefaultPaper & kRgbMask) << "paper at " << r << ", " << c;
+            if (shown.At(r, c) != glim::kBlank) {
+                ASSERT_EQ(terminal.InkAt(r, c).Shown(), glim::kDefaultInk & kRgbMask) << "ink at " << r << ", " << c;
+            }
+        }
+}
+
+// Replays before then after through one writer into a terminal that showed
+// junk first, in colours of its own; the screen must be after, looking as
+// a whole redraw into the same junk leaves it.
+void ExpectUpdateLeaves(const ScreenImage& before, const ScreenImage& after, ColourDepth depth = ColourDepth::TerminalOwn)
+{
+    TerminalModel terminal(after.Rows(), after.Columns(), u'#', kJunkPen);
+    ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(depth));
     terminal.Feed(writer.Update(before));
     ASSERT_EQ(Show(terminal.Screen()), Show(before));
     const std::string update = writer.Update(after);
     terminal.Feed(update);
     EXPECT_EQ(Show(terminal.Screen()), Show(after)) << "before:\n" << Show(before);
     EXPECT_TRUE(terminal.Errors().empty()) << Joined(terminal.Errors());
+    const std::string whole = writer.FullRedraw(after);
+    TerminalModel redrawn(after.Rows(), after.Columns(), u'#', kJunkPen);
+    redrawn.Feed(whole);
+    EXPECT_EQ(terminal.Look(), redrawn.Look()) << "before:\n" << Show(before);
+    ExpectPenColours(terminal, after, depth, update);
     if (!update.empty()) {
-        EXPECT_LE(update.size(), kUpdateBrackets + ScreenWriter::FullRedraw(after).size());
+        EXPECT_LE(update.size(), kUpdateBrackets + whole.size());
     }
 }
 
@@ -76,17 +136,17 @@ void PrintTo(const EdgeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ScreenWriterEdge : public testing::TestWithParam<EdgeCase> {};
+class ScreenWriterEdge : public testing::TestWithParam<std::tuple<EdgeCase, ColourDepth>> {};
 
 TEST_P(ScreenWriterEdge, LeavesTheScreenAsAFullRedraw)
 {
-    const EdgeCase& c = GetParam();
-    ExpectUpdateLeaves(Image(c.rows, c.columns, c.before), Image(c.rows, c.columns, c.after));
+    const auto& [c, depth] = GetParam();
+    ExpectUpdateLeaves(Image(c.rows, c.columns, c.before), Image(c.rows, c.columns, c.after), depth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, ScreenWriterEdge,
-    testing::Values(
+    testing::Combine(testing::Values(
         EdgeCase{"LineShrinks", 3, 10, {"abcdefgh", "xyz"}, {"abc", "xyz"}},
         EdgeCase{"LineGrows", 3, 10, {"abc", "xyz"}, {"abcdefghij", "xyz"}},
         EdgeCase{"LineEmptied", 3, 10, {"abc", "xyz", "123"}, {"", "xyz"}},
@@ -104,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"EverythingBlanked", 2, 3, {"abc", "def"}, {}},
         EdgeCase{"ControlCharactersAsTheirPictures", 1, 6, {"ab"}, {"\x1b[2J\x07"}},
         EdgeCase{"Unchanged", 2, 3, {"abc"}, {"abc"}}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+        testing::ValuesIn(kDepths)),
+    [](const auto& tc) { return std::string(std::get<0>(tc.param).name) + DepthName(std::get<1>(tc.param)); });
 
 // Random screens of a few glyphs, some of them several bytes of UTF-8, with
 // rows of any length; the second image either unrelated or a few cells,
@@ -153,27 +214,38 @@ private:
 
 TEST(ScreenWriter, RandomPairsLeaveTheScreenAsAFullRedraw)
 {
-    RandomScreens random(16);
-    for (int i = 0; i < 2000; ++i) {
-        const int rows = 1 + random.Below(6);
-        const int columns = 1 + random.Below(14);
-        const ScreenImage before = random.Fresh(rows, columns);
-        const ScreenImage after = random.Below(3) == 0 ? random.Fresh(rows, columns) : random.Changed(before);
-        ExpectUpdateLeaves(before, after);
-        if (HasFailure())
-            return;
+    for (const ColourDepth depth : kDepths) {
+        SCOPED_TRACE(DepthName(depth));
+        RandomScreens random(16);
+        for (int i = 0; i < 2000; ++i) {
+            const int rows = 1 + random.Below(6);
+            const int columns = 1 + random.Below(14);
+            const ScreenImage before = random.Fresh(rows, columns);
+            const ScreenImage after = random.Below(3) == 0 ? random.Fresh(rows, columns) : random.Changed(before);
+            ExpectUpdateLeaves(before, after, depth);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
-TEST(ScreenWriter, FullRedrawDrawsOverAnyScreen)
+TEST(ScreenWriter, FullRedrawDrawsOverAnyScreenInThePensColours)
 {
-    RandomScreens random(437);
-    for (int i = 0; i < 300; ++i) {
-        const ScreenImage image = random.Fresh(1 + random.Below(6), 1 + random.Below(14));
-        TerminalModel terminal(image.Rows(), image.Columns(), u'\u2593');
-        terminal.Feed(ScreenWriter::FullRedraw(image));
-        ASSERT_EQ(Show(terminal.Screen()), Show(image));
-        ASSERT_TRUE(terminal.Errors().empty()) << Joined(terminal.Errors());
+    for (const ColourDepth depth : kDepths) {
+        SCOPED_TRACE(DepthName(depth));
+        const ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(depth));
+        RandomScreens random(437);
+        for (int i = 0; i < 300; ++i) {
+            const ScreenImage image = random.Fresh(1 + random.Below(6), 1 + random.Below(14));
+            TerminalModel terminal(image.Rows(), image.Columns(), u'\u2593', kJunkPen);
+            const std::string whole = writer.FullRedraw(image);
+            terminal.Feed(whole);
+            ASSERT_EQ(Show(terminal.Screen()), Show(image));
+            ASSERT_TRUE(terminal.Errors().empty()) << Joined(terminal.Errors());
+            ExpectPenColours(terminal, image, depth, whole);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
@@ -243,19 +315,24 @@ TEST(ScreenWriter, AScreenOfNearlyOnlyChangesIsRedrawnWhole)
             after.Put(row, c, "b"); // every other cell: no two equal side by side
     ScreenWriter writer;
     writer.Update(before);
-    EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + ScreenWriter::FullRedraw(after) + "\x1b[?2026l");
+    EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + writer.FullRedraw(after) + "\x1b[?2026l");
 }
 
-TEST(ScreenWriter, OneChangedCellCostsAFewBytes)
+// The pen stays set on the terminal from the update before: changed runs
+// send no colour again.
+TEST(ScreenWriter, OneChangedCellCostsAFewBytesInAnyColours)
 {
     RandomScreens random(7);
     const ScreenImage before = random.Fresh(60, 200);
     ScreenImage after = before;
     after.Put(30, 100, after.At(30, 100) == '#' ? "." : "#");
-    ScreenWriter writer;
-    writer.Update(before);
-    const std::string update = writer.Update(after);
-    EXPECT_EQ(update, "\x1b[?2026h\x1b[31;101H" + std::string(1, static_cast<char>(after.At(30, 100))) + "\x1b[?2026l");
+    for (const ColourDepth depth : kDepths) {
+        ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(depth));
+        writer.Update(before);
+        const std::string update = writer.Update(after);
+        EXPECT_EQ(update, "\x1b[?2026h\x1b[31;101H" + std::string(1, static_cast<char>(after.At(30, 100))) + "\x1b[?2026l")
+            << DepthName(depth);
+    }
 }
 
 TEST(ScreenWriter, AFrameUnlikeTheScreenFallsBackToAFullRedraw)
@@ -264,20 +341,27 @@ TEST(ScreenWriter, AFrameUnlikeTheScreenFallsBackToAFullRedraw)
     const ScreenImage after = Image(2, 8, {"ABCDEFGH", "ABCDEFGH"});
     ScreenWriter writer;
     writer.Update(before);
-    EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + ScreenWriter::FullRedraw(after) + "\x1b[?2026l");
+    EXPECT_EQ(writer.Update(after), "\x1b[?2026h" + writer.FullRedraw(after) + "\x1b[?2026l");
 }
 
+// After Forget (the terminal was given back, its colours reset, and taken
+// again) the screen gets its cells and its colours again.
 TEST(ScreenWriter, RedrawsAllWhenTheScreenIsUnknownOrResized)
 {
     const ScreenImage image = Image(2, 4, {"ab"});
-    const std::string whole = "\x1b[?2026h" + ScreenWriter::FullRedraw(image) + "\x1b[?2026l";
-    ScreenWriter writer;
+    ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(ColourDepth::Palette256));
+    const std::string whole = "\x1b[?2026h" + writer.FullRedraw(image) + "\x1b[?2026l";
+    TerminalModel terminal(2, 4, u'#', kJunkPen);
     EXPECT_EQ(writer.Update(image), whole) << "first update";
     EXPECT_EQ(writer.Update(image), "") << "nothing changed";
+    terminal.Feed(std::string(glim::kResetPen) + "\x1b[H\x1b[J");
     writer.Forget();
-    EXPECT_EQ(writer.Update(image), whole) << "after Forget";
+    const std::string again = writer.Update(image);
+    EXPECT_EQ(again, whole) << "after Forget";
+    terminal.Feed(again);
+    ExpectPenColours(terminal, image, ColourDepth::Palette256, again);
     const ScreenImage wider = Image(2, 5, {"ab"});
-    EXPECT_EQ(writer.Update(wider), "\x1b[?2026h" + ScreenWriter::FullRedraw(wider) + "\x1b[?2026l");
+    EXPECT_EQ(writer.Update(wider), "\x1b[?2026h" + writer.FullRedraw(wider) + "\x1b[?2026l");
 }
 
 TEST(ScreenWriter, FullRedrawModeWritesEveryFrameWhole)
@@ -285,7 +369,7 @@ TEST(ScreenWriter, FullRedrawModeWritesEveryFrameWhole)
     const ScreenImage image = Image(2, 4, {"ab"});
     ScreenWriter writer(ScreenWriter::Mode::FullRedraw);
     writer.Update(image);
-    EXPECT_EQ(writer.Update(image), "\x1b[?2026h" + ScreenWriter::FullRedraw(image) + "\x1b[?2026l");
+    EXPECT_EQ(writer.Update(image), "\x1b[?2026h" + writer.FullRedraw(image) + "\x1b[?2026l");
 }
 
 TEST(ScreenWriter, ControlCharactersReachTheTerminalAsPicturesOnly)

@@ -85,6 +85,30 @@ TEST(FrameView, PlaceIsKeptAcrossFramesAndClampedToEach)
     EXPECT_EQ(view.Visible().firstColumn, 14) << "a wide frame again shows the kept place";
 }
 
+// The reader's line break and the file's own before the first line take no
+// room; a line of blanks is art, and a frame of empty lines shows nothing.
+TEST(FrameView, EmptyLinesBeforeTheArtTakeNoRoom)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> rows;
+        int frameRows;
+    };
+    const Case cases[] = {
+        {"\r\n\r\nab\r\n\r\ncd", {"ab ", "   ", "cd "}, 3},
+        {"\r\n   \r\nx", {"   ", "x  ", "   "}, 2},
+        {"\n\r\r\nx", {"   ", " x ", "   "}, 1},
+        {"\r\n\r\n", {"   ", "   ", "   "}, 0},
+    };
+    for (const Case& c : cases) {
+        ScreenImage image(3, 3);
+        glim::FrameView view;
+        view.Draw(c.text, image, 3);
+        EXPECT_EQ((std::vector<std::string>{Row(image, 0), Row(image, 1), Row(image, 2)}), c.rows) << c.text;
+        EXPECT_EQ(view.Visible().frameRows, c.frameRows) << c.text;
+    }
+}
+
 TEST(FrameView, TabsExpandToStopsOfEight)
 {
     ScreenImage image(1, 12);
