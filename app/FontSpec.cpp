@@ -1,11 +1,12 @@
 #include "app/FontSpec.h"
 
 #include "base/Errors.h"
+#include "display/InstalledFaces.h"
 
 #include <QFontInfo>
 
 #include <algorithm>
-#include <optional>
+#include <array>
 
 namespace glim {
 
@@ -36,29 +37,67 @@ TFontSpec ToFontSpec(const QFont& font, std::uint32_t color)
     return spec;
 }
 
-const Cp437Face* BuiltinFace()
+namespace {
+
+// Each built-in face, read on first use; nothing where its file is missing or broken.
+const Cp437Face* LoadedFace(std::size_t index)
 {
-    static const std::optional<Cp437Face> face = []() -> std::optional<Cp437Face> {
-        try {
-            return Cp437Face::Load(kConsoleFacePath);
-        } catch (const Exception&) {
-            return std::nullopt; // the display keeps to the system's fonts
+    static const auto faces = [] {
+        std::array<std::optional<Cp437Face>, kInstalledFaces.size()> loaded;
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            try {
+                loaded[i] = Cp437Face::Load(kInstalledFaces[i].path);
+            } catch (const Exception&) {
+                // the display keeps to the other faces, or the system's fonts
+            }
         }
+        return loaded;
     }();
-    return face ? &*face : nullptr;
+    return faces[index] ? &*faces[index] : nullptr;
+}
+
+} // namespace
+
+const Cp437Face* BuiltinFace(const QString& family)
+{
+    for (std::size_t i = 0; i < kInstalledFaces.size(); ++i) {
+        if (family == QLatin1String(kInstalledFaces[i].family))
+            return LoadedFace(i);
+    }
+    return nullptr;
 }
 
 bool IsBuiltinFamily(const QFont& font)
 {
-    return font.family() == QLatin1String(kBuiltinFaceFamily);
+    return std::any_of(kInstalledFaces.begin(), kInstalledFaces.end(),
+                       [&](const InstalledFace& face) { return font.family() == QLatin1String(face.family); });
 }
 
-TFontSpec BuiltinFaceSpec()
+std::vector<const InstalledFace*> ShownBuiltinFaces()
+{
+    std::vector<const InstalledFace*> shown;
+    for (std::size_t i = 0; i < kInstalledFaces.size(); ++i) {
+        if (LoadedFace(i) != nullptr)
+            shown.push_back(&kInstalledFaces[i]);
+    }
+    return shown;
+}
+
+TFontSpec BuiltinFaceSpec(const InstalledFace& face)
 {
     TFontSpec spec;
-    spec.Family = kBuiltinFaceFamily;
-    spec.PixelSize = kBuiltinFacePixels;
+    spec.Family = face.family;
+    const Cp437Face* loaded = BuiltinFace(QLatin1String(face.family));
+    spec.PixelSize = loaded != nullptr ? loaded->CellHeight() : 0;
     return spec;
+}
+
+std::optional<TFontSpec> DefaultFaceSpec()
+{
+    const auto shown = ShownBuiltinFaces();
+    if (shown.empty())
+        return std::nullopt;
+    return BuiltinFaceSpec(*shown.front());
 }
 
 } // namespace glim

@@ -1,7 +1,7 @@
-// A frame text drawn into pixels with the 8 x 8 face: every pixel is the ink
-// or the paper colour, except in the fitted view, which mixes the two. Only
-// the asked-for area is drawn, so a large frame or a high zoom costs what is
-// on screen, not what the whole frame would be.
+// A frame text drawn into pixels with a face, one of its cells a character:
+// every pixel is the ink or the paper colour, except in the fitted view,
+// which mixes the two. Only the asked-for area is drawn, so a large frame or
+// a high zoom costs what is on screen, not what the whole frame would be.
 #pragma once
 
 #include "display/Cp437Face.h"
@@ -63,7 +63,7 @@ private:
     // found there, the sample bit of each cell, and the ink counts of a row.
     std::vector<std::int64_t> cells_;
     std::vector<std::uint16_t> codes_;
-    std::vector<std::uint8_t> sampleBits_;
+    std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
 };
 

@@ -1,7 +1,8 @@
-// Frames as pictures: each frame drawn by FrameRaster with the 8 x 8 face,
+// Frames as pictures: each frame drawn by FrameRaster with a built-in face,
 // ink on paper as the window's default display draws it, pixel for pixel,
-// each face pixel zoom x zoom pixels, on a canvas of the largest frame's
-// columns and lines. The pictures go to an encoder one at a time.
+// each face pixel zoom x zoom pixels, from the top-left of a picture that
+// holds the largest frame's columns and lines. The pictures go to an
+// encoder one at a time.
 #pragma once
 
 #include "display/Cp437Face.h"
@@ -30,11 +31,13 @@ public:
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 4;
 
-    // The canvas in pixels; EInvalidOperation when it is larger than one
-    // drawing may be (FrameRaster::kMaxPixels).
-    static PixelSize CanvasPixels(CellExtent canvas, int zoom);
+    // The canvas in pixels, in the face's cells; EInvalidOperation when it
+    // is larger than one drawing may be (FrameRaster::kMaxPixels).
+    static PixelSize CanvasPixels(const Cp437Face& face, CellExtent canvas, int zoom);
 
-    PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style, PictureOutput output);
+    // Pictures of `picture` pixels: the canvas, or larger where an encoder
+    // wants it (the room past the frames is paper).
+    PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, const RasterStyle& style, PictureOutput output);
 
     void AddFrame(std::string_view text) override;
     void Finish() override;
