@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kMaxFontBytes = 4 * 1024 * 1024;
 constexpr int kGlyphCount = 256;
 constexpr int kBitsPerByte = 8;
-constexpr int kRowBits = 16;
 // The face our own glyphs are drawn for: the VGA console's.
 constexpr int kOwnSide = 8;
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,9 +27,10 @@ class Cp437Face {
 public:
     // One row of a glyph, leftmost pixel in the top bit.
     using Row = std::uint16_t;
-    static constexpr Row kLeftPixel = 0x8000;
+    static constexpr int kRowBits = std::numeric_limits<Row>::digits;
+    static constexpr Row kLeftPixel = static_cast<Row>(1U << (kRowBits - 1));
     // Small text faces: a row fits a Row, and console faces reach 32 rows.
-    static constexpr int kMaxCellWidth = 16;
+    static constexpr int kMaxCellWidth = kRowBits;
     static constexpr int kMaxCellHeight = 32;
 
     // Where a byte's bitmap came from.

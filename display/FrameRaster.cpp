@@ -14,6 +14,13 @@ using Row = Cp437Face::Row;
 constexpr std::uint16_t kNoCell = 256;
 constexpr Row kFullRow = static_cast<Row>(~Row{0});
 constexpr Row kLeftPixel = Cp437Face::kLeftPixel;
+constexpr int kRowBits = Cp437Face::kRowBits;
+// A glyph row is drawn a byte (eight face pixels) at a time from a table of
+// every byte's pixels, whole bytes even where the cell is narrower: the next
+// cell, the next row or this slack past the last row takes the excess.
+constexpr int kBitsPerByte = 8;
+constexpr int kByteValues = 256;
+constexpr std::size_t kSlackPixels = 2 * kBitsPerByte;
 constexpr int kChannelBits = 8;
 constexpr std::uint32_t kChannelMask = 0xFF;
 constexpr std::uint32_t kOpaque = 0xFF000000;
@@ -51,6 +58,14 @@ Row RowBits(const Cp437Face& face, std::uint16_t code, int row, const RasterStyl
     if ((style.underline && row == face.CellHeight() - 1) || (style.strikeOut && row == face.CellHeight() / 2))
         return kFullRow;
     return face.RowOf(static_cast<unsigned char>(code), row);
+}
+
+// Ink or paper without a branch: the pixel's bit, spread to a mask, picks
+// the bits in which the two colours differ.
+std::uint32_t PixelColour(Row bits, int facePixel, const RasterStyle& style) noexcept
+{
+    const std::uint32_t inked = 0U - ((static_cast<unsigned>(bits) >> (kRowBits - 1 - facePixel)) & 1U);
+    return style.paper ^ ((style.ink ^ style.paper) & inked);
 }
 
 std::uint32_t Mix(std::uint32_t paper, std::uint32_t ink, int inkShare, int of) noexcept
@@ -92,7 +107,20 @@ void FrameRaster::Resize(int width, int height)
         throw EInvalidOperation("drawing area out of range");
     width_ = width;
     height_ = height;
-    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + kSlackPixels);
+}
+
+void FrameRaster::BuildBytePixels(const RasterStyle& style)
+{
+    if (!bytePixels_.empty() && bytePixelsInk_ == style.ink && bytePixelsPaper_ == style.paper)
+        return;
+    bytePixels_.resize(static_cast<std::size_t>(kByteValues) * kBitsPerByte);
+    for (int byte = 0; byte < kByteValues; ++byte)
+        for (int bit = 0; bit < kBitsPerByte; ++bit)
+            bytePixels_[static_cast<std::size_t>(byte * kBitsPerByte + bit)] =
+                (byte << bit & (1 << (kBitsPerByte - 1))) != 0 ? style.ink : style.paper;
+    bytePixelsInk_ = style.ink;
+    bytePixelsPaper_ = style.paper;
 }
 
 void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
@@ -103,6 +131,7 @@ void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> 
     Resize(width, height);
     if (width == 0)
         return;
+    BuildBytePixels(style);
     const std::int64_t cellWidth = std::int64_t{face.CellWidth()} * scale;
     const std::int64_t cellHeight = std::int64_t{face.CellHeight()} * scale;
     cells_.clear();
@@ -130,15 +159,35 @@ void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> 
 void FrameRaster::DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale,
                           std::int64_t x, int row) const
 {
-    const int cellWidth = face.CellWidth() * scale;
-    int within = static_cast<int>(x % cellWidth);
+    const int cellPixels = face.CellWidth() * scale;
+    std::size_t c = 0;
     int ox = 0;
-    for (std::size_t c = 0; ox < width_; ++c) {
-        const Row bits = RowBits(face, codes_[c], row, style);
-        for (; within < cellWidth && ox < width_; ++within, ++ox)
-            out[ox] = (bits & (kLeftPixel >> (within / scale))) != 0 ? style.ink : style.paper;
-        within = 0;
+    // A cell cut by the area's left or right edge goes pixel by pixel.
+    const auto partCell = [&](int from) {
+        const Row bits = RowBits(face, codes_[c++], row, style);
+        for (int within = from; within < cellPixels && ox < width_; ++within)
+            out[ox++] = PixelColour(bits, within / scale, style);
+    };
+    if (const int cut = static_cast<int>(x % cellPixels); cut != 0)
+        partCell(cut);
+    for (; width_ - ox >= cellPixels; ox += cellPixels)
+        DrawWholeCell(out + ox, RowBits(face, codes_[c++], row, style), face.CellWidth(), scale, style);
+    if (ox < width_)
+        partCell(0);
+}
+
+void FrameRaster::DrawWholeCell(std::uint32_t* out, Row bits, int faceWidth, int scale, const RasterStyle& style) const
+{
+    if (scale > 1) {
+        for (int p = 0; p < faceWidth; ++p)
+            std::fill_n(out + p * scale, scale, PixelColour(bits, p, style));
+        return;
     }
+    constexpr std::size_t byteBytes = kBitsPerByte * sizeof(std::uint32_t);
+    std::memcpy(out, &bytePixels_[static_cast<std::size_t>(bits >> kBitsPerByte) * kBitsPerByte], byteBytes);
+    if (faceWidth > kBitsPerByte)
+        std::memcpy(out + kBitsPerByte, &bytePixels_[static_cast<std::size_t>(bits & (kByteValues - 1)) * kBitsPerByte],
+                    byteBytes);
 }
 
 void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,

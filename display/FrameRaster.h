@@ -53,7 +53,9 @@ public:
 
 private:
     void Resize(int width, int height);
+    void BuildBytePixels(const RasterStyle& style);
     void DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale, std::int64_t x, int row) const;
+    void DrawWholeCell(std::uint32_t* out, Cp437Face::Row bits, int faceWidth, int scale, const RasterStyle& style) const;
     void CountFitRow(const Cp437Face& face, std::string_view line, const RasterStyle& style, int row);
 
     std::vector<std::uint32_t> pixels_;
@@ -65,6 +67,10 @@ private:
     std::vector<std::uint16_t> codes_;
     std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
+    // Every byte of a glyph row as its eight pixels, in the colours given.
+    std::vector<std::uint32_t> bytePixels_;
+    std::uint32_t bytePixelsInk_ = 0;
+    std::uint32_t bytePixelsPaper_ = 0;
 };
 
 } // namespace glim

@@ -77,11 +77,18 @@ TEST_P(FaceRaster, EachFacePixelIsScaleSquaredScreenPixels)
 TEST_P(FaceRaster, AnAreaEqualsTheSameCutOfTheWholeDrawing)
 {
     const std::string text = "\xDB#\tZ\r\nq\xB2\xB0";
-    const Drawn whole = Draw(text, 3, 0, 0, 17 * cw * 3, 2 * ch * 3);
-    const Drawn part = Draw(text, 3, 29, 13, 50, 31);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 50; ++x)
-            ASSERT_EQ(part.At(x, y), whole.At(x + 29, y + 13)) << x << "," << y;
+    // Areas that start and end inside cells, one narrower than a cell, and
+    // one that ends on the frame's last pixel.
+    const struct {
+        int scale, x, y, w, h;
+    } areas[] = {{3, 29, 13, 50, 31}, {1, 3, 2, 3 * cw + 2, ch}, {1, 1, 0, cw - 2, 2}, {1, cw, ch, 16 * cw, ch}};
+    for (const auto& a : areas) {
+        const Drawn whole = Draw(text, a.scale, 0, 0, 17 * cw * a.scale, 2 * ch * a.scale);
+        const Drawn part = Draw(text, a.scale, a.x, a.y, a.w, a.h);
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x)
+                ASSERT_EQ(part.At(x, y), whole.At(x + a.x, y + a.y)) << "area at " << a.x << "," << a.y << ": " << x << "," << y;
+    }
 }
 
 TEST_P(FaceRaster, TabAndLineEndLeavePaperAndPastTheFrameIsPaper)
