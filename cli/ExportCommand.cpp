@@ -44,7 +44,7 @@ const char* const kHelp =
     "interval. OUTPUT's extension picks the form:\n"
     "  .cast   an asciinema recording (asciicast v2)\n"
     "  .html   one web page that plays the frames, with no outside resources\n"
-    "  .gif    the frames drawn with the window's built-in face, two colours\n"
+    "  .gif    the frames drawn with a built-in face (--face), two colours\n"
     "  .mp4    the same as H.264 video\n"
     "  .webm   the same as VP9 video\n"
     "A frame that cannot be read keeps its time and shows the frame before it.\n"
