@@ -1,12 +1,10 @@
 #include "app/FontSpec.h"
 
-#include "base/Errors.h"
 #include "display/InstalledFaces.h"
 
 #include <QFontInfo>
 
 #include <algorithm>
-#include <array>
 
 namespace glim {
 
@@ -39,30 +37,20 @@ TFontSpec ToFontSpec(const QFont& font, std::uint32_t color)
 
 namespace {
 
-// Each built-in face, read on first use; nothing where its file is missing or broken.
-const Cp437Face* LoadedFace(std::size_t index)
+// The built-in faces that load, read on first use.
+const std::vector<LoadedFace>& LoadedFaces()
 {
-    static const auto faces = [] {
-        std::array<std::optional<Cp437Face>, kInstalledFaces.size()> loaded;
-        for (std::size_t i = 0; i < loaded.size(); ++i) {
-            try {
-                loaded[i] = Cp437Face::Load(kInstalledFaces[i].path);
-            } catch (const Exception&) {
-                // the display keeps to the other faces, or the system's fonts
-            }
-        }
-        return loaded;
-    }();
-    return faces[index] ? &*faces[index] : nullptr;
+    static const std::vector<LoadedFace> faces = LoadInstalledFaces(kInstalledFaces);
+    return faces;
 }
 
 } // namespace
 
 const Cp437Face* BuiltinFace(const QString& family)
 {
-    for (std::size_t i = 0; i < kInstalledFaces.size(); ++i) {
-        if (family == QLatin1String(kInstalledFaces[i].family))
-            return LoadedFace(i);
+    for (const LoadedFace& loaded : LoadedFaces()) {
+        if (family == QLatin1String(loaded.face->family))
+            return &loaded.glyphs;
     }
     return nullptr;
 }
@@ -76,10 +64,8 @@ bool IsBuiltinFamily(const QFont& font)
 std::vector<const InstalledFace*> ShownBuiltinFaces()
 {
     std::vector<const InstalledFace*> shown;
-    for (std::size_t i = 0; i < kInstalledFaces.size(); ++i) {
-        if (LoadedFace(i) != nullptr)
-            shown.push_back(&kInstalledFaces[i]);
-    }
+    for (const LoadedFace& loaded : LoadedFaces())
+        shown.push_back(loaded.face);
     return shown;
 }
 

@@ -8,7 +8,9 @@
 #include "display/Cp437Face.h"
 
 #include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace glim {
 
@@ -27,5 +29,14 @@ inline constexpr std::array<InstalledFace, 2> kInstalledFaces = {{
 
 // The face of that short name, if any.
 const InstalledFace* InstalledFaceNamed(std::string_view name) noexcept;
+
+struct LoadedFace {
+    const InstalledFace* face;
+    Cp437Face glyphs;
+};
+
+// The faces whose files read as code page 437 faces, in their order; a
+// missing or broken one is passed over, so the next stands in for it.
+std::vector<LoadedFace> LoadInstalledFaces(std::span<const InstalledFace> faces);
 
 } // namespace glim

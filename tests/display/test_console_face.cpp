@@ -7,14 +7,17 @@
 #include "display/Cp437.h"
 #include "display/Cp437Face.h"
 #include "display/Gunzip.h"
+#include "display/InstalledFaces.h"
 #include "display/PcfFont.h"
 #include "display/PsfFont.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -396,6 +399,25 @@ TEST(Cp437Face, AnEightByEightPcfFaceTakesTheOwnTableToo)
 {
     const glim::Cp437Face face = glim::Cp437Face::FromFont(glim::PcfFont::Parse(pcftest::Cp437Cells(8, 8, 0xFF, {u'\u25BA'})));
     EXPECT_EQ(face.SourceOf(0x10), glim::Cp437Face::Source::OwnTable);
+}
+
+TEST(InstalledFaces, AMissingOrBrokenFaceIsPassedOverForTheNext)
+{
+    const glimtest::TempDir dir;
+    dir.Write("broken.pcf.gz", "\x1F\x8B not gzip");
+    const std::string broken = dir.File("broken.pcf.gz");
+    const std::array<glim::InstalledFace, 3> faces = {
+        {{"gone", "Gone", "/nonexistent/5x8.pcf.gz"}, {"broken", "Broken", broken.c_str()}, glim::kInstalledFaces[1]}};
+    const std::vector<glim::LoadedFace> loaded = glim::LoadInstalledFaces(faces);
+    ASSERT_EQ(loaded.size(), 1U);
+    EXPECT_EQ(loaded[0].face, &faces[2]);
+    EXPECT_EQ(loaded[0].glyphs.CellWidth(), 8);
+    EXPECT_TRUE(glim::LoadInstalledFaces(std::span(faces).first(2)).empty()) << "none to show: the system's fonts then";
+
+    const std::vector<glim::LoadedFace> installed = glim::LoadInstalledFaces(glim::kInstalledFaces);
+    ASSERT_EQ(installed.size(), 2U) << "scripts/setup.sh installs both";
+    EXPECT_STREQ(installed[0].face->name, "fixed");
+    EXPECT_EQ(installed[0].glyphs.CellWidth(), 5);
 }
 
 TEST(Cp437Face, MissingFileThrows)
