@@ -1,11 +1,10 @@
 #include "app/FontSpec.h"
 
-#include "base/Errors.h"
+#include "display/InstalledFaces.h"
 
 #include <QFontInfo>
 
 #include <algorithm>
-#include <optional>
 
 namespace glim {
 
@@ -36,29 +35,55 @@ TFontSpec ToFontSpec(const QFont& font, std::uint32_t color)
     return spec;
 }
 
-const Cp437Face* BuiltinFace()
+namespace {
+
+// The built-in faces that load, read on first use.
+const std::vector<LoadedFace>& LoadedFaces()
 {
-    static const std::optional<Cp437Face> face = []() -> std::optional<Cp437Face> {
-        try {
-            return Cp437Face::Load(kConsoleFacePath);
-        } catch (const Exception&) {
-            return std::nullopt; // the display keeps to the system's fonts
-        }
-    }();
-    return face ? &*face : nullptr;
+    static const std::vector<LoadedFace> faces = LoadInstalledFaces(kInstalledFaces);
+    return faces;
+}
+
+} // namespace
+
+const Cp437Face* BuiltinFace(const QString& family)
+{
+    for (const LoadedFace& loaded : LoadedFaces()) {
+        if (family == QLatin1String(loaded.face->family))
+            return &loaded.glyphs;
+    }
+    return nullptr;
 }
 
 bool IsBuiltinFamily(const QFont& font)
 {
-    return font.family() == QLatin1String(kBuiltinFaceFamily);
+    return std::any_of(kInstalledFaces.begin(), kInstalledFaces.end(),
+                       [&](const InstalledFace& face) { return font.family() == QLatin1String(face.family); });
 }
 
-TFontSpec BuiltinFaceSpec()
+std::vector<const InstalledFace*> ShownBuiltinFaces()
+{
+    std::vector<const InstalledFace*> shown;
+    for (const LoadedFace& loaded : LoadedFaces())
+        shown.push_back(loaded.face);
+    return shown;
+}
+
+TFontSpec BuiltinFaceSpec(const InstalledFace& face)
 {
     TFontSpec spec;
-    spec.Family = kBuiltinFaceFamily;
-    spec.PixelSize = kBuiltinFacePixels;
+    spec.Family = face.family;
+    const Cp437Face* loaded = BuiltinFace(QLatin1String(face.family));
+    spec.PixelSize = loaded != nullptr ? loaded->CellHeight() : 0;
     return spec;
+}
+
+std::optional<TFontSpec> DefaultFaceSpec()
+{
+    const auto shown = ShownBuiltinFaces();
+    if (shown.empty())
+        return std::nullopt;
+    return BuiltinFaceSpec(*shown.front());
 }
 
 } // namespace glim

@@ -2,9 +2,11 @@
 
 #include "app/FontSpec.h"
 #include "app/TQtDialogs.h"
+#include "display/InstalledFaces.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -13,14 +15,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace glim {
 namespace {
 
 const char* const kTitle = "Font";
-const char* const kBuiltinText = "Built-in face: %1, %2 pixels";
+const char* const kBuiltinText = "Built-in face:";
+const char* const kBuiltinFaceText = "%1, %2 pixels";
 const char* const kColorLabel = "Colour:";
 const char* const kColorTitle = "Colour";
-// What the font list starts on while the built-in face is shown: the fixed
+// What the font list starts on while a built-in face is shown: the fixed
 // face the display falls back to.
 const char* const kStandInFamily = "DejaVu Sans Mono";
 constexpr int kSwatchSide = 16;
@@ -32,19 +37,32 @@ TFontDialogWindow::TFontDialogWindow(const TDisplayFont& initial, QWidget* paren
 {
     setWindowTitle(tr(kTitle));
     setLayout(new QVBoxLayout);
-    if (BuiltinFace() != nullptr)
-        CreateBuiltinChoice(IsBuiltinFamily(initial.font));
+    if (!ShownBuiltinFaces().empty())
+        CreateBuiltinChoice(initial.font);
     CreateFontPart(initial);
     CreateColorPart();
     CreateButtons();
 }
 
-void TFontDialogWindow::CreateBuiltinChoice(bool ticked)
+void TFontDialogWindow::CreateBuiltinChoice(const QFont& initial)
 {
-    builtin_ = new QCheckBox(tr(kBuiltinText).arg(QLatin1String(kBuiltinFaceFamily)).arg(kBuiltinFacePixels), this);
+    auto* row = new QHBoxLayout;
+    builtin_ = new QCheckBox(tr(kBuiltinText), this);
     builtin_->setObjectName("builtinFace");
-    builtin_->setChecked(ticked);
-    layout()->addWidget(builtin_);
+    builtin_->setChecked(IsBuiltinFamily(initial));
+    row->addWidget(builtin_);
+    builtinFaces_ = new QComboBox(this);
+    builtinFaces_->setObjectName("builtinFaces");
+    for (const InstalledFace* face : ShownBuiltinFaces()) {
+        const QString family = QLatin1String(face->family);
+        builtinFaces_->addItem(tr(kBuiltinFaceText).arg(family).arg(BuiltinFaceSpec(*face).PixelSize), family);
+    }
+    builtinFaces_->setCurrentIndex(std::max(0, builtinFaces_->findData(initial.family())));
+    // Choosing a face means showing it.
+    connect(builtinFaces_, &QComboBox::activated, builtin_, [this] { builtin_->setChecked(true); });
+    row->addWidget(builtinFaces_);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
 void TFontDialogWindow::CreateFontPart(const TDisplayFont& initial)
@@ -106,7 +124,8 @@ TDisplayFont TFontDialogWindow::Chosen() const
     const QFont listed = fonts_->currentFont();
     if (builtin_ == nullptr || !builtin_->isChecked())
         return {listed, color_};
-    QFont face = ToQFont(BuiltinFaceSpec());
+    const InstalledFace* chosen = ShownBuiltinFaces()[static_cast<std::size_t>(builtinFaces_->currentIndex())];
+    QFont face = ToQFont(BuiltinFaceSpec(*chosen));
     face.setUnderline(listed.underline());
     face.setStrikeOut(listed.strikeOut());
     return {face, color_};

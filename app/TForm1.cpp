@@ -40,9 +40,10 @@ namespace {
 const char* const kStartLabel = "...";
 const char* const kFrameFilter = "Frame File (*.frm)";
 
-// The display font: no "Terminal" here, so the built-in 8 x 8 code page 437
-// face, and where its console font is not installed, a small fixed-pitch
-// face of about 7 pixels character height that covers code page 437's glyphs.
+// The display font: no "Terminal" here, so the best built-in code page 437
+// face installed (the 5 x 8 fixed face, else the 8 x 8 VGA one), and where
+// none is, a small fixed-pitch face of about 7 pixels character height that
+// covers code page 437's glyphs.
 const TFontSpec kDisplayFont{"DejaVu Sans Mono", 8};
 
 const QRect kTrackBarRect(8, 8, 345, 33);
@@ -174,7 +175,7 @@ void TForm1::CreateFrameLabel()
     Label1->move(scale_(kLabelPos));
     TFontSpec displayFont = kDisplayFont;
     displayFont.PixelSize = scale_(displayFont.PixelSize);
-    ApplyFontSpec(*Label1, BuiltinFace() != nullptr ? BuiltinFaceSpec() : displayFont);
+    ApplyFontSpec(*Label1, DefaultFaceSpec().value_or(displayFont));
     Label1->SetText(kStartLabel);
 }
 

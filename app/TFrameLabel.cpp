@@ -80,7 +80,7 @@ QString TFrameLabel::DisplayText() const
 void TFrameLabel::SetDisplayFont(const QFont& displayFont)
 {
     setFont(displayFont);
-    face_ = IsBuiltinFamily(displayFont) ? BuiltinFace() : nullptr;
+    face_ = BuiltinFace(displayFont.family());
     // The face covers every pixel it is given; Qt's glyphs leave the ground to the parent.
     setAttribute(Qt::WA_OpaquePaintEvent, face_ != nullptr);
     RebuildGlyphs();
@@ -150,8 +150,9 @@ QSize TFrameLabel::ContentSize() const
     if (face_ != nullptr) {
         const CellExtent cells = FrameRaster::Measure(lines_);
         const std::int64_t columns = text_.empty() ? 1 : cells.columns;
-        const std::int64_t cellPixels = std::int64_t{Cp437Face::kCellSize} * zoom_.Factor();
-        return QSize(ClampToWidget(columns * cellPixels), ClampToWidget(cells.rows * cellPixels));
+        const std::int64_t cellWidth = std::int64_t{face_->CellWidth()} * zoom_.Factor();
+        const std::int64_t cellHeight = std::int64_t{face_->CellHeight()} * zoom_.Factor();
+        return QSize(ClampToWidget(columns * cellWidth), ClampToWidget(cells.rows * cellHeight));
     }
     qreal width = 0;
     for (const std::string_view line : lines_)

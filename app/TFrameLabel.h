@@ -2,7 +2,7 @@
 // on a line of its own, never wrapped, no rich text and no "&" mnemonics,
 // bytes 128-255 and the control bytes as the glyphs of code page 437. It
 // sizes itself to its text, and a right click inside it opens its popup menu.
-// With the built-in face (FontSpec.h) display/ draws the text pixel for pixel;
+// With a built-in face (FontSpec.h) display/ draws the text pixel for pixel;
 // with any other font, Qt draws it. The zoom scales either.
 #pragma once
 
@@ -36,7 +36,7 @@ public:
     // What is drawn: the glyphs of the text, lines separated by '\n'.
     QString DisplayText() const;
 
-    // A font of the built-in family shows the built-in face, when it is installed.
+    // A font of a built-in family shows that built-in face, when it is installed.
     void SetDisplayFont(const QFont& font);
     QFont DisplayFont() const { return font(); }
     bool ShowsBuiltinFace() const noexcept { return face_ != nullptr; }
@@ -77,7 +77,7 @@ private:
     // Views into text_: every change of text_ measures again at once.
     std::vector<std::string_view> lines_;
     std::unique_ptr<TGlyphTable> glyphs_; // of a Qt font, at the zoom factor
-    const Cp437Face* face_ = nullptr;      // the built-in face, when shown
+    const Cp437Face* face_ = nullptr;      // the built-in face shown, if any
     FrameRaster raster_;
     ZoomLevel zoom_ = ZoomLevel::Actual();
     QSize fitArea_;

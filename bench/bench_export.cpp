@@ -1,13 +1,16 @@
 // Exporting frames as pictures: drawing them with the face alone (read,
 // split, FrameRaster at zoom 1, the pictures thrown away) against drawing
 // and encoding them to GIF, MP4 (H.264) and WebM (VP9), side by side in one
-// run. Each iteration exports the whole folder; "per_frame" is the time
-// one frame takes.
+// run, with the export's default face (the 5 x 8 fixed one); drawing alone
+// also with the 8 x 8 VGA face. Each iteration exports the whole folder;
+// "per_frame" is the time one frame takes, "per_megapixel" the time a
+// million of its pixels take.
 //
 // usage: GLIM_EXPORT_FRAMES=FOLDER bench_export [benchmark options]
 //   FOLDER holds 1.frm ... N.frm (bench/make_frames.py; bench/export_forms.sh
 //   makes 1,000 of 200 x 80 characters and runs this).
 #include "display/Cp437Face.h"
+#include "display/InstalledFaces.h"
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/PixelWriter.h"
@@ -19,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,11 +32,12 @@
 
 namespace {
 
+constexpr double kPixelsPerMegapixel = 1e6;
+
 struct Sequence {
     std::string folder;
     glim::FrameRange range;
     glim::CellExtent canvas;
-    glim::Cp437Face face;
 };
 
 const Sequence& Frames()
@@ -44,37 +49,54 @@ const Sequence& Frames()
         glim::TFileList list{std::string(glim::kFrameMask)};
         list.ListFolder(folder);
         const glim::FrameRange range{1, list.Count()};
-        return Sequence{list.Folder(), range, glim::FrameWalk::Measure(list.Folder(), range),
-                        glim::Cp437Face::Load(glim::kConsoleFacePath)};
+        return Sequence{list.Folder(), range, glim::FrameWalk::Measure(list.Folder(), range)};
     }();
     return sequence;
 }
 
-void ExportOnce(glim::PictureOutput output)
+// The installed face of that short name, read once.
+const glim::Cp437Face& Face(const char* name)
+{
+    static std::map<std::string, glim::Cp437Face> faces;
+    auto found = faces.find(name);
+    if (found == faces.end())
+        found = faces.emplace(name, glim::Cp437Face::Load(glim::InstalledFaceNamed(name)->path)).first;
+    return found->second;
+}
+
+void ExportOnce(const glim::Cp437Face& face, glim::PixelSize size, glim::PictureOutput output)
 {
     const Sequence& frames = Frames();
     glim::FrameWalk walk(frames.folder, frames.range);
-    glim::PixelWriter writer(frames.face, frames.canvas, 1, glim::RasterStyle{}, std::move(output));
+    glim::PixelWriter writer(face, size, 1, glim::RasterStyle{}, std::move(output));
     glim::RunExport(walk, writer, {});
 }
 
-void CountFrames(benchmark::State& state)
+void CountFrames(benchmark::State& state, glim::PixelSize size)
 {
-    state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(Frames().range.last) * static_cast<double>(state.iterations()),
+    const double frames = static_cast<double>(Frames().range.last) * static_cast<double>(state.iterations());
+    state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_megapixel"] =
+        benchmark::Counter(frames * size.width * size.height / kPixelsPerMegapixel,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pixels"] = static_cast<double>(size.width) * size.height;
 }
 
-void BM_DrawOnly(benchmark::State& state)
+void BM_DrawOnly(benchmark::State& state, const char* faceName)
 {
+    const glim::Cp437Face& face = Face(faceName);
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(face, Frames().canvas, 1);
     for (auto _ : state)
-        ExportOnce({.Add = [](const std::uint32_t* pixels) { benchmark::DoNotOptimize(pixels[0]); }, .Finish = [] {}});
-    CountFrames(state);
+        ExportOnce(face, size,
+                   {.Add = [](const std::uint32_t* pixels) { benchmark::DoNotOptimize(pixels[0]); }, .Finish = [] {}});
+    CountFrames(state, size);
 }
 
 void BM_DrawAndEncode(benchmark::State& state, glim::media::VideoCodec codec)
 {
-    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(Frames().canvas, 1);
+    const glim::Cp437Face& face = Face(glim::kInstalledFaces.front().name);
+    const glim::PixelSize canvas = glim::PixelWriter::CanvasPixels(face, Frames().canvas, 1);
+    const glim::PixelSize size{glim::media::CodedSide(codec, canvas.width), glim::media::CodedSide(codec, canvas.height)};
     const glim::RasterStyle style;
     const std::string file = (std::filesystem::temp_directory_path() / "glim-bench-export.out").string();
     for (auto _ : state) {
@@ -82,18 +104,20 @@ void BM_DrawAndEncode(benchmark::State& state, glim::media::VideoCodec codec)
         {
             glim::media::VideoEncoder encoder(fd, {.codec = codec, .width = size.width, .height = size.height,
                                                    .intervalMs = 50, .twoColours = {style.paper, style.ink}});
-            ExportOnce({.Add = [&](const std::uint32_t* pixels) { encoder.AddPicture(pixels); },
+            ExportOnce(face, size,
+                       {.Add = [&](const std::uint32_t* pixels) { encoder.AddPicture(pixels); },
                         .Finish = [&] { encoder.Finish(); }});
         }
         ::close(fd);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
     std::filesystem::remove(file);
-    CountFrames(state);
+    CountFrames(state, size);
 }
 
 // Wall time: the encoders run threads of their own.
-BENCHMARK(BM_DrawOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawOnly, fixed, "fixed")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawOnly, vga, "vga")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawAndEncode, gif, glim::media::VideoCodec::Gif)
     ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawAndEncode, mp4_h264, glim::media::VideoCodec::H264)

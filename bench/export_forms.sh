@@ -55,8 +55,10 @@ GLIM_EXPORT_FRAMES="$work/frames" "$build/bench/bench_export" --benchmark_format
 python3 - "$work/bench.json" <<'PY'
 import json, sys
 runs = {b["name"].split("/iterations")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-draw = runs["BM_DrawOnly"]["per_frame"] * 1000
-print(f"draw only: {draw:.2f} ms per frame")
+for face in ("fixed", "vga"):
+    r = runs[f"BM_DrawOnly/{face}"]
+    print(f"draw only, {face} face: {r['per_frame'] * 1000:.2f} ms per frame, {r['per_megapixel'] * 1000:.2f} ms per megapixel")
+draw = runs["BM_DrawOnly/fixed"]["per_frame"] * 1000
 for name, label in (("gif", "GIF"), ("mp4_h264", "MP4 (H.264)"), ("webm_vp9", "WebM (VP9)")):
     r = runs[f"BM_DrawAndEncode/{name}"]
     ms = r["per_frame"] * 1000

@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "display/Cp437Face.h"
+#include "display/InstalledFaces.h"
 #include "export/CastWriter.h"
 #include "export/ExportForm.h"
 #include "export/ExportRun.h"
@@ -35,14 +36,15 @@ constexpr std::int32_t kLargestFrameNumber = std::numeric_limits<std::int32_t>::
 constexpr std::size_t kOperands = 2;
 
 const char* const kHelp =
-    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
+    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--face NAME] [--first N] [--last N]\n"
+    "                            FOLDER OUTPUT\n"
     "\n"
     "Writes the frame sequence in FOLDER (frames 1.frm, 2.frm, ... up to the\n"
     "number of *.frm files there) into one file, each frame shown for one\n"
     "interval. OUTPUT's extension picks the form:\n"
     "  .cast   an asciinema recording (asciicast v2)\n"
     "  .html   one web page that plays the frames, with no outside resources\n"
-    "  .gif    the frames drawn with the 8 x 8 face, two colours\n"
+    "  .gif    the frames drawn with a built-in face (--face), two colours\n"
     "  .mp4    the same as H.264 video\n"
     "  .webm   the same as VP9 video\n"
     "A frame that cannot be read keeps its time and shows the frame before it.\n"
@@ -51,6 +53,8 @@ const char* const kHelp =
     "  --interval MS   milliseconds per frame, 1 to 1000 (default 50); a GIF\n"
     "                  rounds it to hundredths of a second\n"
     "  --zoom N        pixels per face pixel, 1 to 4, for .gif, .mp4, .webm (default 1)\n"
+    "  --face NAME     the face for .gif, .mp4, .webm: fixed, the 5 x 8 fixed face\n"
+    "                  (default, as the window), or vga, the 8 x 8 VGA face\n"
     "  --first N       the first frame to take (default 1)\n"
     "  --last N        the last frame to take (default the last one)\n"
     "  -h, --help      show this help and exit\n"
@@ -62,18 +66,30 @@ const char* const kHelp =
     "writable), 2 bad arguments, 128 + the signal's number when stopped.\n";
 
 const char* const kShortUsage =
-    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
+    "usage: glimtrace-cli export [--interval MS] [--zoom N] [--face NAME] [--first N] [--last N]\n"
+    "                            FOLDER OUTPUT\n"
     "Run 'glimtrace-cli export --help' for details.\n";
 
 struct ExportOptions {
     int interval = glim::kDefaultInterval;
     int zoom = kDefaultZoom;
+    const glim::InstalledFace* face = &glim::kInstalledFaces.front();
     std::optional<std::int32_t> first;
     std::optional<std::int32_t> last;
     bool help = false;
     std::string folder;
     std::string output;
 };
+
+const glim::InstalledFace* ParseFace(const std::string& name)
+{
+    if (const glim::InstalledFace* face = glim::InstalledFaceNamed(name))
+        return face;
+    std::string names;
+    for (const glim::InstalledFace& face : glim::kInstalledFaces)
+        names += std::string(names.empty() ? "" : " or ") + face.name;
+    throw UsageError{"--face wants " + names + ", not '" + ShownText(name) + "'"};
+}
 
 bool TakeOption(const Args& args, std::size_t& i, ExportOptions& options)
 {
@@ -84,6 +100,8 @@ bool TakeOption(const Args& args, std::size_t& i, ExportOptions& options)
         options.interval = ParseWholeNumber(*interval, glim::kMinInterval, glim::kMaxInterval, "--interval");
     else if (const auto zoom = TakeValue(args, i, "--zoom"))
         options.zoom = ParseWholeNumber(*zoom, glim::PixelWriter::kMinZoom, glim::PixelWriter::kMaxZoom, "--zoom");
+    else if (const auto face = TakeValue(args, i, "--face"))
+        options.face = ParseFace(*face);
     else if (const auto first = TakeValue(args, i, "--first"))
         options.first = ParseWholeNumber(*first, 1, kLargestFrameNumber, "--first");
     else if (const auto last = TakeValue(args, i, "--last"))
@@ -230,16 +248,18 @@ void ExportJob::MakeSink(const std::string& title)
     }
     // The window's default display: its face, black ink on white paper.
     const glim::RasterStyle style;
-    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas_, options_.zoom);
-    face_ = glim::Cp437Face::Load(glim::kConsoleFacePath);
+    face_ = glim::Cp437Face::Load(options_.face->path);
+    const glim::PixelSize canvas = glim::PixelWriter::CanvasPixels(*face_, canvas_, options_.zoom);
+    const glim::media::VideoCodec codec = CodecOf(form_);
+    const glim::PixelSize size{glim::media::CodedSide(codec, canvas.width), glim::media::CodedSide(codec, canvas.height)};
     encoder_ = std::make_unique<glim::media::VideoEncoder>(
-        file_->Fd(), glim::media::VideoSettings{.codec = CodecOf(form_),
+        file_->Fd(), glim::media::VideoSettings{.codec = codec,
                                               .width = size.width,
                                               .height = size.height,
                                               .intervalMs = options_.interval,
                                               .twoColours = {style.paper, style.ink}});
     sink_ = std::make_unique<glim::PixelWriter>(
-        *face_, canvas_, options_.zoom, style,
+        *face_, size, options_.zoom, style,
         glim::PictureOutput{.Add = [this](const std::uint32_t* pixels) { encoder_->AddPicture(pixels); },
                             .Finish = [this] { encoder_->Finish(); }});
 }

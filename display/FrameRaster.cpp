@@ -9,13 +9,18 @@
 namespace glim {
 namespace {
 
-constexpr int kCell = Cp437Face::kCellSize;
+using Row = Cp437Face::Row;
 // A cell that holds no byte: past the line's end, or the room a tab skips.
 constexpr std::uint16_t kNoCell = 256;
-constexpr int kUnderlineRow = kCell - 1;
-constexpr int kStrikeOutRow = kCell / 2;
-constexpr std::uint8_t kFullRow = 0xFF;
-constexpr std::uint8_t kLeftPixel = 0x80;
+constexpr Row kFullRow = static_cast<Row>(~Row{0});
+constexpr Row kLeftPixel = Cp437Face::kLeftPixel;
+constexpr int kRowBits = Cp437Face::kRowBits;
+// A glyph row is drawn a byte (eight face pixels) at a time from a table of
+// every byte's pixels, whole bytes even where the cell is narrower: the next
+// cell, the next row or this slack past the last row takes the excess.
+constexpr int kBitsPerByte = 8;
+constexpr int kByteValues = 256;
+constexpr std::size_t kSlackPixels = 2 * kBitsPerByte;
 constexpr int kChannelBits = 8;
 constexpr std::uint32_t kChannelMask = 0xFF;
 constexpr std::uint32_t kOpaque = 0xFF000000;
@@ -45,13 +50,22 @@ void CodesAt(std::string_view line, std::span<const std::int64_t> cells, std::ve
     }
 }
 
-std::uint8_t RowBits(const Cp437Face& face, std::uint16_t code, int row, const RasterStyle& style) noexcept
+// The underline takes a cell's bottom row, the strike-out its middle one.
+Row RowBits(const Cp437Face& face, std::uint16_t code, int row, const RasterStyle& style) noexcept
 {
     if (code == kNoCell)
         return 0;
-    if ((style.underline && row == kUnderlineRow) || (style.strikeOut && row == kStrikeOutRow))
+    if ((style.underline && row == face.CellHeight() - 1) || (style.strikeOut && row == face.CellHeight() / 2))
         return kFullRow;
-    return face.Glyph(static_cast<unsigned char>(code))[static_cast<std::size_t>(row)];
+    return face.RowOf(static_cast<unsigned char>(code), row);
+}
+
+// Ink or paper without a branch: the pixel's bit, spread to a mask, picks
+// the bits in which the two colours differ.
+std::uint32_t PixelColour(Row bits, int facePixel, const RasterStyle& style) noexcept
+{
+    const std::uint32_t inked = 0U - ((static_cast<unsigned>(bits) >> (kRowBits - 1 - facePixel)) & 1U);
+    return style.paper ^ ((style.ink ^ style.paper) & inked);
 }
 
 std::uint32_t Mix(std::uint32_t paper, std::uint32_t ink, int inkShare, int of) noexcept
@@ -93,7 +107,20 @@ void FrameRaster::Resize(int width, int height)
         throw EInvalidOperation("drawing area out of range");
     width_ = width;
     height_ = height;
-    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + kSlackPixels);
+}
+
+void FrameRaster::BuildBytePixels(const RasterStyle& style)
+{
+    if (!bytePixels_.empty() && bytePixelsInk_ == style.ink && bytePixelsPaper_ == style.paper)
+        return;
+    bytePixels_.resize(static_cast<std::size_t>(kByteValues) * kBitsPerByte);
+    for (int byte = 0; byte < kByteValues; ++byte)
+        for (int bit = 0; bit < kBitsPerByte; ++bit)
+            bytePixels_[static_cast<std::size_t>(byte * kBitsPerByte + bit)] =
+                (byte << bit & (1 << (kBitsPerByte - 1))) != 0 ? style.ink : style.paper;
+    bytePixelsInk_ = style.ink;
+    bytePixelsPaper_ = style.paper;
 }
 
 void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
@@ -104,14 +131,16 @@ void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> 
     Resize(width, height);
     if (width == 0)
         return;
-    const std::int64_t cellPixels = std::int64_t{kCell} * scale;
+    BuildBytePixels(style);
+    const std::int64_t cellWidth = std::int64_t{face.CellWidth()} * scale;
+    const std::int64_t cellHeight = std::int64_t{face.CellHeight()} * scale;
     cells_.clear();
-    for (std::int64_t c = x / cellPixels; c <= (x + width - 1) / cellPixels; ++c)
+    for (std::int64_t c = x / cellWidth; c <= (x + width - 1) / cellWidth; ++c)
         cells_.push_back(c);
     std::int64_t shownLine = -1;
     for (int oy = 0; oy < height; ++oy) {
         const std::int64_t py = y + oy;
-        const std::int64_t line = py / cellPixels;
+        const std::int64_t line = py / cellHeight;
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(oy) * static_cast<std::size_t>(width);
         // A face row spans scale pixel rows: the rows after its first are copies.
         if (oy > 0 && py % scale != 0) {
@@ -123,22 +152,42 @@ void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> 
             CodesAt(inFrame ? lines[static_cast<std::size_t>(line)] : std::string_view(), cells_, codes_);
             shownLine = line;
         }
-        DrawRow(out, face, style, scale, x, static_cast<int>((py % cellPixels) / scale));
+        DrawRow(out, face, style, scale, x, static_cast<int>((py % cellHeight) / scale));
     }
 }
 
 void FrameRaster::DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale,
                           std::int64_t x, int row) const
 {
-    const int cellPixels = kCell * scale;
-    int within = static_cast<int>(x % cellPixels);
+    const int cellPixels = face.CellWidth() * scale;
+    std::size_t c = 0;
     int ox = 0;
-    for (std::size_t c = 0; ox < width_; ++c) {
-        const std::uint8_t bits = RowBits(face, codes_[c], row, style);
-        for (; within < cellPixels && ox < width_; ++within, ++ox)
-            out[ox] = (bits & (kLeftPixel >> (within / scale))) != 0 ? style.ink : style.paper;
-        within = 0;
+    // A cell cut by the area's left or right edge goes pixel by pixel.
+    const auto partCell = [&](int from) {
+        const Row bits = RowBits(face, codes_[c++], row, style);
+        for (int within = from; within < cellPixels && ox < width_; ++within)
+            out[ox++] = PixelColour(bits, within / scale, style);
+    };
+    if (const int cut = static_cast<int>(x % cellPixels); cut != 0)
+        partCell(cut);
+    for (; width_ - ox >= cellPixels; ox += cellPixels)
+        DrawWholeCell(out + ox, RowBits(face, codes_[c++], row, style), face.CellWidth(), scale, style);
+    if (ox < width_)
+        partCell(0);
+}
+
+void FrameRaster::DrawWholeCell(std::uint32_t* out, Row bits, int faceWidth, int scale, const RasterStyle& style) const
+{
+    if (scale > 1) {
+        for (int p = 0; p < faceWidth; ++p)
+            std::fill_n(out + p * scale, scale, PixelColour(bits, p, style));
+        return;
     }
+    constexpr std::size_t byteBytes = kBitsPerByte * sizeof(std::uint32_t);
+    std::memcpy(out, &bytePixels_[static_cast<std::size_t>(bits >> kBitsPerByte) * kBitsPerByte], byteBytes);
+    if (faceWidth > kBitsPerByte)
+        std::memcpy(out + kBitsPerByte, &bytePixels_[static_cast<std::size_t>(bits & (kByteValues - 1)) * kBitsPerByte],
+                    byteBytes);
 }
 
 void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
@@ -146,8 +195,10 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
 {
     Resize(width, height);
     const CellExtent extent = Measure(lines);
-    const std::int64_t frameWidth = extent.columns * kCell;
-    const std::int64_t frameHeight = extent.rows * kCell;
+    const int cellWidth = face.CellWidth();
+    const int cellHeight = face.CellHeight();
+    const std::int64_t frameWidth = extent.columns * cellWidth;
+    const std::int64_t frameHeight = extent.rows * cellHeight;
     if (frameWidth == 0 || frameHeight == 0) {
         std::fill(pixels_.begin(), pixels_.end(), style.paper);
         return;
@@ -157,8 +208,8 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
     sampleBits_.resize(static_cast<std::size_t>(across));
     for (std::int64_t s = 0; s < across; ++s) {
         const std::int64_t sx = SampleAt(s, across, frameWidth);
-        cells_[static_cast<std::size_t>(s)] = sx / kCell;
-        sampleBits_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(kLeftPixel >> (sx % kCell));
+        cells_[static_cast<std::size_t>(s)] = sx / cellWidth;
+        sampleBits_[static_cast<std::size_t>(s)] = static_cast<Row>(kLeftPixel >> (sx % cellWidth));
     }
     const std::int64_t down = std::int64_t{height} * kFitSamples;
     constexpr int samplesPerPixel = kFitSamples * kFitSamples;
@@ -166,7 +217,7 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         inkCounts_.assign(static_cast<std::size_t>(width), 0);
         for (int j = 0; j < kFitSamples; ++j) {
             const std::int64_t sy = SampleAt(std::int64_t{ty} * kFitSamples + j, down, frameHeight);
-            CountFitRow(face, lines[static_cast<std::size_t>(sy / kCell)], style, static_cast<int>(sy % kCell));
+            CountFitRow(face, lines[static_cast<std::size_t>(sy / cellHeight)], style, static_cast<int>(sy % cellHeight));
         }
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(width);
         for (int tx = 0; tx < width; ++tx)

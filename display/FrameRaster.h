@@ -1,7 +1,7 @@
-// A frame text drawn into pixels with the 8 x 8 face: every pixel is the ink
-// or the paper colour, except in the fitted view, which mixes the two. Only
-// the asked-for area is drawn, so a large frame or a high zoom costs what is
-// on screen, not what the whole frame would be.
+// A frame text drawn into pixels with a face, one of its cells a character:
+// every pixel is the ink or the paper colour, except in the fitted view,
+// which mixes the two. Only the asked-for area is drawn, so a large frame or
+// a high zoom costs what is on screen, not what the whole frame would be.
 #pragma once
 
 #include "display/Cp437Face.h"
@@ -54,7 +54,9 @@ public:
 
 private:
     void Resize(int width, int height);
+    void BuildBytePixels(const RasterStyle& style);
     void DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale, std::int64_t x, int row) const;
+    void DrawWholeCell(std::uint32_t* out, Cp437Face::Row bits, int faceWidth, int scale, const RasterStyle& style) const;
     void CountFitRow(const Cp437Face& face, std::string_view line, const RasterStyle& style, int row);
 
     std::vector<std::uint32_t> pixels_;
@@ -64,8 +66,12 @@ private:
     // found there, the sample bit of each cell, and the ink counts of a row.
     std::vector<std::int64_t> cells_;
     std::vector<std::uint16_t> codes_;
-    std::vector<std::uint8_t> sampleBits_;
+    std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
+    // Every byte of a glyph row as its eight pixels, in the colours given.
+    std::vector<std::uint32_t> bytePixels_;
+    std::uint32_t bytePixelsInk_ = 0;
+    std::uint32_t bytePixelsPaper_ = 0;
 };
 
 } // namespace glim

@@ -113,7 +113,7 @@ echo "window title: $(xdotool getwindowname "$win")"
 import -window "$win" "$out/player.png"
 echo "wrote $out/player.png"
 
-# The larger sequence, its frames 1280 pixels wide at actual size, fitted
+# The larger sequence, its frames 795 pixels wide at actual size, fitted
 # into a wider window by Ctrl + minus.
 xdotool windowsize "$win" 640 400
 file_menu o

@@ -1,5 +1,5 @@
-// Frames as pictures: each frame's art lines drawn by FrameRaster with the
-// 8 x 8 face from the top-left, ink on paper as the window's default
+// Frames as pictures: each frame's art lines drawn by FrameRaster with a
+// built-in face from the top-left, ink on paper as the window's default
 // display draws it, pixel for pixel, each face pixel zoom x zoom pixels, on
 // a canvas of the largest frame's columns and art lines. The pictures go to
 // an encoder one at a time.
@@ -31,11 +31,13 @@ public:
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 4;
 
-    // The canvas in pixels; EInvalidOperation when it is larger than one
-    // drawing may be (FrameRaster::kMaxPixels).
-    static PixelSize CanvasPixels(CellExtent canvas, int zoom);
+    // The canvas in pixels, in the face's cells; EInvalidOperation when it
+    // is larger than one drawing may be (FrameRaster::kMaxPixels).
+    static PixelSize CanvasPixels(const Cp437Face& face, CellExtent canvas, int zoom);
 
-    PixelWriter(const Cp437Face& face, CellExtent canvas, int zoom, const RasterStyle& style, PictureOutput output);
+    // Pictures of `picture` pixels: the canvas, or larger where an encoder
+    // wants it (the room past the frames is paper).
+    PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, const RasterStyle& style, PictureOutput output);
 
     void AddFrame(std::string_view text) override;
     void Finish() override;

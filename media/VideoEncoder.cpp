@@ -91,6 +91,11 @@ int GifDelayHundredths(int intervalMs) noexcept
     return rounded < 1 ? 1 : rounded;
 }
 
+int CodedSide(VideoCodec codec, int side) noexcept
+{
+    return codec == VideoCodec::Gif ? side : side + side % 2;
+}
+
 VideoEncoder::VideoEncoder(int fd, const VideoSettings& settings)
     : settings_(settings),
       ticksPerPicture_(settings.codec == VideoCodec::Gif ? GifDelayHundredths(settings.intervalMs)

@@ -28,9 +28,14 @@ inline constexpr int kGifShortestHonouredDelay = 2;
 // The GIF delay for an interval: rounded to hundredths, at least one.
 int GifDelayHundredths(int intervalMs) noexcept;
 
+// The side of a picture as the codec stores it: H.264 and VP9 keep colour
+// at half resolution (4:2:0), so they take even sides only, and an odd one
+// grows by one.
+int CodedSide(VideoCodec codec, int side) noexcept;
+
 struct VideoSettings {
     VideoCodec codec = VideoCodec::Gif;
-    int width = 0;  // H.264 and VP9 want both even
+    int width = 0;  // H.264 and VP9 want both even (CodedSide)
     int height = 0;
     int intervalMs = 0;
     // GIF: the only two colours of the pictures, as its palette; a pixel of

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra console-setup-linux zlib1g-dev locales
+  fonts-dejavu-core fonts-dejavu-extra console-setup-linux xfonts-base zlib1g-dev locales
   xvfb xauth xdotool imagemagick x11-utils python3
   desktop-file-utils appstream libxml2-utils shared-mime-info
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg

@@ -19,7 +19,9 @@ namespace {
 
 using glimtest::FormTest;
 
-constexpr int kCell = glim::Cp437Face::kCellSize;
+// The default display face's cell: the 5 x 8 fixed face's.
+constexpr int kCellWidth = 5;
+constexpr int kCellHeight = 8;
 constexpr int kGridSide = 16; // 16 x 16 cells hold the 256 byte values
 
 bool IsLineBreakOrTab(int byte)
@@ -46,24 +48,49 @@ std::string EveryByte()
 TEST_F(FormTest, BuiltinFaceDrawsEveryByteAsItsGlyphInTwoColours)
 {
     glim::TFrameLabel& label = *ui->Label1;
-    ASSERT_TRUE(label.ShowsBuiltinFace()) << "scripts/setup.sh installs " << glim::kConsoleFacePath;
-    EXPECT_EQ(glim::FontSpecOf(label), glim::BuiltinFaceSpec());
+    ASSERT_TRUE(label.ShowsBuiltinFace()) << "scripts/setup.sh installs " << glim::kFixedFacePath;
+    EXPECT_EQ(label.DisplayFont().family(), "Glimtrace Fixed 5x8");
+    EXPECT_EQ(glim::FontSpecOf(label), glim::DefaultFaceSpec());
     label.SetText(EveryByte());
-    ASSERT_EQ(label.size(), QSize(kGridSide * kCell, kGridSide * kCell));
+    ASSERT_EQ(label.size(), QSize(kGridSide * kCellWidth, kGridSide * kCellHeight));
     const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb ink = label.TextColor().rgb();
     const QRgb paper = label.palette().color(QPalette::Window).rgb();
     ASSERT_NE(ink, paper);
-    const glim::Cp437Face& face = *glim::BuiltinFace();
+    const glim::Cp437Face& face = *glim::BuiltinFace(label.DisplayFont().family());
     for (int byte = 0; byte < 256; ++byte) {
-        const int left = byte % kGridSide * kCell, top = byte / kGridSide * kCell;
+        const int left = byte % kGridSide * kCellWidth, top = byte / kGridSide * kCellHeight;
         const auto glyph = face.Glyph(static_cast<unsigned char>(IsLineBreakOrTab(byte) ? ' ' : byte));
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) {
-                const bool inked = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+        for (int y = 0; y < kCellHeight; ++y)
+            for (int x = 0; x < kCellWidth; ++x) {
+                const bool inked = (glyph[static_cast<std::size_t>(y)] & (glim::Cp437Face::kLeftPixel >> x)) != 0;
                 ASSERT_EQ(image.pixel(left + x, top + y), inked ? ink : paper)
                     << "byte " << byte << " pixel " << x << "," << y;
             }
+    }
+}
+
+TEST_F(FormTest, EachBuiltinFamilyShowsItsFaceInItsCell)
+{
+    const struct {
+        const char* family;
+        QSize cell;
+    } faces[] = {{"Glimtrace Fixed 5x8", {5, 8}}, {"Glimtrace VGA 8x8", {8, 8}}};
+    glim::TFrameLabel& label = *ui->Label1;
+    label.SetText("AB\r\nC");
+    for (const auto& f : faces) {
+        QFont font(f.family);
+        font.setPixelSize(8);
+        label.SetDisplayFont(font);
+        ASSERT_TRUE(label.ShowsBuiltinFace()) << f.family;
+        EXPECT_EQ(label.size(), QSize(2 * f.cell.width(), 2 * f.cell.height())) << f.family;
+        const auto glyph = glim::BuiltinFace(f.family)->Glyph('A');
+        const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < f.cell.height(); ++y)
+            for (int x = 0; x < f.cell.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y) == label.TextColor().rgb(),
+                          (glyph[static_cast<std::size_t>(y)] & (glim::Cp437Face::kLeftPixel >> x)) != 0)
+                    << f.family << " at " << x << "," << y;
     }
 }
 
@@ -96,7 +123,7 @@ protected:
 TEST_F(ZoomTest, KeysStepUpToFourTimesAndBackToActualSize)
 {
     ui->Label1->SetText("AB\r\nC");
-    const QSize one(2 * kCell, 2 * kCell);
+    const QSize one(2 * kCellWidth, 2 * kCellHeight);
     ASSERT_EQ(Shown(), one);
     constexpr auto kPad = Qt::KeypadModifier;
     // Each step changes the zoom, but at the ends, so a key that does nothing fails.
@@ -129,7 +156,7 @@ TEST_F(ZoomTest, WheelWithCtrlZoomsAndWithoutItDoesNot)
 {
     ui->Label1->SetText("AB");
     Wheel(*ui->Label1, 2);
-    EXPECT_EQ(Shown(), QSize(2 * kCell * 3, kCell * 3));
+    EXPECT_EQ(Shown(), QSize(2 * kCellWidth * 3, kCellHeight * 3));
     Wheel(*ui->scroll->viewport(), -3); // beside the frame too
     EXPECT_EQ(ui->Label1->Zoom(), glim::ZoomLevel::Fit());
     Wheel(*ui->Label1, 1, Qt::NoModifier);
@@ -143,7 +170,7 @@ TEST_F(ZoomTest, ZoomedFrameScrollsAndTheFittedOneShowsWhole)
     for (int row = 0; row < 80; ++row)
         frame += "\r\n" + wide;
     ui->Label1->SetText(frame);
-    const QSize one(200 * kCell, 81 * kCell);
+    const QSize one(200 * kCellWidth, 81 * kCellHeight);
     CtrlKey(Qt::Key_Plus);
     EXPECT_EQ(Shown(), one * 2);
     EXPECT_GT(ui->scroll->horizontalScrollBar()->maximum(), 0);
@@ -172,7 +199,7 @@ TEST_F(ZoomTest, FittedViewNeverEnlargesASmallFrame)
 {
     ui->Label1->SetText("AB");
     CtrlKey(Qt::Key_Minus);
-    EXPECT_EQ(Shown(), QSize(2 * kCell, kCell));
+    EXPECT_EQ(Shown(), QSize(2 * kCellWidth, kCellHeight));
 }
 
 TEST_F(ZoomTest, ZoomHoldsWhileFramesPlay)
@@ -188,7 +215,7 @@ TEST_F(ZoomTest, ZoomHoldsWhileFramesPlay)
     for (int tick = 0; tick < 3; ++tick) {
         emit ui->tmr1->Tick();
         const auto lines = static_cast<int>(glim::FrameRaster::Measure(glim::SplitFrameLines(ui->Label1->Text())).rows);
-        EXPECT_EQ(Shown().height(), lines * kCell * 3) << "tick " << tick;
+        EXPECT_EQ(Shown().height(), lines * kCellHeight * 3) << "tick " << tick;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/TFontDialogWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QPushButton>
 
@@ -21,17 +22,40 @@ protected:
 
 TEST_F(FontDialogWindowTest, OpensTickedOnTheBuiltinFaceAndHandsItBackUnchanged)
 {
-    ASSERT_NE(glim::BuiltinFace(), nullptr) << "scripts/setup.sh installs the console font";
-    const QFont face = glim::ToQFont(glim::BuiltinFaceSpec());
+    ASSERT_TRUE(glim::DefaultFaceSpec()) << "scripts/setup.sh installs the fonts";
+    const QFont face = glim::ToQFont(*glim::DefaultFaceSpec());
     glim::TFontDialogWindow dialog({face, blue});
     auto* builtin = glimtest::Child<QCheckBox>(dialog, "builtinFace");
+    auto* faces = glimtest::Child<QComboBox>(dialog, "builtinFaces");
     EXPECT_TRUE(builtin->isChecked());
-    EXPECT_TRUE(builtin->text().contains("Glimtrace VGA 8x8"));
-    EXPECT_TRUE(builtin->text().contains("8"));
+    EXPECT_EQ(faces->currentText(), "Glimtrace Fixed 5x8, 8 pixels");
     const glim::TDisplayFont chosen = dialog.Chosen();
-    EXPECT_TRUE(glim::IsBuiltinFamily(chosen.font));
+    EXPECT_EQ(chosen.font.family(), "Glimtrace Fixed 5x8");
     EXPECT_EQ(chosen.font.pixelSize(), 8);
     EXPECT_EQ(chosen.color, blue);
+}
+
+TEST_F(FontDialogWindowTest, OffersBothBuiltinFacesAndOpensOnTheOneShown)
+{
+    QFont vga("Glimtrace VGA 8x8");
+    vga.setPixelSize(8);
+    glim::TFontDialogWindow dialog({vga, blue});
+    auto* faces = glimtest::Child<QComboBox>(dialog, "builtinFaces");
+    ASSERT_EQ(faces->count(), 2);
+    EXPECT_EQ(faces->itemText(0), "Glimtrace Fixed 5x8, 8 pixels");
+    EXPECT_EQ(faces->itemText(1), "Glimtrace VGA 8x8, 8 pixels");
+    EXPECT_EQ(faces->currentIndex(), 1);
+    EXPECT_EQ(dialog.Chosen().font.family(), "Glimtrace VGA 8x8");
+
+    // Picking a face in the list of built-in faces ticks the box.
+    glim::TFontDialogWindow fromList({QFont("DejaVu Sans Mono"), blue});
+    auto* builtin = glimtest::Child<QCheckBox>(fromList, "builtinFace");
+    auto* listed = glimtest::Child<QComboBox>(fromList, "builtinFaces");
+    ASSERT_FALSE(builtin->isChecked());
+    listed->setCurrentIndex(1);
+    emit listed->activated(1);
+    EXPECT_TRUE(builtin->isChecked());
+    EXPECT_EQ(fromList.Chosen().font.family(), "Glimtrace VGA 8x8");
 }
 
 TEST_F(FontDialogWindowTest, HandsBackTheListedFontWithEffectsAndTheNewColour)

@@ -132,7 +132,7 @@ TEST_F(FormTest, FontDialogOpensOnLabelFontAndColourAndCancelKeepsThem)
     const QSize sizeBefore = ui->Label1->size();
     ui->Fonts1->trigger();
     ASSERT_EQ(dialogs.fontsGiven.size(), 1u);
-    EXPECT_EQ(dialogs.fontsGiven[0].font.family(), "Glimtrace VGA 8x8") << "the built-in face is shown at start";
+    EXPECT_EQ(dialogs.fontsGiven[0].font.family(), "Glimtrace Fixed 5x8") << "the built-in face is shown at start";
     EXPECT_EQ(dialogs.fontsGiven[0].font.pixelSize(), 8);
     EXPECT_EQ(dialogs.fontsGiven[0].color, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(ui->Label1->DisplayFont(), before);
@@ -162,7 +162,7 @@ TEST_F(FormTest, ConfirmedFontAndColourApplyAndTheBuiltinFaceComesBack)
     EXPECT_GT(ui->Label1->height(), sizeBefore.height());
 
     // The next opening starts on what was chosen, colour included.
-    QFont builtin("Glimtrace VGA 8x8");
+    QFont builtin("Glimtrace Fixed 5x8");
     builtin.setPixelSize(8);
     dialogs.fontAnswers.push_back(glim::TDisplayFont{builtin, red});
     ui->Fonts1->trigger();

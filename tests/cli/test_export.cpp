@@ -240,6 +240,9 @@ struct VideoCase {
     const char* pixels;
     const char* interval;
     double seconds; // of the five frames
+    std::vector<std::string> drawing; // --zoom, --face
+    int width;
+    int height;
 };
 
 void PrintTo(const VideoCase& c, std::ostream* os)
@@ -255,25 +258,34 @@ TEST_P(ExportVideo, FfprobeCountsEveryFrameAtTheInterval)
     // Five frame files are counted, but there is no 2.frm: its slot still counts.
     const std::string seq = Sequence(dir, {{"1.frm", "ab"}, {"3.frm", "\xDB\xDB\xDB"}, {"4.frm", "x\r\ny"},
                                            {"5.frm", "z"}, {"intro.frm", "not a frame"}});
-    const ProcessResult r = Export({"--interval", GetParam().interval, "--zoom", "2", seq, dir.File(GetParam().file)});
+    std::vector<std::string> args = GetParam().drawing;
+    args.insert(args.end(), {"--interval", GetParam().interval, seq, dir.File(GetParam().file)});
+    const ProcessResult r = Export(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const Probe probe = ProbeVideo(dir.File(GetParam().file));
     EXPECT_EQ(probe.codec, GetParam().codec);
     EXPECT_EQ(probe.pixels, GetParam().pixels);
-    // 3 columns and 2 lines of art (no row for the empty line the reader
-    // puts first) of 8 x 8 at zoom 2.
-    EXPECT_EQ(probe.width, 48);
-    EXPECT_EQ(probe.height, 32);
+    EXPECT_EQ(probe.width, GetParam().width);
+    EXPECT_EQ(probe.height, GetParam().height);
     EXPECT_EQ(probe.frames, 5);
     EXPECT_NEAR(probe.seconds, GetParam().seconds, 0.0011);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Export, ExportVideo,
-    testing::Values(VideoCase{"GifRoundsToHundredths", "out.gif", "gif", "bgra", "44", 0.20},
-                    VideoCase{"GifRoundsHalfUp", "out.GIF", "gif", "bgra", "15", 0.10},
-                    VideoCase{"Mp4H264", "out.mp4", "h264", "yuv420p", "40", 0.20},
-                    VideoCase{"WebMVp9", "out.webm", "vp9", "yuv420p", "40", 0.20}),
+    // 3 columns and 2 lines of art (no row for the empty line the reader
+    // puts first): of 5 x 8 pixels by default, 8 x 8 with the VGA face.
+    // H.264 and VP9 take even sides only, so an odd width gets a column of
+    // paper.
+    testing::Values(VideoCase{"GifRoundsToHundredths", "out.gif", "gif", "bgra", "44", 0.20, {"--zoom", "2"}, 30, 32},
+                    VideoCase{"GifRoundsHalfUp", "out.GIF", "gif", "bgra", "15", 0.10, {"--zoom", "2"}, 30, 32},
+                    VideoCase{"GifOddWidth", "out.gif", "gif", "bgra", "40", 0.20, {}, 15, 16},
+                    VideoCase{"Mp4H264", "out.mp4", "h264", "yuv420p", "40", 0.20, {"--zoom", "2"}, 30, 32},
+                    VideoCase{"Mp4OddWidthGrowsByOne", "out.mp4", "h264", "yuv420p", "40", 0.20, {}, 16, 16},
+                    VideoCase{"WebMVp9", "out.webm", "vp9", "yuv420p", "40", 0.20, {"--zoom", "2"}, 30, 32},
+                    VideoCase{"WebMOddWidthGrowsByOne", "out.webm", "vp9", "yuv420p", "40", 0.20, {"--zoom", "3"}, 46, 48},
+                    VideoCase{"WebMVgaFace", "out.webm", "vp9", "yuv420p", "40", 0.20, {"--face", "vga", "--zoom", "2"}, 48,
+                              32}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // What the window's default display draws of a frame text, as RGB bytes on
@@ -293,7 +305,20 @@ std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom
     return rgb;
 }
 
-TEST(ExportGif, DecodesToTheDisplaysPixelsFrameForFrame)
+struct FaceCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* path;
+};
+
+void PrintTo(const FaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportGifFaces : public testing::TestWithParam<FaceCase> {};
+
+TEST_P(ExportGifFaces, DecodesToTheDisplaysPixelsFrameForFrame)
 {
     const TempDir dir;
     const Frames frames = {{"1.frm", "\r\n\xC9\xCD\xBB\r\n\xBA\x01\xBA\r\n\xC8\xCD\xBC"},
@@ -302,25 +327,33 @@ TEST(ExportGif, DecodesToTheDisplaysPixelsFrameForFrame)
                            {"4.frm", "!"}};
     const std::string seq = Sequence(dir, frames);
     const int zoom = 3;
-    const ProcessResult r = Export({"--zoom", std::to_string(zoom), seq, dir.File("out.gif")});
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--zoom", std::to_string(zoom), seq, dir.File("out.gif")});
+    const ProcessResult r = Export(args);
     ASSERT_EQ(r.status, 0) << r.err;
+    const glim::Cp437Face face = glim::Cp437Face::Load(GetParam().path);
 
     glimtest::RunFfmpeg({"-i", dir.File("out.gif"), "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
                          "rgb24", dir.File("out.rgb")});
     const std::string decoded = TempDir::Read(dir.File("out.rgb"));
     // 13 columns (the tab reaches 8, then "b", a blank and three shades), 3
     // lines: the box's, without the empty lines of the file and the reader.
-    const int width = 13 * 8 * zoom;
-    const int height = 3 * 8 * zoom;
+    const int width = 13 * face.CellWidth() * zoom;
+    const int height = 3 * face.CellHeight() * zoom;
     const std::size_t frameBytes = static_cast<std::size_t>(width) * height * kBytesPerRgbPixel;
     ASSERT_EQ(decoded.size(), frames.size() * frameBytes);
-    const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
     for (int n = 1; n <= 4; ++n) {
         const std::string text = glim::ReadFrameFile(dir.File("seq/" + std::to_string(n) + ".frm"));
         EXPECT_TRUE(decoded.compare((n - 1) * frameBytes, frameBytes, Drawn(face, text, zoom, width, height)) == 0)
             << "frame " << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Export, ExportGifFaces,
+                         testing::Values(FaceCase{"DefaultFixedFace", {}, glim::kFixedFacePath},
+                                         FaceCase{"FixedFace", {"--face", "fixed"}, glim::kFixedFacePath},
+                                         FaceCase{"VgaFace", {"--face=vga"}, glim::kConsoleFacePath}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 struct DelayCase {
     int interval;
@@ -394,6 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FirstAfterLast", {"--first", "2", "--last", "1", "@", "%/out.cast"}, kExitUsage,
                   "--first comes after --last"},
         ErrorCase{"ZoomOutOfRange", {"--zoom", "5", "@", "%/out.gif"}, kExitUsage, "--zoom wants a whole number"},
+        ErrorCase{"UnknownFace", {"--face", "bold", "@", "%/out.gif"}, kExitUsage, "--face wants fixed or vga, not 'bold'"},
         ErrorCase{"IntervalOutOfRange", {"--interval", "0", "@", "%/out.gif"}, kExitUsage,
                   "--interval wants a whole number"},
         ErrorCase{"NoOutput", {"@"}, kExitUsage, "a folder and an output file are wanted"}),

@@ -1,5 +1,7 @@
-// A frame drawn into pixels with the face: cells, tabs, zoom, effects, the
-// area asked for, and the fitted view's mixing.
+// A frame drawn into pixels with each built-in face: cells, tabs, zoom,
+// effects, the area asked for, and the fitted view's mixing.
+#include "FaceCache.h"
+
 #include "base/Errors.h"
 #include "display/Cp437Face.h"
 #include "display/FrameLines.h"
@@ -17,37 +19,39 @@ namespace {
 
 constexpr std::uint32_t kInk = 0xFF102030;
 constexpr std::uint32_t kPaper = 0xFFF0E0D0;
-constexpr int kCell = glim::Cp437Face::kCellSize;
-
-const glim::Cp437Face& Face()
-{
-    static const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
-    return face;
-}
-
-// The face's own pixel (x, y) of a text drawn at scale 1, worked out from
-// the glyph table alone: the expected picture.
-bool FaceInk(const std::string& byteLine, std::int64_t x, std::int64_t y)
-{
-    if (y >= kCell || x / kCell >= static_cast<std::int64_t>(byteLine.size()))
-        return false;
-    const auto byte = static_cast<unsigned char>(byteLine[static_cast<std::size_t>(x / kCell)]);
-    return (Face().Glyph(byte)[static_cast<std::size_t>(y)] & (0x80 >> (x % kCell))) != 0;
-}
 
 struct Drawn {
     glim::FrameRaster raster;
     std::uint32_t At(int x, int y) const { return raster.Pixels()[y * raster.Width() + x]; }
 };
 
-Drawn Draw(const std::string& text, int scale, std::int64_t x, std::int64_t y, int w, int h,
-           glim::RasterStyle style = {kInk, kPaper})
-{
-    const auto lines = glim::SplitFrameLines(text);
-    Drawn d;
-    d.raster.Draw(Face(), lines, style, scale, x, y, w, h);
-    return d;
-}
+// The drawing, for each built-in face: their cells differ in width, so a
+// cell size taken for another shows.
+class FaceRaster : public testing::TestWithParam<const char*> {
+protected:
+    const glim::Cp437Face& face = facetest::Installed(GetParam());
+    const int cw = face.CellWidth();
+    const int ch = face.CellHeight();
+
+    // The face's own pixel (x, y) of a text drawn at scale 1, worked out
+    // from the glyph table alone: the expected picture.
+    bool FaceInk(const std::string& byteLine, std::int64_t x, std::int64_t y) const
+    {
+        if (y >= ch || x / cw >= static_cast<std::int64_t>(byteLine.size()))
+            return false;
+        const auto byte = static_cast<unsigned char>(byteLine[static_cast<std::size_t>(x / cw)]);
+        return (face.Glyph(byte)[static_cast<std::size_t>(y)] & (glim::Cp437Face::kLeftPixel >> (x % cw))) != 0;
+    }
+
+    Drawn Draw(const std::string& text, int scale, std::int64_t x, std::int64_t y, int w, int h,
+               glim::RasterStyle style = {kInk, kPaper}) const
+    {
+        const auto lines = glim::SplitFrameLines(text);
+        Drawn d;
+        d.raster.Draw(face, lines, style, scale, x, y, w, h);
+        return d;
+    }
+};
 
 TEST(FrameRaster, MeasuresCellsWithTabsAndLines)
 {
@@ -57,11 +61,11 @@ TEST(FrameRaster, MeasuresCellsWithTabsAndLines)
     EXPECT_EQ(extent.rows, 3);
 }
 
-TEST(FrameRaster, EachFacePixelIsScaleSquaredScreenPixels)
+TEST_P(FaceRaster, EachFacePixelIsScaleSquaredScreenPixels)
 {
     const std::string line = "A\xB1\x01";
     for (const int scale : {1, 2, 3, 4}) {
-        const int w = 3 * kCell * scale, h = kCell * scale;
+        const int w = 3 * cw * scale, h = ch * scale;
         const Drawn d = Draw(line, scale, 0, 0, w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -70,43 +74,52 @@ TEST(FrameRaster, EachFacePixelIsScaleSquaredScreenPixels)
     }
 }
 
-TEST(FrameRaster, AnAreaEqualsTheSameCutOfTheWholeDrawing)
+TEST_P(FaceRaster, AnAreaEqualsTheSameCutOfTheWholeDrawing)
 {
     const std::string text = "\xDB#\tZ\r\nq\xB2\xB0";
-    const Drawn whole = Draw(text, 3, 0, 0, 17 * kCell * 3, 2 * kCell * 3);
-    const Drawn part = Draw(text, 3, 29, 13, 50, 31);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 50; ++x)
-            ASSERT_EQ(part.At(x, y), whole.At(x + 29, y + 13)) << x << "," << y;
-}
-
-TEST(FrameRaster, TabAndLineEndLeavePaperAndPastTheFrameIsPaper)
-{
-    const Drawn d = Draw("\xDB\t\xDB\r\n", 1, 0, 0, 10 * kCell, 3 * kCell, {kInk, kPaper, true, false});
-    for (int x = kCell; x < 8 * kCell; ++x)
-        EXPECT_EQ(d.At(x, kCell - 1), kPaper) << "the room a tab skips is not underlined, at " << x;
-    EXPECT_EQ(d.At(8 * kCell, 0), kInk) << "the block after the tab sits at the stop";
-    EXPECT_EQ(d.At(9 * kCell, kCell - 1), kPaper) << "past the line's end";
-    EXPECT_EQ(d.At(0, 2 * kCell), kPaper) << "below the last line";
-}
-
-TEST(FrameRaster, UnderlineAndStrikeOutFillTheirRowOfEveryCell)
-{
-    const Drawn d = Draw("  ", 1, 0, 0, 2 * kCell, kCell, {kInk, kPaper, true, true});
-    for (int x = 0; x < 2 * kCell; ++x) {
-        EXPECT_EQ(d.At(x, kCell - 1), kInk);
-        EXPECT_EQ(d.At(x, kCell / 2), kInk);
-        EXPECT_EQ(d.At(x, 0), kPaper);
+    // Areas that start and end inside cells, one narrower than a cell, and
+    // one that ends on the frame's last pixel.
+    const struct {
+        int scale, x, y, w, h;
+    } areas[] = {{3, 29, 13, 50, 31}, {1, 3, 2, 3 * cw + 2, ch}, {1, 1, 0, cw - 2, 2}, {1, cw, ch, 16 * cw, ch}};
+    for (const auto& a : areas) {
+        const Drawn whole = Draw(text, a.scale, 0, 0, 17 * cw * a.scale, 2 * ch * a.scale);
+        const Drawn part = Draw(text, a.scale, a.x, a.y, a.w, a.h);
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x)
+                ASSERT_EQ(part.At(x, y), whole.At(x + a.x, y + a.y)) << "area at " << a.x << "," << a.y << ": " << x << "," << y;
     }
 }
 
-TEST(FrameRaster, FitMixesInkByItsShare)
+TEST_P(FaceRaster, TabAndLineEndLeavePaperAndPastTheFrameIsPaper)
+{
+    const Drawn d = Draw("\xDB\t\xDB\r\n", 1, 0, 0, 10 * cw, 3 * ch, {kInk, kPaper, true, false});
+    for (int x = cw; x < 8 * cw; ++x)
+        EXPECT_EQ(d.At(x, ch - 1), kPaper) << "the room a tab skips is not underlined, at " << x;
+    EXPECT_EQ(d.At(8 * cw, 0), kInk) << "the block after the tab sits at the stop";
+    EXPECT_EQ(d.At(8 * cw - 1, 0), kPaper) << "and not a pixel before it";
+    EXPECT_EQ(d.At(9 * cw, ch - 1), kPaper) << "past the line's end";
+    EXPECT_EQ(d.At(0, 2 * ch), kPaper) << "below the last line";
+}
+
+TEST_P(FaceRaster, UnderlineAndStrikeOutFillTheirRowOfEveryCell)
+{
+    const Drawn d = Draw("  ", 1, 0, 0, 2 * cw + 1, ch, {kInk, kPaper, true, true});
+    for (int x = 0; x < 2 * cw; ++x) {
+        EXPECT_EQ(d.At(x, ch - 1), kInk);
+        EXPECT_EQ(d.At(x, ch / 2), kInk);
+        EXPECT_EQ(d.At(x, 0), kPaper);
+    }
+    EXPECT_EQ(d.At(2 * cw, ch - 1), kPaper) << "past the line";
+}
+
+TEST_P(FaceRaster, FitMixesInkByItsShare)
 {
     // Full blocks, then blanks: shrunk to one pixel per two cells, the left
     // pixel is all ink and the right all paper; one block and one blank mix.
     const auto lines = glim::SplitFrameLines("\xDB\xDB  \xDB ");
     glim::FrameRaster raster;
-    raster.DrawFit(Face(), lines, {0xFF000000, 0xFFFFFFFF}, 3, 1);
+    raster.DrawFit(face, lines, {0xFF000000, 0xFFFFFFFF}, 3, 1);
     EXPECT_EQ(raster.Pixels()[0], 0xFF000000);
     EXPECT_EQ(raster.Pixels()[1], 0xFFFFFFFF);
     const std::uint32_t grey = raster.Pixels()[2] & 0xFF;
@@ -114,11 +127,28 @@ TEST(FrameRaster, FitMixesInkByItsShare)
     EXPECT_LT(grey, 0xA0u);
 }
 
+TEST_P(FaceRaster, FitOfACellStripeFindsTheCellEdges)
+{
+    // One line of blanks with a full block every fourth cell, shrunk to one
+    // pixel per cell: each block's pixel is all ink, its neighbours paper.
+    const auto lines = glim::SplitFrameLines("\xDB   \xDB   \xDB");
+    glim::FrameRaster raster;
+    raster.DrawFit(face, lines, {0xFF000000, 0xFFFFFFFF}, 9, 1);
+    for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(raster.Pixels()[x], x % 4 == 0 ? 0xFF000000 : 0xFFFFFFFF) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, FaceRaster, testing::Values(glim::kFixedFacePath, glim::kConsoleFacePath),
+                         [](const auto& tc) {
+                             return std::string(tc.param == std::string(glim::kFixedFacePath) ? "Fixed5x8" : "Vga8x8");
+                         });
+
 TEST(FrameRaster, RefusesAnAreaPastItsPixelBudget)
 {
     glim::FrameRaster raster;
     const std::vector<std::string_view> lines = {"x"};
-    EXPECT_THROW(raster.Draw(Face(), lines, {}, 1, 0, 0, 1 << 14, 1 << 14), glim::EInvalidOperation);
+    EXPECT_THROW(raster.Draw(facetest::Installed(glim::kConsoleFacePath), lines, {}, 1, 0, 0, 1 << 14, 1 << 14),
+                 glim::EInvalidOperation);
 }
 
 TEST(ZoomLevel, StepsUpToFourAndDownToFit)

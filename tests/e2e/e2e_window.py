@@ -60,8 +60,8 @@ LABEL_POINT = (60, 130)
 STATUS_AREA = (4, 17, 120, 14)
 # A one-frame sequence for the zoom: a border of full blocks round a line of
 # text and a line of shades, wider and taller than the window at actual size.
-ZOOM_COLUMNS, ZOOM_ROWS = 64, 24
-CELL = 8              # pixels of a character cell of the built-in face at 1x
+ZOOM_COLUMNS, ZOOM_ROWS = 104, 24
+CELL_WIDTH, CELL_HEIGHT = 5, 8  # pixels of a character cell of the default built-in face at 1x
 DARK = 128            # a pixel darker than this is the text colour, or mostly
 TOOLS = ["Xvfb", "xdotool", "import", "convert", "ffmpeg"]
 FAILURE_SHOT = "e2e-failure.png"
@@ -286,13 +286,13 @@ class Pixels:
         return 0 <= x < self.width and 0 <= y < self.height and sum(self.pixel(x, y)) < 3 * DARK
 
     def first_block(self):
-        """The top-left corner of the first solid dark square of one cell."""
+        """The top-left corner of the first solid dark cell."""
         rows = ["".join("1" if self.dark(x, y) else "0" for x in range(self.width)) for y in range(self.height)]
-        solid = "1" * CELL
-        for y in range(self.height - CELL):
+        solid = "1" * CELL_WIDTH
+        for y in range(self.height - CELL_HEIGHT):
             x = rows[y].find(solid)
             while x >= 0:
-                if all(rows[y + k][x:x + CELL] == solid for k in range(CELL)):
+                if all(rows[y + k][x:x + CELL_WIDTH] == solid for k in range(CELL_HEIGHT)):
                     return x, y
                 x = rows[y].find(solid, x + 1)
         return None
@@ -456,9 +456,9 @@ def check_zoom(s):
     img, (left, top) = s.wait_for(lambda: zoom_look(s), "the zoom's frame, its top-left full block, on screen")
     # The borders run to the window's edge: the frame does not fit at 1x.
     seen_w, seen_h = img.run(left, top + 1, 1, 0), img.run(left + 1, top, 0, 1)
-    if seen_w >= ZOOM_COLUMNS * CELL or seen_h >= ZOOM_ROWS * CELL:
+    if seen_w >= ZOOM_COLUMNS * CELL_WIDTH or seen_h >= ZOOM_ROWS * CELL_HEIGHT:
         raise Failure("the %d x %d frame fits the window at 1x (%d x %d shown); it must not, for the fitted view"
-                      % (ZOOM_COLUMNS * CELL, ZOOM_ROWS * CELL, seen_w, seen_h))
+                      % (ZOOM_COLUMNS * CELL_WIDTH, ZOOM_ROWS * CELL_HEIGHT, seen_w, seen_h))
     print("zoom: at 1x the frame's corner is at %d, %d; %d x %d of it in view" % (left, top, seen_w, seen_h))
 
     # The pointer over the frame, Ctrl held by the server while the wheel turns.
@@ -494,9 +494,9 @@ def zoom_look(s):
     left, top = corner
     # The zoom's frame, not one of the ball: a top border and a left border
     # beyond any picture's run of blocks, and no ink inside them.
-    if img.run(left, top + 1, 1, 0) < 4 * CELL or img.run(left + 1, top, 0, 1) < 4 * CELL:
+    if img.run(left, top + 1, 1, 0) < 4 * CELL_WIDTH or img.run(left + 1, top, 0, 1) < 4 * CELL_HEIGHT:
         return None
-    if img.dark(left + CELL + 1, top + CELL + 1):
+    if img.dark(left + CELL_WIDTH + 1, top + CELL_HEIGHT + 1):
         return None
     return img, corner
 
@@ -528,9 +528,10 @@ def fitted_size(img, left, display_top):
     if top is None:
         return None
     width, height = img.run(left, top + 2, 1, 0), img.run(left + 2, top, 0, 1)
-    if not (CELL < width < ZOOM_COLUMNS * CELL and CELL < height < ZOOM_ROWS * CELL):
+    if not (CELL_WIDTH < width < ZOOM_COLUMNS * CELL_WIDTH and CELL_HEIGHT < height < ZOOM_ROWS * CELL_HEIGHT):
         return None
-    if abs(width / height - ZOOM_COLUMNS / ZOOM_ROWS) > 0.05 * ZOOM_COLUMNS / ZOOM_ROWS:
+    aspect = ZOOM_COLUMNS * CELL_WIDTH / (ZOOM_ROWS * CELL_HEIGHT)
+    if abs(width / height - aspect) > 0.05 * aspect:
         return None
     # Smooth scaling may lighten the last pixel of a border.
     right, bottom = left + width - 3, top + height - 3

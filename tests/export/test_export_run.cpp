@@ -1,5 +1,6 @@
 // The frame walk of an export (unreadable frames keep their place), the
 // canvas it measures, the run's stop between frames, and the pictures.
+#include "display/Cp437Face.h"
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/PixelWriter.h"
@@ -112,7 +113,7 @@ TEST(PixelWriter, DrawsTheArtFromThePicturesTopRow)
 {
     const glim::Cp437Face face = glim::Cp437Face::Load(glim::kConsoleFacePath);
     const glim::CellExtent canvas{1, 1};
-    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(canvas, 1);
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(face, canvas, 1);
     std::vector<std::uint32_t> picture;
     glim::PixelWriter writer(face, canvas, 1, glim::RasterStyle{},
                              {.Add = [&](const std::uint32_t* pixels) {
@@ -125,16 +126,26 @@ TEST(PixelWriter, DrawsTheArtFromThePicturesTopRow)
     EXPECT_EQ(picture.back(), glim::kDefaultInk);
 }
 
-TEST(PixelWriter, CanvasIsEightPixelsACellAtTheZoomAndBounded)
+TEST(PixelWriter, CanvasIsTheFacesCellsAtTheZoomAndBounded)
 {
-    const glim::PixelSize size = glim::PixelWriter::CanvasPixels({200, 80}, 2);
-    EXPECT_EQ(size.width, 3200);
-    EXPECT_EQ(size.height, 1280);
-    // 2^26 pixels at most: 1024 x 1024 cells of 8 x 8 pass, one line more does not.
-    EXPECT_NO_THROW(glim::PixelWriter::CanvasPixels({1024, 1024}, 1));
-    EXPECT_THROW(glim::PixelWriter::CanvasPixels({1024, 1025}, 1), glim::EInvalidOperation);
-    EXPECT_THROW(glim::PixelWriter::CanvasPixels({std::int64_t{1} << 40, std::int64_t{1} << 40}, 4),
-                 glim::EInvalidOperation);
+    struct Case {
+        const char* path;
+        glim::PixelSize twoHundredByEightyAtZoom2;
+        glim::CellExtent largest; // 2^26 pixels at most; one column more does not pass
+    };
+    for (const Case& c : {Case{glim::kConsoleFacePath, {3200, 1280}, {1024, 1024}},
+                          Case{glim::kFixedFacePath, {2000, 1280}, {1638, 1024}}}) {
+        SCOPED_TRACE(c.path);
+        const glim::Cp437Face face = glim::Cp437Face::Load(c.path);
+        const glim::PixelSize size = glim::PixelWriter::CanvasPixels(face, {200, 80}, 2);
+        EXPECT_EQ(size.width, c.twoHundredByEightyAtZoom2.width);
+        EXPECT_EQ(size.height, c.twoHundredByEightyAtZoom2.height);
+        EXPECT_NO_THROW(glim::PixelWriter::CanvasPixels(face, c.largest, 1));
+        EXPECT_THROW(glim::PixelWriter::CanvasPixels(face, {c.largest.columns + 1, c.largest.rows}, 1),
+                     glim::EInvalidOperation);
+        EXPECT_THROW(glim::PixelWriter::CanvasPixels(face, {std::int64_t{1} << 40, std::int64_t{1} << 40}, 4),
+                     glim::EInvalidOperation);
+    }
 }
 
 } // namespace
