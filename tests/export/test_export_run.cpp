@@ -115,7 +115,7 @@ TEST(PixelWriter, DrawsTheArtFromThePicturesTopRow)
     const glim::CellExtent canvas{1, 1};
     const glim::PixelSize size = glim::PixelWriter::CanvasPixels(face, canvas, 1);
     std::vector<std::uint32_t> picture;
-    glim::PixelWriter writer(face, canvas, 1, glim::RasterStyle{},
+    glim::PixelWriter writer(face, size, 1, glim::RasterStyle{},
                              {.Add = [&](const std::uint32_t* pixels) {
                                   picture.assign(pixels, pixels + size.width * size.height);
                               },
