@@ -12,6 +12,7 @@ namespace {
 using Row = Cp437Face::Row;
 // A cell that holds no byte: past the line's end, or the room a tab skips.
 constexpr std::uint16_t kNoCell = 256;
+constexpr std::size_t kCodes = kNoCell + 1; // the bytes and kNoCell
 constexpr Row kFullRow = static_cast<Row>(~Row{0});
 constexpr Row kLeftPixel = Cp437Face::kLeftPixel;
 constexpr int kRowBits = Cp437Face::kRowBits;
@@ -203,6 +204,7 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         std::fill(pixels_.begin(), pixels_.end(), style.paper);
         return;
     }
+    BuildCodeRows(face, style);
     const std::int64_t across = std::int64_t{width} * kFitSamples;
     cells_.resize(static_cast<std::size_t>(across));
     sampleBits_.resize(static_cast<std::size_t>(across));
@@ -217,7 +219,7 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         inkCounts_.assign(static_cast<std::size_t>(width), 0);
         for (int j = 0; j < kFitSamples; ++j) {
             const std::int64_t sy = SampleAt(std::int64_t{ty} * kFitSamples + j, down, frameHeight);
-            CountFitRow(face, lines[static_cast<std::size_t>(sy / cellHeight)], style, static_cast<int>(sy % cellHeight));
+            CountFitRow(lines[static_cast<std::size_t>(sy / cellHeight)], static_cast<int>(sy % cellHeight));
         }
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(width);
         for (int tx = 0; tx < width; ++tx)
@@ -225,11 +227,21 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
     }
 }
 
-void FrameRaster::CountFitRow(const Cp437Face& face, std::string_view line, const RasterStyle& style, int row)
+void FrameRaster::BuildCodeRows(const Cp437Face& face, const RasterStyle& style)
+{
+    codeRows_.resize(kCodes * static_cast<std::size_t>(face.CellHeight()));
+    for (int row = 0; row < face.CellHeight(); ++row)
+        for (std::size_t code = 0; code < kCodes; ++code)
+            codeRows_[static_cast<std::size_t>(row) * kCodes + code] =
+                RowBits(face, static_cast<std::uint16_t>(code), row, style);
+}
+
+void FrameRaster::CountFitRow(std::string_view line, int row)
 {
     CodesAt(line, cells_, codes_);
+    const Row* bits = codeRows_.data() + static_cast<std::size_t>(row) * kCodes;
     for (std::size_t s = 0; s < codes_.size(); ++s) {
-        if ((RowBits(face, codes_[s], row, style) & sampleBits_[s]) != 0)
+        if ((bits[codes_[s]] & sampleBits_[s]) != 0)
             ++inkCounts_[s / kFitSamples];
     }
 }

@@ -57,7 +57,8 @@ private:
     void BuildBytePixels(const RasterStyle& style);
     void DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale, std::int64_t x, int row) const;
     void DrawWholeCell(std::uint32_t* out, Cp437Face::Row bits, int faceWidth, int scale, const RasterStyle& style) const;
-    void CountFitRow(const Cp437Face& face, std::string_view line, const RasterStyle& style, int row);
+    void BuildCodeRows(const Cp437Face& face, const RasterStyle& style);
+    void CountFitRow(std::string_view line, int row);
 
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;
@@ -68,6 +69,9 @@ private:
     std::vector<std::uint16_t> codes_;
     std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
+    // The fitted view's glyph rows: row by row, every byte's bits (and a
+    // cell without one), with the effects.
+    std::vector<Cp437Face::Row> codeRows_;
     // Every byte of a glyph row as its eight pixels, in the colours given.
     std::vector<std::uint32_t> bytePixels_;
     std::uint32_t bytePixelsInk_ = 0;
