@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's animation, docs/animation.gif, with glimtrace-cli
 # alone: 24 pictures of the shaded ball (docs/ball_pictures.py) converted
-# at quality 2, then exported as a GIF, 80 ms a frame.
+# at quality 3, then exported as a GIF, 80 ms a frame.
 # Needs python3 and a build in build/ (or $GLIM_BUILD_DIR).
 # Usage: docs/animation.sh [OUTPUT]   (default: docs/animation.gif)
 set -euo pipefail
@@ -12,7 +12,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/glimtrace-animation.XXXX")
 trap 'rm -rf "$work"' EXIT
 
 python3 "$root/docs/ball_pictures.py" "$work" 24 160 112
-"$build/cli/glimtrace-cli" convert --quality 2 "$work" >/dev/null 2>"$work/convert.log" ||
+"$build/cli/glimtrace-cli" convert --quality 3 "$work" >/dev/null 2>"$work/convert.log" ||
   { cat "$work/convert.log" >&2; exit 1; }
 "$build/cli/glimtrace-cli" export --interval 80 "$work" "$out"
 echo "wrote $out"
