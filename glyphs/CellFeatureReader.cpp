@@ -13,7 +13,7 @@ constexpr std::int64_t kTrueColourBytes = 3; // blue, green, red
 // 256ths: 0.2126 red, 0.7152 green, 0.0722 blue of the coded values. The
 // coded values are what a reader's eye compares with text drawn on a
 // screen at that scale; measured against matching in linear light
-// (bench/fidelity.sh), they keep the cells' tone closer.
+// (bench/fidelity.py), they keep the cells' tone closer.
 constexpr std::uint32_t kRedWeight = 54;
 constexpr std::uint32_t kGreenWeight = 183;
 constexpr std::uint32_t kBlueWeight = 19;

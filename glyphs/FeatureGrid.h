@@ -8,10 +8,13 @@
 
 namespace glim {
 
-// The grid, chosen by measuring the fidelity benchmark (bench/fidelity.sh):
-// two parts across tell a left from a right half, four down the upper from
-// the lower, and the middle strokes of letters from both.
-inline constexpr int kBinColumns = 2;
+// The grid, chosen by measuring the fidelity benchmark (bench/fidelity.py):
+// three parts across tell a left from a right half and see a middle stroke,
+// four down the upper half from the lower and a letter's middle bar. Two
+// parts across scored lower in the 5 x 8 face (SSIM 0.889 against 0.893,
+// cell correlation 0.934 against 0.958), whose strokes are one pixel of
+// five.
+inline constexpr int kBinColumns = 3;
 inline constexpr int kBinRows = 4;
 inline constexpr int kFeatures = kBinColumns * kBinRows;
 static_assert(kFeatures % 2 == 0, "the wide search takes features in pairs");

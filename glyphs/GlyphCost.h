@@ -12,9 +12,9 @@
 
 namespace glim {
 
-// Chosen by measuring the fidelity benchmark (bench/fidelity.sh).
+// Chosen by measuring the fidelity benchmark (bench/fidelity.py).
 inline constexpr std::int32_t kShapeWeight = 4;
-inline constexpr std::int32_t kToneWeight = 1;
+inline constexpr std::int32_t kToneWeight = 4;
 
 // Cell and glyph features lie in 0..kMaxFeature, so no cost can overflow.
 inline constexpr std::int64_t kLargestShape = std::int64_t{kFeatures} * kMaxFeature * kMaxFeature;

@@ -16,8 +16,8 @@ constexpr std::int32_t kBelowRight = 1;
 constexpr std::int32_t kSixteenths = 16;
 // The share of a residual handed on at all, in percent: a little less
 // than all of it keeps noise from building up in flat areas. Chosen by
-// measuring the fidelity benchmark (bench/fidelity.sh).
-constexpr std::int32_t kHandedOnPercent = 100;
+// measuring the fidelity benchmark (bench/fidelity.py).
+constexpr std::int32_t kHandedOnPercent = 50;
 constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or
 // brighter than any glyph does not push on without end.
