@@ -38,6 +38,7 @@ private:
     std::vector<std::uint32_t> luma_;      // one row, pixel by pixel
     std::vector<std::uint64_t> rowParts_;  // one row, cell by cell, column part by part
     std::vector<std::uint64_t> cellParts_; // the line, cell by cell, feature by feature
+    std::uint64_t featureFactor_ = 0;      // 2^32 x feature steps per unit of a part's total
 };
 
 } // namespace glim

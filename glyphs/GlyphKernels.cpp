@@ -9,6 +9,11 @@ GlyphSearchFunction PortableGlyphSearch() noexcept
     return kernels::PortableSearch;
 }
 
+GlyphSearchFunction PlainGlyphSearch() noexcept
+{
+    return kernels::PlainSearch;
+}
+
 GlyphSearchFunction Avx2GlyphSearch() noexcept
 {
     return Processor().avx2 ? kernels::Avx2Search() : nullptr;

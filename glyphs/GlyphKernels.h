@@ -22,9 +22,14 @@ GlyphSearchFunction GlyphSearchFor(LineKernels kernels) noexcept;
 GlyphSearchFunction PortableGlyphSearch() noexcept;
 GlyphSearchFunction Avx2GlyphSearch() noexcept;
 
+// The search written plainly, glyph by glyph: what the others must give.
+GlyphSearchFunction PlainGlyphSearch() noexcept;
+
 namespace kernels {
 // The searches themselves; only GlyphKernels.cpp calls them, after probing.
+// The portable one uses SSE2 where the compiler targets it (every x86-64).
 int PortableSearch(const GlyphTable& table, const CellFeatures& cell);
+int PlainSearch(const GlyphTable& table, const CellFeatures& cell);
 // Null when not built for this architecture.
 GlyphSearchFunction Avx2Search() noexcept;
 } // namespace kernels

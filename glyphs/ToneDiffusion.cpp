@@ -14,9 +14,14 @@ constexpr std::int32_t kBelowLeft = 3;
 constexpr std::int32_t kBelow = 5;
 constexpr std::int32_t kBelowRight = 1;
 constexpr std::int32_t kSixteenths = 16;
-// The share of a residual handed on at all, in percent: a little less
-// than all of it keeps noise from building up in flat areas. Chosen by
-// measuring the fidelity benchmark (bench/fidelity.py).
+// The share of a residual handed on. Dithering at the scale of cells
+// shows as noise: on the fidelity benchmark (bench/fidelity.py, 5 x 8
+// face, SSIM) all of it scored 0.857, half 0.881 and none 0.883 (2 x 4
+// parts, tone weighted as shape); with the grid and weights now, half
+// 0.893, a quarter 0.889, none 0.894. But where the glyphs' tones lie far
+// apart, as between the full block and the dark shade, a quarter or none
+// leaves whole areas a shade off, and half keeps them
+// (GlyphArtChoice.AGradientKeepsItsToneBandByBand).
 constexpr std::int32_t kHandedOnPercent = 50;
 constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or

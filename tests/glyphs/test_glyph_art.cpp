@@ -139,11 +139,14 @@ TEST(GlyphKernels, EverySearchWritesTheSameBytes)
             }
 }
 
-TEST(GlyphKernels, EverySearchFindsTheSameGlyphForAnyFeatures)
+// Each search the processor has against the plain one, glyph by glyph.
+TEST(GlyphKernels, EverySearchFindsThePlainSearchsGlyphForAnyFeatures)
 {
-    const glim::GlyphSearchFunction wide = glim::Avx2GlyphSearch();
-    if (wide == nullptr)
-        GTEST_SKIP() << "this processor has no AVX2: the portable search is the only one";
+    struct Search {
+        const char* name;
+        glim::GlyphSearchFunction function;
+    };
+    const Search searches[] = {{"portable", glim::PortableGlyphSearch()}, {"AVX2", glim::Avx2GlyphSearch()}};
     std::mt19937 random(11);
     // Features anywhere in the range, and often at its ends, where glyphs
     // tie most.
@@ -157,7 +160,12 @@ TEST(GlyphKernels, EverySearchFindsTheSameGlyphForAnyFeatures)
                 const int k = kind(random);
                 f = static_cast<std::int16_t>(k == 0 ? 0 : k == 1 ? glim::kMaxFeature : value(random));
             }
-            ASSERT_EQ(wide(table, cell), glim::PortableGlyphSearch()(table, cell)) << Describe(style);
+            const int plain = glim::PlainGlyphSearch()(table, cell);
+            for (const Search& search : searches) {
+                if (search.function != nullptr) {
+                    ASSERT_EQ(search.function(table, cell), plain) << search.name << ", " << Describe(style);
+                }
+            }
         }
     }
 }
