@@ -32,8 +32,6 @@ GLIM_AVX2_TARGET int Avx2SearchBody(const GlyphTable& table, const CellFeatures&
         cellPairs[p] = _mm256_set1_epi32(static_cast<int>(
             (static_cast<std::uint32_t>(cell[2 * p]) & 0xFFFF) | static_cast<std::uint32_t>(cell[2 * p + 1]) << kPairBits));
     const __m256i cellSum = _mm256_set1_epi32(std::accumulate(cell, cell + kFeatures, 0));
-    const __m256i shapeWeight = _mm256_set1_epi32(kShapeWeight);
-    const __m256i toneWeight = _mm256_set1_epi32(kToneWeight);
     const __m256i step = _mm256_set1_epi32(kLanes);
     __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i bestCost = _mm256_set1_epi32(std::numeric_limits<std::int32_t>::max());
@@ -47,8 +45,8 @@ GLIM_AVX2_TARGET int Avx2SearchBody(const GlyphTable& table, const CellFeatures&
             shape = _mm256_add_epi32(shape, _mm256_madd_epi16(d, d));
         }
         const __m256i tone = _mm256_sub_epi32(cellSum, _mm256_loadu_si256(sums + v));
-        const __m256i cost = _mm256_add_epi32(_mm256_mullo_epi32(shape, shapeWeight),
-                                              _mm256_mullo_epi32(_mm256_mullo_epi32(tone, tone), toneWeight));
+        const __m256i cost = _mm256_add_epi32(_mm256_slli_epi32(shape, kShapeShift),
+                                              _mm256_slli_epi32(_mm256_mullo_epi32(tone, tone), kToneShift));
         const __m256i less = _mm256_cmpgt_epi32(bestCost, cost);
         bestCost = _mm256_blendv_epi8(bestCost, cost, less);
         best = _mm256_blendv_epi8(best, index, less);
