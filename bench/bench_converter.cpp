@@ -209,7 +209,8 @@ BENCHMARK(BM_ConvertWithKernel)->ArgNames({"kernel", "resolution"})->ArgsProduct
 // rows a line): the ramp beside the glyph styles, through each kernel.
 // style: 0 ramp, 1 detail (small face), 2 ascii (small face); kernel: 0
 // portable, 1 AVX2, 2 the fastest the processor has (AVX-512 for the ramp
-// where present). The picture is loaded once; the text's block is reused.
+// where present); frame: 0 the grid's picture, 1 the 1920 x 1080 one. The
+// picture is loaded once; the text's block is reused.
 constexpr std::uint32_t kGridWidth = 301;
 constexpr std::uint32_t kGridHeight = 300;
 constexpr std::int64_t kGridResolution = 3;
@@ -217,8 +218,12 @@ constexpr std::int64_t kGridResolution = 3;
 void BM_GridWithKernel(benchmark::State& state)
 {
     glim::TBitmap bitmap;
-    const std::string file = MakePicture(kGridWidth, kGridHeight);
-    bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    if (state.range(2) == 0) {
+        const std::string file = MakePicture(kGridWidth, kGridHeight);
+        bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    } else {
+        bitmap.LoadFromFile(PictureFile());
+    }
     const glim::LineKernels kinds[] = {glim::LineKernels::Portable, glim::LineKernels::Avx2,
                                        glim::LineKernels::Fastest};
     const glim::LineKernels kernels = kinds[state.range(1)];
@@ -249,7 +254,11 @@ void BM_GridWithKernel(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(layout.lines * layout.characters);
 }
-BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0}})
+    ->Unit(benchmark::kMillisecond);
+// The same on the whole 1920 x 1080 picture (639 x 216 characters), the
+// fastest kernels only: what a frame of a video costs.
+BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduct({{0, 1, 2}, {2}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

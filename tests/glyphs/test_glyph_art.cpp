@@ -125,6 +125,29 @@ TEST(GlyphArtForm, APictureNoWiderThanACharacterGivesEmptyLines)
         EXPECT_EQ(Convert(narrow, {3, true}, style), "\r\n\r\n\r\n") << Describe(style);
 }
 
+// Other depths are read through the picture's format: an 8-bit palette
+// picture gives the text of the 24-bit picture of its colours.
+TEST(GlyphArtForm, APalettePictureGivesTheTextOfItsTrueColours)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 23;
+    constexpr int kColours = 256;
+    std::vector<Bgr> palette;
+    for (int i = 0; i < kColours; ++i)
+        palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 7)});
+    const auto index = [](int x, int y) { return (x * 13 + y * 29) % kColours; };
+    glimtest::PixelRows indices(kHeight, std::vector<std::uint32_t>(kWidth));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            indices[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(index(x, y));
+    const std::string paletted = glimtest::MakeBmp({.bitsPerPixel = 8, .pixels = indices, .palette = palette});
+    const std::string trueColour =
+        PictureOf(kWidth, kHeight, [&](int x, int y) { return palette[static_cast<std::size_t>(index(x, y))]; });
+    for (const GlyphStyle style : kStyles)
+        EXPECT_EQ(Convert(paletted, {3, true}, style), Convert(trueColour, {3, true}, style)) << Describe(style);
+}
+
 TEST(GlyphKernels, EverySearchWritesTheSameBytes)
 {
     if (glim::Avx2GlyphSearch() == nullptr)
