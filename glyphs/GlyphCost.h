@@ -35,4 +35,11 @@ constexpr std::int32_t GlyphCost(std::int32_t shape, std::int32_t tone)
     return kShapeWeight * shape + kToneWeight * tone * tone;
 }
 
+// No glyph whose tone differs by `tone` costs less: the squares of the
+// part differences sum to at least the square of their sum over the parts.
+constexpr std::int64_t GlyphCostFloor(std::int64_t tone)
+{
+    return kShapeWeight * tone * tone / kFeatures + kToneWeight * tone * tone;
+}
+
 } // namespace glim

@@ -82,6 +82,7 @@ GlyphTable::GlyphTable(GlyphStyle style)
         if (!Known(features))
             Add(static_cast<unsigned char>(byte), features);
     }
+    SortByTone();
     CellFeatures last{};
     std::copy_n(features_.end() - kFeatures, kFeatures, last);
     const unsigned char lastByte = bytes_.back();
@@ -97,6 +98,26 @@ GlyphTable::GlyphTable(GlyphStyle style)
                                     static_cast<std::uint32_t>(f[2 * p + 1]) << kPairBits;
         sums_[g] = std::accumulate(f, f + kFeatures, 0);
     }
+}
+
+void GlyphTable::SortByTone()
+{
+    std::vector<int> order(bytes_.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto tone = [&](int glyph) {
+        const auto first = features_.begin() + static_cast<std::ptrdiff_t>(glyph) * kFeatures;
+        return std::accumulate(first, first + kFeatures, 0);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return tone(a) < tone(b); });
+    std::vector<unsigned char> bytes;
+    std::vector<std::int16_t> features;
+    for (const int glyph : order) {
+        bytes.push_back(bytes_[static_cast<std::size_t>(glyph)]);
+        const auto first = features_.begin() + static_cast<std::ptrdiff_t>(glyph) * kFeatures;
+        features.insert(features.end(), first, first + kFeatures);
+    }
+    bytes_.swap(bytes);
+    features_.swap(features);
 }
 
 bool GlyphTable::Known(const CellFeatures& features) const

@@ -1,6 +1,8 @@
 // The glyphs one style chooses from, with their features in the style's
-// face, laid out for the search: glyph by glyph in the order of their
-// bytes, features two by two, the count padded to whole vectors.
+// face, laid out for the search: glyph by glyph from the darkest to the
+// brightest (SearchOrder starts at the cell's tone), glyphs of equal tone
+// in the order of their bytes, features two by two, the count padded to
+// whole vectors.
 #pragma once
 
 #include "glyphs/FeatureGrid.h"
@@ -15,6 +17,8 @@ class GlyphTable {
 public:
     // Glyphs a vector of the widest search holds; the count is padded to
     // a multiple with copies of the last glyph, which never win a tie.
+    // Every search takes the glyph of least cost, and of equal ones the
+    // first in the table.
     static constexpr int kVectorGlyphs = 16;
 
     // The table of a style, made once.
@@ -25,7 +29,7 @@ public:
     // Features 2p and 2p + 1 of glyph g: the two 16-bit values of word
     // p * Count() + g.
     const std::uint32_t* FeaturePairs() const noexcept { return pairs_.data(); }
-    // The sum of each glyph's features.
+    // The sum of each glyph's features, rising.
     const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
     // One glyph's features (for plain code and tests).
     std::int16_t Feature(int glyph, int feature) const noexcept;
@@ -33,6 +37,7 @@ public:
 private:
     explicit GlyphTable(GlyphStyle style);
     bool Known(const CellFeatures& features) const;
+    void SortByTone();
     void Add(unsigned char byte, const CellFeatures& features);
 
     std::vector<unsigned char> bytes_;

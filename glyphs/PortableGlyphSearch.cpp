@@ -1,6 +1,8 @@
 #include "glyphs/GlyphCost.h"
 #include "glyphs/GlyphKernels.h"
+#include "glyphs/SearchOrder.h"
 
+#include <algorithm>
 #include <numeric>
 
 #if defined(__SSE2__)
@@ -55,10 +57,10 @@ namespace {
 constexpr int kLanes = 4; // glyphs a 128-bit vector holds, one 32-bit lane each
 static_assert(GlyphTable::kVectorGlyphs % kLanes == 0);
 
-// The baseline of every x86-64 processor: four glyphs a step, as the AVX2
-// search does eight. SSE2 has no 32-bit multiply, so the tone, which fits
-// 16 bits, is squared by a multiply-add against zero, and the weights,
-// powers of two, are shifts.
+// The baseline of every x86-64 processor: four glyphs a step, in
+// SearchOrder, as the AVX2 search does eight. SSE2 has no 32-bit multiply,
+// so the tone, which fits 16 bits, is squared by a multiply-add against
+// zero, and the weights, powers of two, are shifts.
 int Sse2Search(const GlyphTable& table, const CellFeatures& cell)
 {
     const int count = table.Count();
@@ -67,14 +69,19 @@ int Sse2Search(const GlyphTable& table, const CellFeatures& cell)
     __m128i cellPairs[kFeatures / 2];
     for (int p = 0; p < kFeatures / 2; ++p)
         cellPairs[p] = _mm_set1_epi32(static_cast<int>(Pair(cell, p)));
-    const __m128i cellSum = _mm_set1_epi32(std::accumulate(cell, cell + kFeatures, 0));
+    const std::int32_t sum = std::accumulate(cell, cell + kFeatures, 0);
+    const __m128i cellSum = _mm_set1_epi32(sum);
     const __m128i lowHalves = _mm_set1_epi32(static_cast<int>(kLowHalf));
-    const __m128i step = _mm_set1_epi32(kLanes);
-    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-    __m128i bestCost = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
-    __m128i best = index;
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+    __m128i bestCost = _mm_set1_epi32(kNone);
+    __m128i best = _mm_set1_epi32(kNone);
     const int vectors = count / kLanes;
-    for (int v = 0; v < vectors; ++v, index = _mm_add_epi32(index, step)) {
+    SearchOrder order(table, kLanes, sum);
+    alignas(16) std::int32_t costs[kLanes] = {};
+    alignas(16) std::int32_t glyphs[kLanes] = {};
+    std::int32_t least = kNone;
+    for (int v = order.Next(least); v >= 0; v = order.Next(least)) {
         __m128i shape = _mm_setzero_si128();
         for (int p = 0; p < kFeatures / 2; ++p) {
             const __m128i d = _mm_sub_epi16(cellPairs[p], _mm_loadu_si128(pairs + p * vectors + v));
@@ -83,13 +90,15 @@ int Sse2Search(const GlyphTable& table, const CellFeatures& cell)
         const __m128i tone = _mm_and_si128(_mm_sub_epi32(cellSum, _mm_loadu_si128(sums + v)), lowHalves);
         const __m128i cost = _mm_add_epi32(_mm_slli_epi32(shape, kShapeShift),
                                            _mm_slli_epi32(_mm_madd_epi16(tone, tone), kToneShift));
-        const __m128i less = _mm_cmpgt_epi32(bestCost, cost);
-        bestCost = _mm_or_si128(_mm_and_si128(less, cost), _mm_andnot_si128(less, bestCost));
-        best = _mm_or_si128(_mm_and_si128(less, index), _mm_andnot_si128(less, best));
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(v * kLanes), lanes);
+        const __m128i better =
+            _mm_or_si128(_mm_cmpgt_epi32(bestCost, cost),
+                         _mm_and_si128(_mm_cmpeq_epi32(bestCost, cost), _mm_cmpgt_epi32(best, index)));
+        bestCost = _mm_or_si128(_mm_and_si128(better, cost), _mm_andnot_si128(better, bestCost));
+        best = _mm_or_si128(_mm_and_si128(better, index), _mm_andnot_si128(better, best));
+        _mm_store_si128(reinterpret_cast<__m128i*>(costs), bestCost);
+        least = *std::min_element(costs, costs + kLanes);
     }
-    alignas(16) std::int32_t costs[kLanes];
-    alignas(16) std::int32_t glyphs[kLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(costs), bestCost);
     _mm_store_si128(reinterpret_cast<__m128i*>(glyphs), best);
     int lane = 0;
     for (int i = 1; i < kLanes; ++i)
