@@ -23,7 +23,7 @@ public:
     // Every pixel's overlap with every part, pixel by pixel.
     const std::vector<Share>& Shares() const noexcept { return shares_; }
     // Units of one part: the pixels' count.
-    std::int64_t PartUnits() const noexcept { return pixels_; }
+    std::int64_t BinUnits() const noexcept { return pixels_; }
 
 private:
     std::int64_t pixels_;

@@ -37,13 +37,13 @@ constexpr std::uint32_t Luma(std::uint32_t red, std::uint32_t green, std::uint32
 CellFeatureReader::CellFeatureReader(const TBitmap& bitmap, const TextLayout& layout)
     : bitmap_(bitmap), layout_(layout), across_(layout.resolution, kBinColumns), down_(layout.rowsPerLine, kBinRows),
       luma_(static_cast<std::size_t>(layout.characters * layout.resolution)),
-      rowParts_(static_cast<std::size_t>(layout.characters * kBinColumns)),
-      cellParts_(static_cast<std::size_t>(layout.characters * kFeatures))
+      rowBins_(static_cast<std::size_t>(layout.characters * kBinColumns)),
+      cellBins_(static_cast<std::size_t>(layout.characters * kFeatures))
 {
     // Each part gathers resolution x rowsPerLine units of 256ths of a grey;
     // a multiply by the fixed-point reciprocal stands for the division,
     // which would take most of the time.
-    const auto whole = static_cast<std::uint64_t>(across_.PartUnits() * down_.PartUnits()) * kLumaScale;
+    const auto whole = static_cast<std::uint64_t>(across_.BinUnits() * down_.BinUnits()) * kLumaScale;
     featureFactor_ = ((std::uint64_t{kFeatureScale} << kFactorBits) + whole / 2) / whole;
 }
 
@@ -67,17 +67,17 @@ void CellFeatureReader::ReadRow(std::int64_t y)
             luma_[x] = Luma(c.red, c.green, c.blue);
         }
     }
-    std::fill(rowParts_.begin(), rowParts_.end(), 0);
+    std::fill(rowBins_.begin(), rowBins_.end(), 0);
     const std::uint32_t* cell = luma_.data();
-    for (std::size_t c = 0; c < rowParts_.size(); c += kBinColumns, cell += layout_.resolution)
+    for (std::size_t c = 0; c < rowBins_.size(); c += kBinColumns, cell += layout_.resolution)
         for (const AreaShares::Share& share : across_.Shares())
-            rowParts_[c + static_cast<std::size_t>(share.part)] +=
+            rowBins_[c + static_cast<std::size_t>(share.part)] +=
                 std::uint64_t{cell[share.pixel]} * static_cast<std::uint64_t>(share.units);
 }
 
 void CellFeatureReader::Read(std::int64_t line, std::int16_t* out)
 {
-    std::fill(cellParts_.begin(), cellParts_.end(), 0);
+    std::fill(cellBins_.begin(), cellBins_.end(), 0);
     const std::int64_t top = line * layout_.rowsPerLine;
     std::int64_t readRow = -1;
     for (const AreaShares::Share& share : down_.Shares()) {
@@ -86,13 +86,13 @@ void CellFeatureReader::Read(std::int64_t line, std::int16_t* out)
             ReadRow(top + readRow);
         }
         const auto units = static_cast<std::uint64_t>(share.units);
-        const std::size_t firstPart = static_cast<std::size_t>(share.part) * kBinColumns;
-        for (std::size_t c = 0, f = firstPart; c < rowParts_.size(); c += kBinColumns, f += kFeatures)
+        const std::size_t firstBin = static_cast<std::size_t>(share.part) * kBinColumns;
+        for (std::size_t c = 0, f = firstBin; c < rowBins_.size(); c += kBinColumns, f += kFeatures)
             for (std::size_t column = 0; column < kBinColumns; ++column)
-                cellParts_[f + column] += rowParts_[c + column] * units;
+                cellBins_[f + column] += rowBins_[c + column] * units;
     }
-    for (std::size_t i = 0; i < cellParts_.size(); ++i)
-        out[i] = static_cast<std::int16_t>((cellParts_[i] * featureFactor_ + kHalfFactor) >> kFactorBits);
+    for (std::size_t i = 0; i < cellBins_.size(); ++i)
+        out[i] = static_cast<std::int16_t>((cellBins_[i] * featureFactor_ + kHalfFactor) >> kFactorBits);
 }
 
 } // namespace glim

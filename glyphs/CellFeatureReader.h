@@ -36,8 +36,8 @@ private:
     AreaShares across_;
     AreaShares down_;
     std::vector<std::uint32_t> luma_;      // one row, pixel by pixel
-    std::vector<std::uint64_t> rowParts_;  // one row, cell by cell, column part by part
-    std::vector<std::uint64_t> cellParts_; // the line, cell by cell, feature by feature
+    std::vector<std::uint64_t> rowBins_;  // one row, cell by cell, column part by part
+    std::vector<std::uint64_t> cellBins_; // the line, cell by cell, feature by feature
     std::uint64_t featureFactor_ = 0;      // 2^32 x feature steps per unit of a part's total
 };
 

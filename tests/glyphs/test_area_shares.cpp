@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(AreaShares, EveryPartGetsItsAreaAndEveryPixelGivesAll)
+TEST(AreaShares, EveryBinGetsItsAreaAndEveryPixelGivesAll)
 {
     struct Case {
         std::int64_t pixels;
@@ -31,7 +31,7 @@ TEST(AreaShares, EveryPartGetsItsAreaAndEveryPixelGivesAll)
             EXPECT_EQ(units, c.pixels);
         for (std::int64_t units : pixel)
             EXPECT_EQ(units, c.parts);
-        EXPECT_EQ(shares.PartUnits(), c.pixels);
+        EXPECT_EQ(shares.BinUnits(), c.pixels);
     }
 }
 
