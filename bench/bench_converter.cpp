@@ -7,6 +7,8 @@
 #include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
+#include "glyphs/GlyphArt.h"
+#include "glyphs/GlyphKernels.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 
@@ -26,13 +28,13 @@ constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
 
 // A picture with detail everywhere: gradients crossed with a pattern.
-std::string MakePicture()
+std::string MakePicture(std::uint32_t width = kWidth, std::uint32_t height = kHeight)
 {
-    glimtest::PixelRows rows(kHeight, std::vector<std::uint32_t>(kWidth));
-    for (std::uint32_t y = 0; y < kHeight; ++y)
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            const std::uint32_t r = (x * 255 / kWidth) & 0xFF;
-            const std::uint32_t g = (y * 255 / kHeight) & 0xFF;
+    glimtest::PixelRows rows(height, std::vector<std::uint32_t>(width));
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t r = (x * 255 / width) & 0xFF;
+            const std::uint32_t g = (y * 255 / height) & 0xFF;
             const std::uint32_t b = ((x ^ y) * 7) & 0xFF;
             rows[y][x] = r << 16 | g << 8 | b;
         }
@@ -203,6 +205,62 @@ void BM_ConvertWithKernel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConvertWithKernel)->ArgNames({"kernel", "resolution"})->ArgsProduct({{0, 1, 2}, {3, 6}});
+
+// The grid of 100 x 60 characters at quality 3 (3 pixels a character, 5
+// rows a line): the ramp beside the glyph styles, through each kernel.
+// style: 0 ramp, 1 detail (small face), 2 ascii (small face); kernel: 0
+// portable, 1 AVX2, 2 the fastest the processor has (AVX-512 for the ramp
+// where present); frame: 0 the grid's picture, 1 the 1920 x 1080 one. The
+// picture is loaded once; the text's block is reused.
+constexpr std::uint32_t kGridWidth = 301;
+constexpr std::uint32_t kGridHeight = 300;
+constexpr std::int64_t kGridResolution = 3;
+
+void BM_GridWithKernel(benchmark::State& state)
+{
+    glim::TBitmap bitmap;
+    if (state.range(2) == 0) {
+        const std::string file = MakePicture(kGridWidth, kGridHeight);
+        bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    } else {
+        bitmap.LoadFromFile(PictureFile());
+    }
+    const glim::LineKernels kinds[] = {glim::LineKernels::Portable, glim::LineKernels::Avx2,
+                                       glim::LineKernels::Fastest};
+    const glim::LineKernels kernels = kinds[state.range(1)];
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, kGridResolution, true, true);
+    if (state.range(0) == 0) {
+        const glim::WideShadeLineFunction wide = glim::WideShadeLineFor(kernels, kGridResolution, true);
+        state.SetLabel(wide == nullptr ? "ramp, portable kernel"
+                       : wide == glim::Avx512ShadeLineFor(kGridResolution, true) ? "ramp, AVX-512 kernel"
+                                                                                    : "ramp, AVX2 kernel");
+        std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
+        const std::uint8_t* rowZero = bitmap.ScanLine(0);
+        const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
+        for (auto _ : state) {
+            glim::WriteShadeLines(text.data(), bitmap, rowZero, rowStep, layout, kernels);
+            benchmark::DoNotOptimize(text.data());
+        }
+    } else {
+        const glim::GlyphStyle style{state.range(0) == 1 ? glim::GlyphSet::Detail : glim::GlyphSet::Ascii,
+                                     glim::GlyphFace::Small};
+        const bool wide = glim::GlyphSearchFor(kernels) != glim::PortableGlyphSearch();
+        state.SetLabel(std::string(state.range(0) == 1 ? "detail" : "ascii") +
+                       (wide ? ", AVX2 search" : ", portable search"));
+        glim::GlyphArt art(style, kernels);
+        for (auto _ : state) {
+            art.Convert(bitmap, layout);
+            benchmark::DoNotOptimize(art.Text().data());
+        }
+    }
+    state.counters["cells"] = static_cast<double>(layout.lines * layout.characters);
+}
+BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0}})
+    ->Unit(benchmark::kMillisecond);
+// The same on the whole 1920 x 1080 picture (639 x 216 characters), the
+// fastest kernels only: what a frame of a video costs.
+BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduct({{0, 1, 2}, {2}, {1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

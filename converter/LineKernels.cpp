@@ -1,35 +1,9 @@
 #include "converter/LineKernels.h"
 
 #include "converter/KernelTables.h"
+#include "converter/ProcessorFeatures.h"
 
 namespace glim {
-
-namespace {
-
-struct ProcessorFeatures {
-    bool avx2 = false;
-    bool avx512Vbmi = false;
-};
-
-ProcessorFeatures Probe() noexcept
-{
-    ProcessorFeatures features;
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    features.avx2 = __builtin_cpu_supports("avx2") != 0;
-    features.avx512Vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-#endif
-    return features;
-}
-
-const ProcessorFeatures& Processor() noexcept
-{
-    static const ProcessorFeatures features = Probe();
-    return features;
-}
-
-} // namespace
 
 WideShadeLineFunction Avx512ShadeLineFor(std::int64_t resolution, bool calcMedian) noexcept
 {

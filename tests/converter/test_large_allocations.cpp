@@ -126,39 +126,11 @@ std::size_t PeakHeapOf(Call&& call)
     return gPeak.load() - before;
 }
 
-constexpr std::size_t kMaxRun = 255;
-constexpr std::size_t kPaletteSize = 256;
-
-// RLE8 data whose bottom `rows` rows are runs of index 1 as long as they go,
-// each row closed by an end-of-line, then an end-of-bitmap: the densest data
-// a real picture of one colour has, about 127 raster bytes per byte.
-std::string OneColourRuns(std::size_t width, std::size_t rows)
-{
-    std::string row;
-    for (std::size_t left = width; left > 0; left -= std::min(left, kMaxRun)) {
-        row.push_back(static_cast<char>(std::min(left, kMaxRun)));
-        row.push_back('\1');
-    }
-    row.append(2, '\0');
-    std::string data;
-    data.reserve(row.size() * rows + 2);
-    for (std::size_t i = 0; i < rows; ++i)
-        data += row;
-    return data + std::string("\0\1", 2);
-}
-
-std::string OneColourRle8(std::int32_t width, std::int32_t height, std::int32_t rowsGiven)
-{
-    return MakeBmp({.bitsPerPixel = 8, .compression = BmpCompression::Rle8, .palette = std::vector<glimtest::Bgr>(kPaletteSize),
-                    .width = width, .height = height,
-                    .pixelData = OneColourRuns(static_cast<std::size_t>(width), static_cast<std::size_t>(rowsGiven))});
-}
-
 // 64 runs a row, 12000 rows: a 1.5 MB file, a 196 MB raster. Its text fits
 // the budget at quality 3, not at quality 1.
 std::string LargeOneColourPicture()
 {
-    return OneColourRle8(16320, 12000, 12000);
+    return glimtest::OneColourRle8(16320, 12000, 12000);
 }
 
 // Uncompressed 1 bit per pixel: the most text per byte of file.
@@ -181,7 +153,7 @@ TEST(PictureHeap, LoadingAndConvertingStayWithinTheBudgetOfTheFile)
     const std::string oneColour = LargeOneColourPicture();
     const Case cases[] = {
         // Before it was refused, this 1 MB file took over a gigabyte.
-        {"RLE8 bomb: 1 MB of runs claiming 32768 x 32768 pixels", OneColourRle8(32768, 32768, 4040), 3, true,
+        {"RLE8 bomb: 1 MB of runs claiming 32768 x 32768 pixels", glimtest::OneColourRle8(32768, 32768, 4040), 3, true,
          glimtest::kInvalidGraphic},
         {"one-colour RLE8 picture of 196 megapixels at quality 3", oneColour, 3, true, "ok"},
         {"the same at quality 1: the text would pass the budget", oneColour, 1, true, glimtest::kInvalidGraphic},

@@ -289,6 +289,25 @@ std::string MakeBmp24FromSums(const std::vector<std::vector<unsigned>>& sums)
     return MakeBmp24(rows);
 }
 
+std::string OneColourRle8(std::int32_t width, std::int32_t height, std::int32_t rowsGiven)
+{
+    constexpr std::size_t kMaxRun = 255;
+    constexpr std::size_t kPaletteSize = 256;
+    std::string row;
+    for (auto left = static_cast<std::size_t>(width); left > 0; left -= std::min(left, kMaxRun)) {
+        row.push_back(static_cast<char>(std::min(left, kMaxRun)));
+        row.push_back('\1');
+    }
+    row.append(2, '\0');
+    std::string data;
+    data.reserve(row.size() * static_cast<std::size_t>(rowsGiven) + 2);
+    for (std::int32_t i = 0; i < rowsGiven; ++i)
+        data += row;
+    data += std::string("\0\1", 2);
+    return MakeBmp({.bitsPerPixel = 8, .compression = BmpCompression::Rle8, .palette = std::vector<Bgr>(kPaletteSize),
+                    .width = width, .height = height, .pixelData = data});
+}
+
 std::string Cut(const std::string& file, std::size_t length)
 {
     return file.substr(0, std::min(length, file.size()));

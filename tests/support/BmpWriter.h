@@ -68,6 +68,12 @@ std::string MakeBmp24FromSums(const std::vector<std::vector<unsigned>>& sums);
 // an end-of-line after each row and an end-of-bitmap at the end.
 std::string EncodeRle(const PixelRows& rows, int bitsPerPixel);
 
+// An RLE8 picture whose bottom `rowsGiven` rows are runs of index 1 as long
+// as they go, each row closed by an end-of-line, then an end-of-bitmap: the
+// densest data a real picture of one colour has, about 127 raster bytes per
+// byte of file.
+std::string OneColourRle8(std::int32_t width, std::int32_t height, std::int32_t rowsGiven);
+
 // The first `length` bytes of a file.
 std::string Cut(const std::string& file, std::size_t length);
 

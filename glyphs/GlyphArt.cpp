@@ -1,0 +1,94 @@
+#include "glyphs/GlyphArt.h"
+
+#include "base/Errors.h"
+#include "base/OutOfMemory.h"
+#include "converter/PictureHeapBudget.h"
+#include "glyphs/CellFeatureReader.h"
+#include "glyphs/GlyphKernels.h"
+#include "glyphs/GlyphTable.h"
+#include "glyphs/ToneDiffusion.h"
+
+#include <algorithm>
+#include <new>
+#include <numeric>
+#include <vector>
+
+namespace glim {
+
+namespace {
+
+constexpr std::int64_t kFeatureBytes = kFeatures * sizeof(std::int16_t);
+
+// The layout's cells lie inside the picture: a line starts on one of its
+// rows and a character's block ends within a row.
+void CheckLayout(const TBitmap& bitmap, const TextLayout& layout)
+{
+    if (layout.resolution < 1 || layout.rowsPerLine < 1)
+        throw EInvalidOperation("A layout needs at least one pixel a character and one row a line");
+    const bool columnsFit = layout.characters >= 0 && layout.characters <= bitmap.Width() / layout.resolution;
+    const bool linesFit =
+        layout.lines >= 0 && (layout.lines == 0 || (layout.lines - 1) <= (bitmap.Height() - 1) / layout.rowsPerLine);
+    if (!columnsFit || !linesFit)
+        throw EInvalidOperation("The layout reaches past the picture");
+}
+
+// What the text and a line's work take besides the loaded picture.
+std::uint64_t ConversionHeap(const TextLayout& layout)
+{
+    const std::int64_t perCharacter =
+        kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
+    return static_cast<std::uint64_t>(layout.TextLength()) +
+           static_cast<std::uint64_t>(layout.characters) * static_cast<std::uint64_t>(perCharacter);
+}
+
+} // namespace
+
+GlyphArt::GlyphArt(GlyphStyle style, LineKernels kernels) : style_(style), kernels_(kernels) {}
+
+void GlyphArt::Convert(const TBitmap& bitmap, const TextLayout& layout)
+{
+    text_.clear();
+    // As TAsciiArt: this also refuses pictures of fewer than two rows.
+    bitmap.ScanLine(1);
+    CheckLayout(bitmap, layout);
+    const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + ConversionHeap(layout);
+    if (heap > PictureHeapBudget(bitmap.FileSize()))
+        throw EInvalidGraphic();
+    try {
+        text_.resize(static_cast<std::size_t>(layout.TextLength()));
+        WriteLines(bitmap, layout);
+    } catch (const std::bad_alloc&) {
+        text_.clear();
+        ThrowOutOfMemory();
+    }
+}
+
+void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
+{
+    const GlyphTable& table = GlyphTable::For(style_);
+    const GlyphSearchFunction search = GlyphSearchFor(kernels_);
+    CellFeatureReader reader(bitmap, layout);
+    ToneDiffusion diffusion(layout.characters);
+    std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
+    char* out = text_.data();
+    for (std::int64_t y = 0; y < layout.lines; ++y) {
+        *out++ = '\r';
+        *out++ = '\n';
+        if (layout.characters == 0)
+            continue;
+        reader.Read(y, line.data());
+        const std::int16_t* features = line.data();
+        for (std::int64_t c = 0; c < layout.characters; ++c, features += kFeatures) {
+            const std::int32_t offset = diffusion.Offset(c);
+            CellFeatures cell;
+            for (int k = 0; k < kFeatures; ++k)
+                cell[k] = static_cast<std::int16_t>(std::clamp(features[k] + offset, 0, kMaxFeature));
+            const int glyph = search(table, cell);
+            *out++ = static_cast<char>(table.Byte(glyph));
+            diffusion.Spread(c, std::accumulate(cell, cell + kFeatures, 0) - table.FeatureSums()[glyph]);
+        }
+        diffusion.NextLine();
+    }
+}
+
+} // namespace glim

@@ -1,0 +1,49 @@
+// The glyphs one style chooses from, with their features in the style's
+// face, laid out for the search: glyph by glyph from the darkest to the
+// brightest (SearchOrder starts at the cell's tone), glyphs of equal tone
+// in the order of their bytes, features two by two, the count padded to
+// whole vectors.
+#pragma once
+
+#include "glyphs/FeatureGrid.h"
+#include "glyphs/GlyphStyle.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace glim {
+
+class GlyphTable {
+public:
+    // Glyphs a vector of the widest search holds; the count is padded to
+    // a multiple with copies of the last glyph, which never win a tie.
+    // Every search takes the glyph of least cost, and of equal ones the
+    // first in the table.
+    static constexpr int kVectorGlyphs = 16;
+
+    // The table of a style, made once.
+    static const GlyphTable& For(GlyphStyle style);
+
+    int Count() const noexcept { return static_cast<int>(bytes_.size()); }
+    unsigned char Byte(int glyph) const noexcept { return bytes_[static_cast<std::size_t>(glyph)]; }
+    // Features 2p and 2p + 1 of glyph g: the two 16-bit values of word
+    // p * Count() + g.
+    const std::uint32_t* FeaturePairs() const noexcept { return pairs_.data(); }
+    // The sum of each glyph's features, rising.
+    const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
+    // One glyph's features (for plain code and tests).
+    std::int16_t Feature(int glyph, int feature) const noexcept;
+
+private:
+    explicit GlyphTable(GlyphStyle style);
+    bool Known(const CellFeatures& features) const;
+    void SortByTone();
+    void Add(unsigned char byte, const CellFeatures& features);
+
+    std::vector<unsigned char> bytes_;
+    std::vector<std::int16_t> features_; // glyph by glyph
+    std::vector<std::uint32_t> pairs_;
+    std::vector<std::int32_t> sums_;
+};
+
+} // namespace glim

@@ -1,0 +1,66 @@
+#include "glyphs/ToneDiffusion.h"
+
+#include "glyphs/FeatureGrid.h"
+
+#include <algorithm>
+
+namespace glim {
+
+namespace {
+
+// Floyd and Steinberg's sixteenths: right, below left, below, below right.
+constexpr std::int32_t kRight = 7;
+constexpr std::int32_t kBelowLeft = 3;
+constexpr std::int32_t kBelow = 5;
+constexpr std::int32_t kBelowRight = 1;
+constexpr std::int32_t kSixteenths = 16;
+// The share of a residual handed on. Dithering at the scale of cells
+// shows as noise: on the fidelity benchmark (bench/fidelity.py, 5 x 8
+// face, SSIM) all of it scored 0.857, half 0.881 and none 0.883 (2 x 4
+// parts, tone weighted as shape); with the grid and weights now, half
+// 0.893, a quarter 0.889, none 0.894. But where the glyphs' tones lie far
+// apart, as between the full block and the dark shade, a quarter or none
+// leaves whole areas a shade off, and half keeps them
+// (GlyphArtChoice.AGradientKeepsItsToneBandByBand).
+constexpr std::int32_t kHandedOnPercent = 50;
+constexpr std::int32_t kPercent = 100;
+// An offset stays within half the range: a run of cells far darker or
+// brighter than any glyph does not push on without end.
+constexpr std::int32_t kMaxOffset = kMaxFeature / 2;
+
+// n / d rounded to the nearest, halves away from zero (d > 0).
+constexpr std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d)
+{
+    return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+}
+
+} // namespace
+
+ToneDiffusion::ToneDiffusion(std::int64_t cells)
+    : current_(static_cast<std::size_t>(cells + 2)), next_(static_cast<std::size_t>(cells + 2))
+{
+}
+
+std::int32_t ToneDiffusion::Offset(std::int64_t cell) const noexcept
+{
+    const std::int64_t handedOn = std::int64_t{current_[static_cast<std::size_t>(cell + 1)]} * kHandedOnPercent;
+    const auto offset = RoundedQuotient(handedOn, std::int64_t{kSixteenths} * kFeatures * kPercent);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, -kMaxOffset, kMaxOffset));
+}
+
+void ToneDiffusion::Spread(std::int64_t cell, std::int32_t residual) noexcept
+{
+    const auto at = static_cast<std::size_t>(cell + 1);
+    current_[at + 1] += residual * kRight;
+    next_[at - 1] += residual * kBelowLeft;
+    next_[at] += residual * kBelow;
+    next_[at + 1] += residual * kBelowRight;
+}
+
+void ToneDiffusion::NextLine() noexcept
+{
+    current_.swap(next_);
+    std::fill(next_.begin(), next_.end(), 0);
+}
+
+} // namespace glim

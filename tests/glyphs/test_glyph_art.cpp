@@ -1,0 +1,368 @@
+// The glyph styles' text: the ramp's form for every picture and layout,
+// the same bytes from every search, pictures it must refuse, and choices
+// that show the matching works (a face's darkest glyph for black, blanks
+// for white, half blocks for half-dark cells, the tone of a gradient kept).
+#include "GlyphPictures.h"
+#include "base/Errors.h"
+#include "converter/LineRows.h"
+#include "converter/ShadeLines.h"
+#include "converter/TAsciiArt.h"
+#include "glyphs/FeatureGrid.h"
+#include "glyphs/GlyphArt.h"
+#include "glyphs/GlyphKernels.h"
+#include "glyphs/GlyphTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glim::GlyphFace;
+using glim::GlyphSet;
+using glim::GlyphStyle;
+using glimtest::Bgr;
+using glimtest::GreyPixel;
+using glimtest::PictureOf;
+
+constexpr GlyphStyle kStyles[] = {{GlyphSet::Detail, GlyphFace::Small},
+                                  {GlyphSet::Detail, GlyphFace::Terminal},
+                                  {GlyphSet::Ascii, GlyphFace::Small},
+                                  {GlyphSet::Ascii, GlyphFace::Terminal}};
+
+std::string Describe(GlyphStyle style)
+{
+    return std::string(style.set == GlyphSet::Detail ? "detail" : "ascii") +
+           (style.face == GlyphFace::Small ? " in the small face" : " in the terminal face");
+}
+
+struct Layout {
+    int resolution;
+    bool fixDistortion;
+};
+constexpr Layout kLayouts[] = {{3, true}, {1, false}, {6, true}, {2, false}, {5, true}};
+
+struct Picture {
+    const char* name;
+    std::string file;
+};
+
+std::vector<Picture> Pictures()
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    return {
+        {"photo-like noise", PictureOf(61, 43, [&](int, int) {
+             return Bgr{static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random)),
+                        static_cast<std::uint8_t>(byte(random))};
+         })},
+        {"gradients", PictureOf(64, 40, [](int x, int y) {
+             return Bgr{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(6 * y),
+                        static_cast<std::uint8_t>(2 * (x + y))};
+         })},
+        {"one colour", PictureOf(30, 17, [](int, int) { return Bgr{40, 200, 90}; })},
+        {"one pixel wide", PictureOf(1, 12, [](int, int y) { return GreyPixel(20 * y); })},
+        {"two rows", PictureOf(25, 2, [](int x, int) { return GreyPixel(10 * x); })},
+    };
+}
+
+std::string Convert(const std::string& file, const Layout& layout, GlyphStyle style,
+                    glim::LineKernels kernels = glim::LineKernels::Fastest)
+{
+    glim::TBitmap bitmap;
+    glimtest::Load(bitmap, file);
+    glim::GlyphArt art(style, kernels);
+    const std::int64_t rows = glim::DistortionRowsPerLine(layout.resolution, layout.fixDistortion);
+    art.Convert(bitmap, glim::TextLayout::For(bitmap, layout.resolution, rows, true));
+    return art.Text();
+}
+
+std::string Ramp(const std::string& file, const Layout& layout)
+{
+    glim::TAsciiArt art;
+    glimtest::Load(art.Bitmap(), file);
+    art.SetResolution(static_cast<std::uint8_t>(layout.resolution));
+    art.SetFixDistortion(layout.fixDistortion);
+    art.SetCalcMedian(true);
+    art.Convert();
+    return art.Text();
+}
+
+TEST(GlyphArtForm, EveryStyleWritesTheRampsLinesAndColumnsWithoutControlBytes)
+{
+    for (const Picture& picture : Pictures())
+        for (const Layout& layout : kLayouts) {
+            const std::string ramp = Ramp(picture.file, layout);
+            for (const GlyphStyle style : kStyles) {
+                SCOPED_TRACE(testing::Message() << picture.name << ", resolution " << layout.resolution << ", "
+                                                << Describe(style));
+                const std::string text = Convert(picture.file, layout, style);
+                ASSERT_EQ(text.size(), ramp.size());
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    const auto byte = static_cast<unsigned char>(text[i]);
+                    if (ramp[i] == '\r' || ramp[i] == '\n') {
+                        ASSERT_EQ(text[i], ramp[i]) << "at " << i;
+                        continue;
+                    }
+                    ASSERT_GE(byte, 32) << "at " << i;
+                    ASSERT_NE(byte, 127) << "at " << i;
+                    if (style.set == GlyphSet::Ascii) {
+                        ASSERT_LT(byte, 127) << "at " << i;
+                    }
+                }
+            }
+        }
+}
+
+TEST(GlyphArtForm, APictureNoWiderThanACharacterGivesEmptyLines)
+{
+    const std::string narrow = PictureOf(3, 11, [](int, int) { return GreyPixel(0); });
+    for (const GlyphStyle style : kStyles)
+        EXPECT_EQ(Convert(narrow, {3, true}, style), "\r\n\r\n\r\n") << Describe(style);
+}
+
+// Other depths are read through the picture's format: an 8-bit palette
+// picture gives the text of the 24-bit picture of its colours.
+TEST(GlyphArtForm, APalettePictureGivesTheTextOfItsTrueColours)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 23;
+    constexpr int kColours = 256;
+    std::vector<Bgr> palette;
+    for (int i = 0; i < kColours; ++i)
+        palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 7)});
+    const auto index = [](int x, int y) { return (x * 13 + y * 29) % kColours; };
+    glimtest::PixelRows indices(kHeight, std::vector<std::uint32_t>(kWidth));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            indices[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(index(x, y));
+    const std::string paletted = glimtest::MakeBmp({.bitsPerPixel = 8, .pixels = indices, .palette = palette});
+    const std::string trueColour =
+        PictureOf(kWidth, kHeight, [&](int x, int y) { return palette[static_cast<std::size_t>(index(x, y))]; });
+    for (const GlyphStyle style : kStyles)
+        EXPECT_EQ(Convert(paletted, {3, true}, style), Convert(trueColour, {3, true}, style)) << Describe(style);
+}
+
+TEST(GlyphKernels, EverySearchWritesTheSameBytes)
+{
+    if (glim::Avx2GlyphSearch() == nullptr)
+        GTEST_SKIP() << "this processor has no AVX2: the portable search is the only one";
+    for (const Picture& picture : Pictures())
+        for (const Layout& layout : kLayouts)
+            for (const GlyphStyle style : kStyles) {
+                SCOPED_TRACE(testing::Message() << picture.name << ", resolution " << layout.resolution << ", "
+                                                << Describe(style));
+                EXPECT_EQ(Convert(picture.file, layout, style, glim::LineKernels::Avx2),
+                          Convert(picture.file, layout, style, glim::LineKernels::Portable));
+            }
+}
+
+// Each search the processor has against the plain one, glyph by glyph.
+TEST(GlyphKernels, EverySearchFindsThePlainSearchsGlyphForAnyFeatures)
+{
+    struct Search {
+        const char* name;
+        glim::GlyphSearchFunction function;
+    };
+    const Search searches[] = {{"portable", glim::PortableGlyphSearch()}, {"AVX2", glim::Avx2GlyphSearch()}};
+    std::mt19937 random(11);
+    // Features anywhere in the range, and often at its ends, where glyphs
+    // tie most.
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> value(0, glim::kMaxFeature);
+    for (const GlyphStyle style : kStyles) {
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        for (int i = 0; i < 20000; ++i) {
+            glim::CellFeatures cell;
+            for (std::int16_t& f : cell) {
+                const int k = kind(random);
+                f = static_cast<std::int16_t>(k == 0 ? 0 : k == 1 ? glim::kMaxFeature : value(random));
+            }
+            const int plain = glim::PlainGlyphSearch()(table, cell);
+            for (const Search& search : searches) {
+                if (search.function != nullptr) {
+                    ASSERT_EQ(search.function(table, cell), plain) << search.name << ", " << Describe(style);
+                }
+            }
+        }
+    }
+}
+
+TEST(GlyphArtErrors, PicturesAndLayoutsItCannotTakeLeaveNoText)
+{
+    const std::string good = PictureOf(31, 20, [](int x, int) { return GreyPixel(8 * x); });
+    glim::TBitmap oneRow;
+    glimtest::Load(oneRow, PictureOf(31, 1, [](int, int) { return GreyPixel(0); }));
+    glim::TBitmap picture;
+    glimtest::Load(picture, good);
+    const glim::TextLayout fits = glim::TextLayout::For(picture, 3, glim::DistortionRowsPerLine(3, true), true);
+    glim::TextLayout noPixels = fits;
+    noPixels.resolution = 0;
+    glim::TextLayout noRows = fits;
+    noRows.rowsPerLine = 0;
+    glim::TextLayout tooWide = fits;
+    tooWide.characters = fits.characters + 2;
+    glim::TextLayout tooTall = fits;
+    tooTall.lines = fits.lines + 1;
+
+    glim::GlyphArt art;
+    const auto refuses = [&](const glim::TBitmap& bitmap, const glim::TextLayout& layout, const char* what,
+                             auto expected) {
+        SCOPED_TRACE(what);
+        art.Convert(picture, fits);
+        ASSERT_FALSE(art.Text().empty());
+        EXPECT_THROW(art.Convert(bitmap, layout), decltype(expected));
+        EXPECT_EQ(art.Text(), "");
+    };
+    refuses(oneRow, glim::TextLayout::For(oneRow, 3, glim::DistortionRowsPerLine(3, true), true),
+            "a picture of one row", glim::EInvalidGraphicOperation());
+    refuses(picture, noPixels, "no pixels a character", glim::EInvalidOperation(""));
+    refuses(picture, noRows, "no rows a line", glim::EInvalidOperation(""));
+    refuses(picture, tooWide, "more characters than the picture has blocks", glim::EInvalidOperation(""));
+    refuses(picture, tooTall, "a line below the picture", glim::EInvalidOperation(""));
+}
+
+// 16320 x 12000 pixels of one colour from a 1.5 MB file: a 196 MB raster.
+// At quality 1 its text passes the budget of its file.
+constexpr std::int32_t kLargeWidth = 16320;
+constexpr std::int32_t kLargeHeight = 12000;
+
+TEST(GlyphArtErrors, TextPastTheHeapBudgetIsRefusedBeforeAnythingIsRead)
+{
+    glim::TBitmap bitmap;
+    glimtest::Load(bitmap, glimtest::OneColourRle8(kLargeWidth, kLargeHeight, kLargeHeight));
+    glim::GlyphArt art;
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, 1, glim::DistortionRowsPerLine(1, true), true);
+    EXPECT_THROW(art.Convert(bitmap, layout), glim::EInvalidGraphic);
+    EXPECT_EQ(art.Text(), "");
+}
+
+// Every character of a text but the line breaks.
+std::string Characters(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+// A picture of whole cells, each of `resolution` x `rows` pixels, coloured
+// by `grey` from a pixel's place in its cell; and its text in a layout of
+// such cells (rows a line set explicitly, as a cell aspect would).
+std::string CellsText(int resolution, int rows, const std::function<int(int x, int y)>& grey, GlyphStyle style)
+{
+    constexpr int kCells = 12;
+    glim::TBitmap bitmap;
+    glimtest::Load(bitmap, PictureOf(kCells * resolution + 1, kCells * rows, [&](int x, int y) {
+                       return GreyPixel(grey(x % resolution, y % rows));
+                   }));
+    const glim::TextLayout layout = glim::TextLayout::For(bitmap, resolution, rows, true);
+    glim::GlyphArt art(style);
+    art.Convert(bitmap, layout);
+    return Characters(art.Text());
+}
+
+TEST(GlyphArtChoice, FlatAndHalfDarkCellsGetTheGlyphsThatDrawThem)
+{
+    constexpr int kBlack = 0;
+    constexpr int kWhite = 255;
+    constexpr GlyphStyle kSmall{GlyphSet::Detail, GlyphFace::Small};
+    constexpr GlyphStyle kTerminal{GlyphSet::Detail, GlyphFace::Terminal};
+    // Cells shaped as each face's: the small face is 5 x 8 pixels and its
+    // left block three columns wide; a terminal's blocks are exact halves.
+    struct Case {
+        const char* name;
+        GlyphStyle style;
+        int resolution;
+        int rows;
+        std::function<int(int x, int y)> grey;
+        char glyph;
+    };
+    const Case cases[] = {
+        {"black", kSmall, 3, 5, [](int, int) { return kBlack; }, '\xDB'},
+        {"black in a terminal", kTerminal, 3, 5, [](int, int) { return kBlack; }, '\xDB'},
+        {"white", kSmall, 3, 5, [](int, int) { return kWhite; }, ' '},
+        {"white in ascii", {GlyphSet::Ascii, GlyphFace::Terminal}, 3, 5, [](int, int) { return kWhite; }, ' '},
+        {"left half dark", kSmall, 5, 8, [](int x, int) { return x < 3 ? kBlack : kWhite; }, '\xDD'},
+        {"left half dark in a terminal", kTerminal, 4, 8, [](int x, int) { return x < 2 ? kBlack : kWhite; }, '\xDD'},
+        {"right half dark in a terminal", kTerminal, 4, 8, [](int x, int) { return x < 2 ? kWhite : kBlack; },
+         '\xDE'},
+        {"upper half dark", kSmall, 5, 8, [](int, int y) { return y < 4 ? kBlack : kWhite; }, '\xDF'},
+        {"lower half dark in a terminal", kTerminal, 4, 8, [](int, int y) { return y < 4 ? kWhite : kBlack; },
+         '\xDC'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = CellsText(c.resolution, c.rows, c.grey, c.style);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text, std::string(text.size(), c.glyph));
+    }
+}
+
+TEST(GlyphArtChoice, BlackInAsciiIsTheFacesDarkestGlyph)
+{
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        const glim::GlyphTable& table = glim::GlyphTable::For({GlyphSet::Ascii, face});
+        int darkest = 0;
+        for (int g = 1; g < table.Count(); ++g)
+            if (table.FeatureSums()[g] < table.FeatureSums()[darkest])
+                darkest = g;
+        const std::string text = CellsText(3, 5, [](int, int) { return 0; }, {GlyphSet::Ascii, face});
+        EXPECT_EQ(text, std::string(text.size(), static_cast<char>(table.Byte(darkest))));
+    }
+}
+
+// The tone of a horizontal gradient, seen as the glyphs' ink in the face
+// (the table's features), stays that of the picture: band by band of
+// columns, the glyphs' mean brightness is within a few percent of the
+// pixels', as far as the style's glyphs reach (printable ASCII has no
+// glyph darker than half ink).
+TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
+{
+    constexpr int kResolution = 3;
+    constexpr int kRows = 5;
+    constexpr int kColumns = 120;
+    constexpr int kLines = 24;
+    constexpr int kBand = 10;
+    constexpr double kTolerance = 0.04 * glim::kMaxFeature;
+    const auto grey = [](int x) { return x * 255 / (kColumns * kResolution); };
+    const std::string picture =
+        PictureOf(kColumns * kResolution + 1, kLines * kRows, [&](int x, int) { return GreyPixel(grey(x)); });
+    for (const GlyphStyle style : kStyles) {
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        std::vector<int> glyphOf(256, -1);
+        for (int g = 0; g < table.Count(); ++g)
+            if (glyphOf[table.Byte(g)] < 0)
+                glyphOf[table.Byte(g)] = g;
+        const auto [darkest, brightest] = std::minmax_element(table.FeatureSums(), table.FeatureSums() + table.Count());
+        const std::string text = Characters(Convert(picture, {kResolution, true}, style));
+        ASSERT_EQ(text.size(), std::size_t{kColumns} * kLines);
+        for (int band = 0; band < kColumns; band += kBand) {
+            double seen = 0;
+            double wanted = 0;
+            for (int c = band; c < band + kBand; ++c) {
+                double cell = 0;
+                for (int x = c * kResolution; x < (c + 1) * kResolution; ++x)
+                    cell += grey(x) * glim::kFeatureScale / double{kResolution};
+                wanted += kLines * std::clamp(cell, static_cast<double>(*darkest) / glim::kFeatures,
+                                              static_cast<double>(*brightest) / glim::kFeatures);
+                for (int line = 0; line < kLines; ++line) {
+                    const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(line * kColumns + c)]);
+                    seen += static_cast<double>(table.FeatureSums()[glyphOf[byte]]) / glim::kFeatures;
+                }
+            }
+            EXPECT_NEAR(seen / (kLines * kBand), wanted / (kLines * kBand), kTolerance) << "columns from " << band;
+        }
+    }
+}
+
+} // namespace
