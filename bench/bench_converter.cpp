@@ -228,7 +228,8 @@ void BM_GridWithKernel(benchmark::State& state)
     const glim::LineKernels kinds[] = {glim::LineKernels::Portable, glim::LineKernels::Avx2,
                                        glim::LineKernels::Fastest};
     const glim::LineKernels kernels = kinds[state.range(1)];
-    const glim::TextLayout layout = glim::TextLayout::For(bitmap, kGridResolution, true, true);
+    const glim::TextLayout layout =
+        glim::TextLayout::For(bitmap, kGridResolution, glim::DistortionRowsPerLine(kGridResolution, true), true);
     if (state.range(0) == 0) {
         const glim::WideShadeLineFunction wide = glim::WideShadeLineFor(kernels, kGridResolution, true);
         state.SetLabel(wide == nullptr ? "ramp, portable kernel"

@@ -5,6 +5,7 @@
 #include "converter/LineKernels.h"
 #include "converter/TBitmap.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,11 @@ struct TextLayout {
     // rowsPerLine is the layout's own choice (see LineRows.h); throws
     // EInvalidOperation when it is less than 1.
     static TextLayout For(const TBitmap& bitmap, std::int64_t resolution, std::int64_t rowsPerLine, bool calcMedian);
+    // The rows used to be FixDistortion, a bool that would still convert to
+    // one row a line: refused at compile time.
+    template <typename Rows>
+        requires std::same_as<Rows, bool>
+    static TextLayout For(const TBitmap&, std::int64_t, Rows, bool) = delete;
     // Characters of the whole text, CR LF included.
     std::int64_t TextLength() const noexcept { return lines * (kLineBreakLength + characters); }
 
