@@ -157,16 +157,27 @@ TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
     }
 }
 
-// The page's controls, driven by a script added to a copy of the page: at
-// 250 ms (frame 2 showing) pause, one frame on, three back (round to the
-// last), then after a second still paused; at four times the speed, two
-// frames 120 ms after play.
+// The page's controls, driven by a script added to a copy of the page. It
+// waits for the page's own changes, not for fixed times, so a slow machine
+// cannot move a tick to the other side of a press: once frame 2 shows, pause,
+// one frame on, three back (round to the last), then after a second still
+// paused; at four times the speed, two frames on sooner than the normal speed
+// can show them (400 ms; a timer never fires early).
 const char* const kControlDriver = R"(<script>
 {
 const log = [];
-const shownNumber = () => document.getElementById("number").textContent;
+const number = document.getElementById("number");
+const shownNumber = () => number.textContent;
 const press = (id) => document.getElementById(id).click();
-setTimeout(() => {
+const afterChanges = (count, then) => {
+  let seen = 0;
+  const watch = new MutationObserver((records) => {
+    seen += records.length;
+    if (seen >= count) { watch.disconnect(); then(); }
+  });
+  watch.observe(number, {childList: true, characterData: true, subtree: true});
+};
+afterChanges(1, () => {
   press("play");
   log.push(shownNumber() + " " + document.getElementById("play").textContent);
   press("forward");
@@ -178,10 +189,15 @@ setTimeout(() => {
     const speed = document.getElementById("speed");
     speed.value = "4";
     speed.dispatchEvent(new Event("change"));
+    const started = performance.now();
     press("play");
-    setTimeout(() => { log.push(shownNumber()); document.body.dataset.log = log.join("; "); }, 120);
+    afterChanges(2, () => {
+      const took = performance.now() - started;
+      log.push(shownNumber() + (took < 400 ? " faster" : " took " + took + " ms"));
+      document.body.dataset.log = log.join("; ");
+    });
   }, 1000);
-}, 250);
+});
 }
 </script>
 )";
@@ -199,7 +215,7 @@ TEST(ExportHtml, PausesStepsAndPlaysFasterFromItsControls)
     dir.Write("driven.html", page);
     const std::string dom = PageAfter(dir, dir.File("driven.html"), 2000);
     EXPECT_EQ(Between(dom, "data-log=\"", "\""),
-              "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4");
+              "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4 faster");
 }
 
 // --- pictures ---------------------------------------------------------------
