@@ -14,10 +14,13 @@ namespace glim {
 // How the run converts the picture it loads: a sequence may fill in only
 // what that conversion reads (see TextLayout), rows 0, rowsPerLine,
 // 2 × rowsPerLine, ... (FixDistortion's rows in the window, the rows for a
-// chosen cell shape from the command line).
+// chosen cell shape from the command line). A conversion that reads every
+// row of a line's cells (the glyph styles) sets everyRow: then the sequence
+// fills in the whole picture.
 struct PictureUse {
     std::uint8_t resolution;
     std::int64_t rowsPerLine;
+    bool everyRow;
 };
 
 class IPictureSequence {

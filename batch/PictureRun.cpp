@@ -38,11 +38,16 @@ void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std
     converter_.SetRowsPerLine(hooks_.RowsPerLine ? std::optional<std::int64_t>(hooks_.RowsPerLine(quality))
                                                  : std::nullopt);
     // The sequence fills in the rows of the layout the converter is set to.
-    pictures.Load(n, converter_.Bitmap(), PictureUse{converter_.Resolution(), converter_.LineRows()});
-    converter_.Convert();
+    const bool ownStyle = static_cast<bool>(hooks_.Convert);
+    pictures.Load(n, converter_.Bitmap(), PictureUse{converter_.Resolution(), converter_.LineRows(), ownStyle});
     // The text goes straight to the file: no text box in between, so there
     // is no size limit but the file system's.
-    WriteFrameFile(frameFolder, n, converter_.Text());
+    if (!ownStyle) {
+        converter_.Convert();
+        WriteFrameFile(frameFolder, n, converter_.Text());
+        return;
+    }
+    WriteFrameFile(frameFolder, n, hooks_.Convert(converter_.Bitmap(), converter_.Layout()));
 }
 
 } // namespace glim

@@ -37,6 +37,10 @@ struct PictureRunHooks {
     // The rows a line stands for at the picture's quality, for cells of a
     // chosen shape. Empty, as in the window: FixDistortion's rows.
     std::function<std::int64_t(int32_t quality)> RowsPerLine;
+    // The text of the loaded picture in the converter's layout, when the
+    // caller converts in a style of its own; such a conversion reads every
+    // row of its lines. Empty, as in the window: the converter's ramp.
+    std::function<const std::string&(const TBitmap& bitmap, const TextLayout& layout)> Convert;
 };
 
 enum class PictureRunEnd { Complete, Cancelled };

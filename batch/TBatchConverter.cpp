@@ -17,6 +17,7 @@ TBatchConverter::TBatchConverter(IBatchWindow& window, SharedState& state, TAsci
                           .Starting = {},
                           .Quality = [this] { return state_.Quality; },
                           .RowsPerLine = {}, // the window's own layout
+                          .Convert = {},     // and its ramp
                       })
 {
 }

@@ -15,9 +15,10 @@
 namespace glimcli {
 
 const char* const kConvertHelp =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
-    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
+    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
     "       glimtrace-cli convert --stdout [options] PICTURE\n"
     "\n"
     "The first form converts every frame of FILE into text art: a video (mp4, mkv,\n"
@@ -41,6 +42,15 @@ const char* const kConvertHelp =
     "'glimtrace-cli convert --stdout --help'.\n"
     "\n"
     "options:\n"
+    "  --style S        how each block becomes a character: ramp (default), a shade\n"
+    "                   from 'W' (dark) to ' ' (bright) by the block's mean; detail,\n"
+    "                   the code page 437 glyph (letters, box drawing, shades) whose\n"
+    "                   shape and tone best match the block's pixels; ascii, the\n"
+    "                   same over printable ASCII alone\n"
+    "  --for terminal   the text is to be seen in a terminal: detail and ascii match\n"
+    "                   glyphs to a terminal's font instead of the window's 5 x 8\n"
+    "                   face, and the lines are laid out as --cell-aspect 2:1\n"
+    "                   unless --cell-aspect is given (FOLDER too)\n"
     "  --quality N      block size in pixels, 1 (finest) to 6 (coarsest); default 3\n"
     "  --columns N      FILE: scale each picture first (area averaging, aspect kept)\n"
     "                   so its text is N characters wide; default: no scaling\n"
@@ -72,15 +82,25 @@ const char* const kConvertHelp =
     "when a signal stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 const char* const kConvertUsage =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
-    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
+    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
 namespace {
 
 constexpr std::string_view kStdoutFlag = "--stdout";
 constexpr std::string_view kCellAspectFlag = "--cell-aspect";
+constexpr std::string_view kStyleFlag = "--style";
+constexpr std::string_view kForFlag = "--for";
+constexpr std::string_view kUtf8Flag = "--utf8";
+constexpr std::string_view kRampStyle = "ramp";
+constexpr std::string_view kDetailStyle = "detail";
+constexpr std::string_view kAsciiStyle = "ascii";
+constexpr std::string_view kTerminalTarget = "terminal";
+// Most terminal fonts: cells twice as tall as wide.
+constexpr std::string_view kTerminalCell = "2:1";
 constexpr char kAspectSeparator = ':';
 // Any resolution the converter takes; the other forms keep to the
 // window's qualities.
@@ -128,14 +148,64 @@ ConvertOptions::CellAspectOption ParseCellAspect(std::string_view text)
     if (!height || !width || *height <= 0 || *width <= 0)
         throw UsageError{std::string(kCellAspectFlag) +
                          " wants HEIGHT:WIDTH, two numbers more than 0 such as 2:1, not '" + ShownText(text) + "'"};
-    return {glim::CellAspect{*height, *width}, std::string(text)};
+    return {glim::CellAspect{*height, *width}, std::string(kCellAspectFlag) + " " + ShownText(text)};
+}
+
+std::optional<glim::GlyphStyle> ParseStyle(std::string_view text)
+{
+    if (text == kRampStyle)
+        return std::nullopt;
+    if (text == kDetailStyle)
+        return glim::GlyphStyle{glim::GlyphSet::Detail, glim::GlyphFace::Small};
+    if (text == kAsciiStyle)
+        return glim::GlyphStyle{glim::GlyphSet::Ascii, glim::GlyphFace::Small};
+    throw UsageError{std::string(kStyleFlag) + " wants ramp, detail or ascii, not '" + ShownText(text) + "'"};
+}
+
+// The options every form has: the style and the face it is for.
+bool TakeStyleOption(const Args& args, std::size_t& i, ConvertOptions& options)
+{
+    if (const auto style = TakeValue(args, i, kStyleFlag)) {
+        options.glyphs = ParseStyle(*style);
+        return true;
+    }
+    if (const auto target = TakeValue(args, i, kForFlag)) {
+        if (*target != kTerminalTarget)
+            throw UsageError{std::string(kForFlag) + " wants terminal, not '" + ShownText(*target) + "'"};
+        options.forTerminal = true;
+        return true;
+    }
+    return false;
+}
+
+// --for terminal: glyphs matched to a terminal's face, and lines laid out
+// for its cells unless --cell-aspect chose others (the face alone, then).
+void ApplyTarget(ConvertOptions& options)
+{
+    if (!options.forTerminal)
+        return;
+    if (options.glyphs)
+        options.glyphs->face = glim::GlyphFace::Terminal;
+    if (options.cellAspect)
+        return;
+    options.cellAspect = ParseCellAspect(kTerminalCell);
+    options.cellAspect->given = std::string(kForFlag) + " " + std::string(kTerminalTarget) + " (" +
+                                options.cellAspect->given + ")";
+}
+
+// The glyph styles choose each cell's glyph from all of its pixels: there
+// is no first pixel to take instead of the mean.
+void CheckMedian(const ConvertOptions& options)
+{
+    if (options.glyphs && options.medianFlag)
+        throw UsageError{*options.medianFlag + " applies to --style ramp only"};
 }
 
 // Known only once every option is read: the cell's rows at the resolution
 // chosen, and that no other option chooses them too.
 void CheckCellAspect(const ConvertOptions& options)
 {
-    const std::string given = std::string(kCellAspectFlag) + " " + ShownText(options.cellAspect->given);
+    const std::string& given = options.cellAspect->given;
     if (options.distortionFlag)
         throw UsageError{given + " and " + *options.distortionFlag +
                          " both choose the rows a line stands for; give one of them"};
@@ -171,8 +241,11 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
         options.distortionFlag = arg;
     } else if (TakeCellAspect(args, i, options))
         return true;
-    else if (arg == "--median" || arg == "--no-median")
+    else if (arg == "--median" || arg == "--no-median") {
         options.calcMedian = arg == "--median";
+        options.medianFlag = arg;
+    } else if (arg == kUtf8Flag)
+        options.utf8 = true;
     else if (const auto value = TakeValue(args, i, "--resolution"))
         options.resolution =
             static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, kMaxResolution, "--resolution"));
@@ -260,9 +333,13 @@ ConvertOptions ParseConvert(const Args& args)
             options.help = true;
             return true;
         }
+        if (TakeStyleOption(args, i, options))
+            return true;
         return options.toStdout ? TakeStdoutOption(args, i, options) : TakeRunOption(args, i, options);
     };
     WalkArgumentsForOne(args, takeOption, options.operand, options.toStdout ? "picture" : "source", options.help);
+    ApplyTarget(options);
+    CheckMedian(options);
     if (options.cellAspect)
         CheckCellAspect(options);
     return options;
@@ -273,6 +350,13 @@ std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options)
     if (!options.cellAspect)
         return std::nullopt;
     return glim::RowsPerLineForCell(options.resolution, options.cellAspect->cell).rows;
+}
+
+std::optional<glim::CellAspect> CellOf(const ConvertOptions& options)
+{
+    if (!options.cellAspect)
+        return std::nullopt;
+    return options.cellAspect->cell;
 }
 
 int ConvertSource(const ConvertOptions& options)

@@ -67,8 +67,7 @@ int ConvertFile(const ConvertOptions& options)
     } catch (const std::exception& error) {
         return FailAbout(out, error);
     }
-    ConvertRun run(options.resolution, "frame",
-                   options.cellAspect ? std::optional(options.cellAspect->cell) : std::nullopt);
+    ConvertRun run(options.resolution, "frame", CellOf(options), options.glyphs);
     return run.Run(
         *frames.sequence, folder->Path(),
         [&](int32_t written) -> int {

@@ -15,11 +15,6 @@
 
 namespace glimcli {
 
-namespace {
-
-
-} // namespace
-
 int ConvertFolder(const ConvertOptions& options)
 {
     const std::string& folder = *options.operand;
@@ -36,7 +31,9 @@ int ConvertFolder(const ConvertOptions& options)
     // pictures a mask picks may be of any kind.
     glim::FolderPictures pictures(listing, options.mask ? glim::FolderPictures::Loader(glim::media::LoadAnyPicture)
                                                         : glim::FolderPictures::Loader());
-    ConvertRun run(options.resolution, "picture");
+    // --cell-aspect is a file's, but --for terminal lays a folder's
+    // pictures out for a terminal's cells too.
+    ConvertRun run(options.resolution, "picture", CellOf(options), options.glyphs);
     return run.Run(pictures, pictures.Folder(), [](int32_t) -> int {
         std::cout << glim::kConvertCompleteStatus << std::endl;
         return ExitOk;

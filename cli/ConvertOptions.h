@@ -7,6 +7,7 @@
 #include "batch/TQualitySetting.h"
 #include "cli/Commands.h"
 #include "converter/LineRows.h"
+#include "glyphs/GlyphStyle.h"
 #include "media/MediaRunOptions.h"
 
 #include <cstdint>
@@ -22,14 +23,21 @@ struct ConvertOptions {
     bool fixDistortion = true;
     std::optional<std::string> distortionFlag; // --fix-distortion or --no-fix-distortion, when given
     bool calcMedian = true;
-    // --cell-aspect H:W (a file's run, --stdout): lines laid out for cells
-    // of that shape instead of FixDistortion's; checked against the
-    // resolution once every option is read.
+    std::optional<std::string> medianFlag; // --median or --no-median, when given
+    // --cell-aspect H:W (a file's run, --stdout), or --for terminal without
+    // it: lines laid out for cells of that shape instead of
+    // FixDistortion's; checked against the resolution once every option is
+    // read.
     struct CellAspectOption {
         glim::CellAspect cell;
-        std::string given; // as typed, for its errors
+        std::string given; // the option as typed ("--cell-aspect 2:1"), for its errors
     };
     std::optional<CellAspectOption> cellAspect;
+    // --style detail|ascii: glyphs chosen by shape and tone (GlyphArt),
+    // matched to the face --for names; none (--style ramp): the ramp.
+    std::optional<glim::GlyphStyle> glyphs;
+    bool forTerminal = false; // --for terminal
+    bool utf8 = false;        // --utf8 (--stdout): bytes 128 to 255 as UTF-8 even into a file
     bool help = false;
     std::optional<std::string> operand; // the picture, the file or the folder
     // A file's run: columns, frames a second, the stretch.
@@ -48,6 +56,8 @@ ConvertOptions ParseConvert(const Args& args);
 // The rows a line stands for by --cell-aspect, or nothing without it (the
 // layout FixDistortion chooses). The parse made sure the rows fit.
 std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options);
+// The cell shape the lines are laid out for, or nothing for the window's.
+std::optional<glim::CellAspect> CellOf(const ConvertOptions& options);
 
 // Seconds as "90", "1.5", "1:30" or "0:01:30.5" (throws UsageError, which
 // names the option).

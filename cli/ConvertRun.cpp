@@ -20,10 +20,24 @@ std::function<std::int64_t(int32_t)> CellRowsHook(const std::optional<glim::Cell
     return [cell = *cell](int32_t quality) { return glim::RowsPerLineForCell(quality, cell).rows; };
 }
 
+// The glyph style's text of each picture; none: the run's ramp.
+std::function<const std::string&(const glim::TBitmap&, const glim::TextLayout&)>
+GlyphHook(std::optional<glim::GlyphArt>& glyphs)
+{
+    if (!glyphs)
+        return {};
+    return [&art = *glyphs](const glim::TBitmap& bitmap, const glim::TextLayout& layout) -> const std::string& {
+        art.Convert(bitmap, layout);
+        return art.Text();
+    };
+}
+
 } // namespace
 
-ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell)
+ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell,
+                       std::optional<glim::GlyphStyle> glyphs)
     : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
+      glyphs_(glyphs ? std::optional<glim::GlyphArt>(std::in_place, *glyphs) : std::nullopt),
       run_(converter_, glim::PictureRunHooks{
                            .Announce = {},
                            .Pump = {},
@@ -31,6 +45,7 @@ ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::Ce
                            .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
                            .Quality = [quality] { return quality; },
                            .RowsPerLine = CellRowsHook(cell),
+                           .Convert = GlyphHook(glyphs_),
                        })
 {
 }

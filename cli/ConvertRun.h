@@ -9,6 +9,7 @@
 #include "cli/ConvertProgress.h"
 #include "converter/LineRows.h"
 #include "converter/TAsciiArt.h"
+#include "glyphs/GlyphArt.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,10 @@ class ConvertRun {
 public:
     // noun: what progress lines call each picture ("picture", "frame");
     // cell: the shape of the cells the lines are laid out for, one whose
-    // rows fit at this quality; none for the window's layout.
-    ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell = std::nullopt);
+    // rows fit at this quality; none for the window's layout. glyphs: the
+    // glyph style each picture is converted in; none for the ramp.
+    ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell = std::nullopt,
+               std::optional<glim::GlyphStyle> glyphs = std::nullopt);
 
     // Runs the sequence into the folder. A complete run calls complete()
     // with the frames written and returns its status; a stopped one says
@@ -38,6 +41,7 @@ private:
 
     ConvertProgress progress_;
     glim::TAsciiArt converter_;
+    std::optional<glim::GlyphArt> glyphs_;
     glim::PictureRun run_;
     std::string current_;
 };

@@ -5,11 +5,16 @@
 
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
+#include "display/Cp437.h"
+#include "glyphs/GlyphArt.h"
 #include "media/AnyPicture.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace glimcli {
 
@@ -21,10 +26,20 @@ const char* const kConvertStdoutHelp =
     "is read by the program itself; any other picture FFmpeg reads (PNG, JPEG,\n"
     "WebP, TIFF, GIF ...) through FFmpeg, and of a video or an animated GIF the\n"
     "first frame.\n"
-    "Every character stands for a block of pixels of one row, from 'W' (dark)\n"
-    "to ' ' (bright).\n"
+    "Every character stands for a block of pixels, in the style --style chooses.\n"
+    "On a terminal, bytes 128 to 255 (the detail style's) are written as their\n"
+    "code page 437 glyphs in UTF-8; into a file or a pipe as the frame's bytes.\n"
     "\n"
     "options:\n"
+    "  --style S             ramp (default): a shade of one row's pixels, from 'W'\n"
+    "                        (dark) to ' ' (bright); detail: the code page 437\n"
+    "                        glyph whose shape and tone best match the block of\n"
+    "                        the line's rows; ascii: the same over printable ASCII\n"
+    "  --for terminal        detail and ascii: match the glyphs to a terminal's\n"
+    "                        font, not the window's 5 x 8 face; any style: lay the\n"
+    "                        lines out as --cell-aspect 2:1 unless that is given\n"
+    "  --utf8                write bytes 128 to 255 as UTF-8 even into a file or\n"
+    "                        a pipe\n"
     "  --resolution N        block width in pixels, 1 to 255 (default 3); the\n"
     "                        program's quality setting uses 1 (finest) to 6\n"
     "  --fix-distortion      skip N div 3 + 1 more rows per line, so the art keeps\n"
@@ -34,9 +49,9 @@ const char* const kConvertStdoutHelp =
     "                        wide (2:1 for most terminals; decimals allowed): a\n"
     "                        line stands for N x H / W rows, rounded, which must\n"
     "                        be 1 to 64; instead of the two options above\n"
-    "  --median              shade each character by the mean of its N pixels\n"
-    "                        (default)\n"
-    "  --no-median           shade each character by its block's first pixel\n"
+    "  --median              ramp: shade each character by the mean of its N\n"
+    "                        pixels (default)\n"
+    "  --no-median           ramp: shade each character by its block's first pixel\n"
     "  -h, --help            show this help and exit\n"
     "\n"
     "On an error nothing is written to standard output; the error's message goes\n"
@@ -44,7 +59,8 @@ const char* const kConvertStdoutHelp =
     "converted, 2 bad arguments.\n";
 
 const char* const kConvertStdoutUsage =
-    "usage: glimtrace-cli convert --stdout [--resolution N]\n"
+    "usage: glimtrace-cli convert --stdout [--style S] [--for terminal] [--utf8]\n"
+    "                                     [--resolution N]\n"
     "                                     [--fix-distortion | --no-fix-distortion | --cell-aspect H:W]\n"
     "                                     [--median | --no-median] PICTURE\n"
     "Run 'glimtrace-cli convert --stdout --help' for details.\n";
@@ -53,23 +69,57 @@ namespace {
 
 // How error lines name standard output.
 const char* const kStandardOutput = "standard output";
+constexpr std::string_view kLineBreak = "\r\n";
+
+// The picture's text in the chosen style: the ramp's, or the glyph style's
+// over the same cells.
+std::string StyledText(glim::TAsciiArt& art, const std::optional<glim::GlyphStyle>& glyphs)
+{
+    if (!glyphs) {
+        art.Convert();
+        return art.Text();
+    }
+    glim::GlyphArt glyphArt(*glyphs);
+    glyphArt.Convert(art.Bitmap(), art.Layout());
+    return glyphArt.Text();
+}
+
+// The frame text as a terminal shows it: every line's bytes as their code
+// page 437 glyphs in UTF-8, the CR LF before each line kept.
+std::string FrameTextAsUtf8(std::string_view text)
+{
+    std::string utf8;
+    while (!text.empty()) {
+        const std::size_t end = text.find(kLineBreak);
+        utf8 += glim::Cp437LineToUtf8(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        utf8 += kLineBreak;
+        text.remove_prefix(end + kLineBreak.size());
+    }
+    return utf8;
+}
 
 } // namespace
 
 int ConvertToStandardOutput(const ConvertOptions& options)
 {
     glim::TAsciiArt art;
+    std::string text;
     try {
         glim::media::LoadAnyPicture(*options.operand, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
         art.SetRowsPerLine(CellRowsPerLine(options));
         art.SetCalcMedian(options.calcMedian);
-        art.Convert();
+        text = StyledText(art, options.glyphs);
     } catch (const glim::Exception& error) {
         return FailAbout(*options.operand, error);
     }
-    const std::string& text = art.Text();
+    // A terminal shows the bytes above 127 as its own character set would
+    // (UTF-8 nearly everywhere), not as the face the text was made for.
+    if (options.utf8 || ::isatty(STDOUT_FILENO) != 0)
+        text = FrameTextAsUtf8(text);
     std::cout.flush();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return FailAbout(kStandardOutput, glim::EWriteError(errno));

@@ -24,6 +24,7 @@ std::int64_t TAsciiArt::LineRows() const noexcept
 }
 TBitmap& TAsciiArt::Bitmap() noexcept { return bitmap_; }
 const TBitmap& TAsciiArt::Bitmap() const noexcept { return bitmap_; }
+TextLayout TAsciiArt::Layout() const { return TextLayout::For(bitmap_, resolution_, LineRows(), calcMedian_); }
 const std::string& TAsciiArt::Text() const noexcept { return text_; }
 
 void TAsciiArt::Convert()
@@ -37,7 +38,7 @@ void TAsciiArt::Convert()
     const std::uint8_t* rowZero = bitmap.ScanLine(0);
     const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
 
-    const TextLayout layout = TextLayout::For(bitmap, resolution_, LineRows(), calcMedian_);
+    const TextLayout layout = Layout();
     // The text, the picture and the file it came from must fit the heap
     // budget of one picture, counted as if all were held at once.
     const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + static_cast<std::uint64_t>(layout.TextLength());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "converter/ShadeIndex.h"
+#include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
     void SetRowsPerLine(std::optional<std::int64_t> value) noexcept;
     // The rows a line stands for under the current settings.
     std::int64_t LineRows() const noexcept;
+    // The cells of Bitmap under the current settings, the ones Convert
+    // shades (and another style may fill instead).
+    TextLayout Layout() const;
     TBitmap& Bitmap() noexcept;
     const TBitmap& Bitmap() const noexcept;
     const std::string& Text() const noexcept;

@@ -146,7 +146,7 @@ void FrameScaler::Convert(const AVFrame& frame, TBitmap& bitmap, const std::opti
     std::uint8_t* const rowZero = bitmap.PrepareTrueColour(shape.outWidth, shape.outHeight, PaddedRowBytes(shape.outWidth));
     const FrameHandle out = FrameOnRows(bitmap, rowZero);
     const FrameInScaler started(*scaler_, *out, frame);
-    if (!use) {
+    if (!use || use->everyRow) {
         ReceiveRows(0, shape.outHeight);
         return;
     }

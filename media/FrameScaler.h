@@ -18,8 +18,8 @@ public:
     // aspect kept); 0 keeps the frame's own size.
     explicit FrameScaler(std::int32_t width = 0);
 
-    // Replaces the bitmap's picture with the frame's. With `use`, only the
-    // rows that conversion reads are filled (the others hold anything);
+    // Replaces the bitmap's picture with the frame's. With `use` (but one
+    // that reads every row), only the rows that conversion reads are filled (the others hold anything);
     // their pixels are exactly those of the whole conversion. Throws
     // EInvalidGraphic for a frame libswscale cannot convert.
     void Convert(const AVFrame& frame, TBitmap& bitmap, const std::optional<PictureUse>& use = std::nullopt);

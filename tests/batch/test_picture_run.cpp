@@ -48,6 +48,7 @@ public:
     {
         uses.push_back(use.resolution);
         rows.push_back(use.rowsPerLine);
+        everyRow.push_back(use.everyRow);
         const std::string& file = files_.at(static_cast<std::size_t>(n - 1));
         bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     }
@@ -55,6 +56,7 @@ public:
     std::vector<int32_t> asked; // the numbers Has was asked about
     std::vector<int32_t> uses;  // the resolution each Load was told
     std::vector<std::int64_t> rows; // and the rows a line stands for
+    std::vector<bool> everyRow;     // and whether it reads them all
 
 private:
     std::vector<std::string> files_;
@@ -105,6 +107,7 @@ struct Recorder {
             },
             .Quality = [this] { return qualities.empty() ? glim::kDefaultQuality : qualities.at(qualityCalls++); },
             .RowsPerLine = {},
+            .Convert = {},
         };
     }
 };
@@ -187,6 +190,42 @@ TEST(PictureRun, RowsPerLineLaysEachPictureOutAtItsQuality)
             lines += FlatArt(quality);
         EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(n)), lines) << n;
     }
+}
+
+// A style of the caller's own: the hook gets each loaded picture in the
+// layout of the picture's quality and rows, its text becomes the frame,
+// and the sequence is told that every row is read.
+TEST(PictureRun, AConvertHookWritesItsOwnTextOfTheLayout)
+{
+    constexpr std::size_t kHeight = 12;
+    const TempDir dir;
+    Recorder recorder{dir};
+    recorder.qualities = {1, 3};
+    glim::PictureRunHooks hooks = recorder.Hooks();
+    hooks.RowsPerLine = [](int32_t quality) { return std::int64_t{2} * quality; };
+    std::string text;
+    hooks.Convert = [&text](const glim::TBitmap& bitmap, const glim::TextLayout& layout) -> const std::string& {
+        text = std::to_string(bitmap.Height()) + " rows: " + std::to_string(layout.lines) + " x " +
+               std::to_string(layout.characters) + " of " + std::to_string(layout.rowsPerLine);
+        return text;
+    };
+    glim::TAsciiArt art;
+    MemoryPictures pictures({Flat(kHeight), Flat(kHeight)});
+
+    glim::PictureRun(art, hooks).Run(pictures, dir.Path().string());
+
+    EXPECT_EQ(pictures.everyRow, (std::vector<bool>{true, true}));
+    EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(1)), "12 rows: 6 x 12 of 2");
+    EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(2)), "12 rows: 2 x 4 of 6");
+
+    // Without the hook the ramp converts, reading only each line's first row.
+    Recorder plain{dir};
+    MemoryPictures ramp({Flat(kHeight)});
+    glim::PictureRun(art, plain.Hooks()).Run(ramp, dir.Path().string());
+    EXPECT_EQ(ramp.everyRow, std::vector<bool>{false});
+    // 12 rows in lines of the window's 5 at the default quality.
+    EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(1)),
+              FlatArt(glim::kDefaultQuality) + FlatArt(glim::kDefaultQuality) + FlatArt(glim::kDefaultQuality));
 }
 
 TEST(PictureRun, AFailingPictureEndsTheRunAndKeepsTheFramesBefore)

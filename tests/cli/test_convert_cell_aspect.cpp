@@ -121,7 +121,8 @@ TEST(ConvertCellAspect, ADiscForTwoToOneCellsIsRoundInThem)
 }
 
 // The picture form's own words: its block width is the resolution, and
-// the layout options that choose rows too are refused beside the cell.
+// the layout options that choose rows too are refused beside the cell,
+// the one --for terminal chooses too; and the style options' refusals.
 TEST(ConvertCellAspect, StandardOutputRefusalsNameTheResolutionAndTheOtherChoice)
 {
     const TempDir dir;
@@ -141,6 +142,21 @@ TEST(ConvertCellAspect, StandardOutputRefusalsNameTheResolutionAndTheOtherChoice
          "--cell-aspect 2:1 and --no-fix-distortion both choose the rows a line stands for; give one of them"},
         {{"--stdout", "--cell-aspect", "2:1", "--fix-distortion", bmp},
          "--cell-aspect 2:1 and --fix-distortion both choose the rows a line stands for; give one of them"},
+        // --for terminal chooses 2:1 cells unless --cell-aspect chose others.
+        {{"--stdout", "--for", "terminal", "--resolution", "40", bmp},
+         "--for terminal (--cell-aspect 2:1) at resolution 40 makes a line stand for more than 64 rows (resolution "
+         "times height / width, rounded, must be 1 to 64)"},
+        {{"--stdout", "--style", "detail", "--for", "terminal", "--no-fix-distortion", bmp},
+         "--for terminal (--cell-aspect 2:1) and --no-fix-distortion both choose the rows a line stands for; give "
+         "one of them"},
+        {{"--stdout", "--for", "terminal", "--cell-aspect", "1:7", bmp},
+         "--cell-aspect 1:7 at resolution 3 makes a line stand for fewer than 1 row (resolution times height / "
+         "width, rounded, must be 1 to 64)"},
+        // The glyph styles weigh all of a cell's pixels.
+        {{"--stdout", "--style", "detail", "--no-median", bmp}, "--no-median applies to --style ramp only"},
+        {{"--stdout", "--median", "--style", "ascii", bmp}, "--median applies to --style ramp only"},
+        {{"--stdout", "--style", "sharp", bmp}, "--style wants ramp, detail or ascii, not 'sharp'"},
+        {{"--stdout", "--for", "window", bmp}, "--for wants terminal, not 'window'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -143,10 +143,10 @@ TEST(ConvertFile, OptionsPickScaleAndPlaceTheFrames)
     }
 }
 
-// --cell-aspect: each frame is the text convert --stdout gives ffmpeg's own
-// BMP of it with the same cell, for every kind of source, with steps that
-// fall inside and across 4:2:0's two-row slices.
-TEST(ConvertFile, ACellAspectLaysFramesOutAsStdoutDoesFfmpegsBmps)
+// --cell-aspect and --style: each frame is the text convert --stdout gives
+// ffmpeg's own BMP of it with the same options, for every kind of source,
+// with steps that fall inside and across 4:2:0's two-row slices.
+TEST(ConvertFile, CellsAndStylesMakeFramesAsStdoutDoesOfFfmpegsBmps)
 {
     const TempDir dir;
     constexpr std::size_t kHeight = 48;
@@ -155,30 +155,52 @@ TEST(ConvertFile, ACellAspectLaysFramesOutAsStdoutDoesFfmpegsBmps)
     const std::string gif = MakeClip(dir, "animated.gif", 2, {}, size);
     const std::string png = MakeClip(dir, "picture.png", 1, {}, size);
     const std::string bmp = MakeClip(dir, "still.bmp", 1, {"-pix_fmt", "bgr24"}, size);
+    // The layout and style options both forms take.
+    using Options = std::vector<std::string>;
     struct Case {
         std::string source;
-        std::string cell;
+        Options options;
         int quality;
         std::size_t rows; // a line stands for
     };
     const Case cases[] = {
-        {clip, "2:1", 3, 6},   {clip, "1.9:1", 2, 4}, {clip, "7:3", 3, 7},
-        {clip, "1:1", 5, 5},   {gif, "2:1", 3, 6},    {png, "2.5:1", 3, 8},
-        {bmp, "2:1", 3, 6},    {bmp, "1:3", 6, 2},
+        {clip, {"--cell-aspect", "2:1"}, 3, 6},
+        {clip, {"--cell-aspect", "1.9:1"}, 2, 4},
+        {clip, {"--cell-aspect", "7:3"}, 3, 7},
+        {clip, {"--cell-aspect", "1:1"}, 5, 5},
+        {gif, {"--cell-aspect", "2:1"}, 3, 6},
+        {png, {"--cell-aspect", "2.5:1"}, 3, 8},
+        {bmp, {"--cell-aspect", "2:1"}, 3, 6},
+        {bmp, {"--cell-aspect", "1:3"}, 6, 2},
+        // The glyph styles read every row of a line, not only its first.
+        {clip, {"--style", "detail"}, 3, 5},
+        {clip, {"--style", "detail", "--cell-aspect", "2:1"}, 3, 6},
+        {clip, {"--style", "ascii", "--cell-aspect", "7:3"}, 3, 7},
+        {clip, {"--style", "detail", "--for", "terminal"}, 2, 4},
+        {clip, {"--style", "ascii", "--for", "terminal", "--cell-aspect", "1:1"}, 5, 5},
+        {gif, {"--style", "detail", "--cell-aspect", "2.5:1"}, 3, 8},
+        {bmp, {"--style", "ascii", "--for", "terminal"}, 3, 6},
+        {clip, {"--style", "ramp", "--for", "terminal"}, 3, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.source + " " + c.cell + " at quality " + std::to_string(c.quality));
+        SCOPED_TRACE(c.source + " " + testing::PrintToString(c.options) + " at quality " + std::to_string(c.quality));
         const std::string quality = std::to_string(c.quality);
         const std::string out = dir.File("out");
         std::filesystem::remove_all(out);
-        const ProcessResult r = Convert({"--cell-aspect", c.cell, "--quality", quality, "--out", out, c.source});
+        Options run = c.options;
+        run.insert(run.end(), {"--quality", quality, "--out", out, c.source});
+        const ProcessResult r = Convert(run);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> frames = Frames(out);
         std::vector<std::string> expected;
-        for (const std::string& frame : glimtest::ExtractBmpFrames(dir, c.source))
-            expected.push_back(Convert({"--stdout", "--cell-aspect", c.cell, "--resolution", quality, frame}).out);
+        for (const std::string& frame : glimtest::ExtractBmpFrames(dir, c.source)) {
+            Options picture = c.options;
+            picture.insert(picture.begin(), "--stdout");
+            picture.insert(picture.end(), {"--resolution", quality, frame});
+            expected.push_back(Convert(picture).out);
+        }
         EXPECT_EQ(frames, expected);
-        // The lines are the cell's, not the window's.
+        // The lines are the chosen cell's.
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(static_cast<std::size_t>(std::count(frames[0].begin(), frames[0].end(), '\n')),
                   (kHeight + c.rows - 1) / c.rows);
@@ -336,6 +358,11 @@ TEST(ConvertFile, BadArgumentsAreUsageErrors)
         {{"--cell-aspect", "11:1", "--quality", "6", clip},
          "--cell-aspect 11:1 at quality 6 makes a line stand for more than 64 rows (quality times height / width, "
          "rounded, must be 1 to 64)"},
+        {{"--style", "dots", clip}, "--style wants ramp, detail or ascii, not 'dots'"},
+        {{"--style=", clip}, "--style wants ramp, detail or ascii, not ''"},
+        {{"--for", "window", clip}, "--for wants terminal, not 'window'"},
+        {{"--style", "detail", "--utf8", clip}, "unknown option '--utf8'"},
+        {{"--style", "ascii", "--no-median", clip}, "unknown option '--no-median'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

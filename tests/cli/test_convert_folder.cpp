@@ -30,9 +30,10 @@ constexpr int kExitInterrupted = 130;
 constexpr unsigned kMaxSum = 765;
 constexpr int kDefaultQuality = 3;
 const std::string kUsage =
-    "usage: glimtrace-cli convert [--quality N] [--columns N] [--cell-aspect H:W] [--fps F]\n"
-    "                             [--start T] [--duration T] [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
+    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
+    "                             [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
 ProcessResult Convert(const std::vector<std::string>& args, const ProcessOptions& options = {})
@@ -137,6 +138,45 @@ TEST(ConvertFolder, CompleteRuns)
     }
 }
 
+// --style and --for terminal: every picture's frame is the text convert
+// --stdout gives it with the same style and layout (--for terminal lays a
+// folder's pictures out for 2:1 cells too).
+TEST(ConvertFolder, StylesConvertEachPictureAsStdoutDoes)
+{
+    struct Case {
+        std::vector<std::string> run;
+        std::vector<std::string> picture; // the same choice for --stdout
+    };
+    const Case cases[] = {
+        {{"--style", "detail"}, {"--style", "detail"}},
+        {{"--style=ascii", "--quality", "2"}, {"--style", "ascii", "--resolution", "2"}},
+        {{"--style", "detail", "--for", "terminal"}, {"--style", "detail", "--for", "terminal"}},
+        {{"--for", "terminal"}, {"--cell-aspect", "2:1"}},
+    };
+    const std::vector<std::string> names = {"a.bmp", "b.bmp"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.run));
+        const TempDir dir;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            dir.Write(names[i], Picture(static_cast<unsigned>(i)));
+        std::vector<std::string> run = c.run;
+        run.push_back(dir.Path().string());
+        const ProcessResult r = Convert(run);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "Complete.\n");
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::vector<std::string> picture = c.picture;
+            picture.insert(picture.begin(), "--stdout");
+            picture.push_back(dir.File(names[i]));
+            const ProcessResult expected = Convert(picture);
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            const std::string frame = TempDir::Read(dir.Path() / Frame(static_cast<int>(i + 1)));
+            EXPECT_EQ(frame, expected.out) << names[i];
+            EXPECT_NE(frame, Expected(dir.File(names[i]), kDefaultQuality)) << "the ramp in the window's layout";
+        }
+    }
+}
+
 TEST(ConvertFolder, RelativeFolderFromTheWorkingDirectory)
 {
     const TempDir dir;
@@ -204,6 +244,8 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         {"a file's switch", {"{dir}", "--replace"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
         {"a cell aspect, which a folder's run does not take", {"--cell-aspect", "2:1", "{dir}"}, {"a.bmp"}, 2,
          "glimtrace-cli: --cell-aspect applies to a file SOURCE, not to a folder\n" + kUsage, {}, {"1.frm"}},
+        {"a style not known", {"--style", "dots", "{dir}"}, {"a.bmp"}, 2,
+         "--style wants ramp, detail or ascii, not 'dots'\n" + kUsage, {}, {"1.frm"}},
         {"quality 0", {"--quality", "0", "{dir}"}, {"a.bmp"}, 2,
          "--quality wants a whole number from 1 to 6, not '0'\n" + kUsage, {}, {"1.frm"}},
         {"quality 7", {"--quality=7", "{dir}"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},
@@ -259,8 +301,11 @@ TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
     for (const char* flag : {"--help", "-h"}) {
         const ProcessResult r = Convert({flag});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER"), std::string::npos)
+        EXPECT_NE(r.out.find("glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER"),
+                  std::string::npos)
             << r.out;
+        EXPECT_NE(r.out.find("  --style S "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  --for terminal "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("[--out FOLDER] [--replace] FILE"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("  --cell-aspect H:W\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("glimtrace-cli convert --stdout"), std::string::npos) << r.out;

@@ -1,6 +1,9 @@
 // glimtrace-cli convert --stdout, run as a separate program: the text on
 // standard output, the one-line errors, the usage errors and --help.
+#include "converter/LineRows.h"
 #include "converter/TAsciiArt.h"
+#include "display/Cp437.h"
+#include "glyphs/GlyphArt.h"
 #include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -96,6 +100,113 @@ std::vector<std::string> WithOperand(std::vector<std::string> args, const std::s
 {
     args.push_back(operand);
     return args;
+}
+
+// The glyph style's text of the picture in the ramp's cells at a resolution
+// and rows a line.
+std::string GlyphReference(const std::string& file, glim::GlyphStyle style, int resolution, std::int64_t rowsPerLine)
+{
+    glim::TBitmap bitmap;
+    bitmap.LoadFromFile(file);
+    glim::GlyphArt art(style);
+    art.Convert(bitmap, glim::TextLayout::For(bitmap, resolution, rowsPerLine, true));
+    return art.Text();
+}
+
+bool HasByteAbove127(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
+// --style and --for choose the glyphs, their face and the layout; the
+// picture's bytes reach a file or pipe unchanged.
+TEST(ConvertStdout, StylesWriteTheGlyphTextOfTheChosenCells)
+{
+    TempDir dir;
+    const std::string picture = dir.Write("picture.bmp", Picture());
+    constexpr glim::GlyphStyle kDetail{glim::GlyphSet::Detail, glim::GlyphFace::Small};
+    constexpr glim::GlyphStyle kAscii{glim::GlyphSet::Ascii, glim::GlyphFace::Small};
+    constexpr glim::GlyphStyle kDetailTerminal{glim::GlyphSet::Detail, glim::GlyphFace::Terminal};
+    constexpr glim::GlyphStyle kAsciiTerminal{glim::GlyphSet::Ascii, glim::GlyphFace::Terminal};
+    const std::int64_t windowRows = glim::DistortionRowsPerLine(3, true);
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--style", "detail"}, GlyphReference(picture, kDetail, 3, windowRows)},
+        {{"--style=ascii"}, GlyphReference(picture, kAscii, 3, windowRows)},
+        // A terminal's face, and its 2:1 cells: 3 x 2 rows a line.
+        {{"--style", "detail", "--for", "terminal"}, GlyphReference(picture, kDetailTerminal, 3, 6)},
+        {{"--for=terminal", "--style", "ascii", "--cell-aspect", "1:1", "--resolution", "4"},
+         GlyphReference(picture, kAsciiTerminal, 4, 4)},
+        {{"--style", "detail", "--no-fix-distortion", "--resolution", "2"}, GlyphReference(picture, kDetail, 2, 2)},
+        // The ramp for a terminal is the ramp for 2:1 cells.
+        {{"--style", "ramp", "--for", "terminal"}, Reference(picture, 3, true, true, 6)},
+        {{"--style", "ramp"}, Reference(picture, 3, true, true)},
+    };
+    std::set<std::string> distinct;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        distinct.insert(c.expected);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--stdout");
+        const glimtest::ProcessResult run = RunCli(WithOperand(args, picture));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.expected);
+    }
+    EXPECT_EQ(distinct.size(), std::size(cases)) << "the picture should tell every style apart";
+    EXPECT_TRUE(HasByteAbove127(cases[0].expected)) << "the detail style should use code page 437's upper half";
+    EXPECT_FALSE(HasByteAbove127(cases[1].expected));
+}
+
+// Frame bytes as a terminal should show them: CR and LF kept, every other
+// byte its code page 437 glyph in UTF-8.
+std::string AsUtf8(const std::string& frame)
+{
+    std::string utf8;
+    for (const char c : frame) {
+        if (c == '\r' || c == '\n')
+            utf8 += c;
+        else
+            glim::AppendUtf8(utf8, glim::Cp437Glyph(static_cast<unsigned char>(c)));
+    }
+    return utf8;
+}
+
+// What reached a terminal, without the CR its line discipline puts before
+// every LF.
+std::string WithoutReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// On a terminal (under script) and with --utf8, bytes above 127 become
+// their glyphs in UTF-8; into a file they stay the frame's bytes.
+TEST(ConvertStdout, ATerminalOrUtf8GetsTheGlyphsInUtf8)
+{
+    TempDir dir;
+    const std::string picture = dir.Write("picture.bmp", Picture());
+    for (const std::string style : {"detail", "ramp"}) {
+        SCOPED_TRACE(style);
+        const glimtest::ProcessResult bytes = RunCli({"--stdout", "--style", style, picture});
+        ASSERT_EQ(bytes.status, 0) << bytes.err;
+        const std::string utf8 = AsUtf8(bytes.out);
+        EXPECT_EQ(utf8 != bytes.out, style == "detail") << "only the detail text has bytes above 127";
+
+        const glimtest::ProcessResult forced = RunCli({"--stdout", "--utf8", "--style", style, picture});
+        EXPECT_EQ(forced.status, 0);
+        EXPECT_EQ(forced.out, utf8);
+
+        const glimtest::ProcessResult terminal = glimtest::RunProcess(
+            {GLIM_SCRIPT_PATH, "-q", "-e", "-c",
+             std::string("'") + GLIM_CLI_PATH + "' convert --stdout --style " + style + " '" + picture + "'",
+             "/dev/null"});
+        EXPECT_EQ(terminal.status, 0) << terminal.err;
+        EXPECT_EQ(WithoutReturns(terminal.out), WithoutReturns(utf8));
+    }
 }
 
 TEST(ConvertStdout, PicturesFfmpegReadsGiveTheTextOfFfmpegsOwnBmpOfTheFirstFrame)
@@ -218,6 +329,12 @@ TEST(ConvertStdout, BadArgumentsGiveUsageAndStatusTwo)
         // 40 x 2 / 1 rows: more than 64.
         {"--stdout", "--cell-aspect", "2:1", "--resolution", "40", picture},
         {"--stdout", "--cell-aspect", "1:100", picture},
+        {"--stdout", "--style", "fancy", picture},
+        {"--stdout", "--style", picture},
+        {"--stdout", "--for", "window", picture},
+        {"--stdout", "--style", "detail", "--no-median", picture},
+        {"--stdout", "--for", "terminal", "--no-fix-distortion", picture},
+        {"--stdout", "--for", "terminal", "--resolution", "40", picture},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -238,7 +355,8 @@ TEST(ConvertStdout, HelpExplainsEveryOption)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--cell-aspect H:W", "--median",
-                                   "--no-median", "--help", "PICTURE"})
+                                   "--no-median", "--style S", "detail", "ascii", "--for terminal", "--utf8",
+                                   "--help", "PICTURE"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

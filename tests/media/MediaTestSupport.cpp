@@ -31,7 +31,7 @@ std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::stri
     std::filesystem::create_directories(folder);
     glim::TAsciiArt art;
     glim::media::MediaFrames frames(source, options);
-    glim::PictureRun run(art, glim::PictureRunHooks{{}, {}, {}, {}, [quality] { return quality; }, {}});
+    glim::PictureRun run(art, glim::PictureRunHooks{{}, {}, {}, {}, [quality] { return quality; }, {}, {}});
     EXPECT_EQ(run.Run(frames, folder.string()), glim::PictureRunEnd::Complete);
     std::vector<std::string> texts;
     for (int32_t n = 1; n <= run.Written(); ++n)

@@ -1,7 +1,8 @@
 // Only the rows a conversion reads are converted from the decoded frame;
 // they must hold exactly the pixels of the whole conversion, in every
 // pixel format, scaled or not, for the window's layout and for lines of
-// other heights (odd ones fall inside 4:2:0's two-row slices).
+// other heights (odd ones fall inside 4:2:0's two-row slices); every row
+// for a conversion that reads them all.
 #include "base/Errors.h"
 #include "batch/IPictureSequence.h"
 #include "converter/LineRows.h"
@@ -43,12 +44,18 @@ TEST(FrameScaler, TheRowsReadHoldThePixelsOfTheWholeConversion)
             for (const std::int32_t width : {0, 31}) {
                 glim::TBitmap whole;
                 glim::media::FrameScaler(width).Convert(*frame, whole);
+                // A conversion that reads every row (the glyph styles) gets them all.
+                glim::TBitmap every;
+                glim::media::FrameScaler(width).Convert(*frame, every, glim::PictureUse{3, 6, true});
+                ASSERT_EQ(every.Height(), whole.Height());
+                for (int32_t y = 0; y < whole.Height(); ++y)
+                    ASSERT_EQ(Row(every, y), Row(whole, y)) << "every row, width " << width << " row " << y;
                 for (std::uint8_t resolution = 1; resolution <= 6; ++resolution)
                     for (const std::int64_t rows : {glim::DistortionRowsPerLine(resolution, true),
                                                     std::int64_t{2} * resolution, std::int64_t{1}, std::int64_t{7},
                                                     std::int64_t{64}}) {
                         glim::TBitmap some;
-                        glim::media::FrameScaler(width).Convert(*frame, some, glim::PictureUse{resolution, rows});
+                        glim::media::FrameScaler(width).Convert(*frame, some, glim::PictureUse{resolution, rows, false});
                         ASSERT_EQ(some.Width(), whole.Width());
                         ASSERT_EQ(some.Height(), whole.Height());
                         const glim::TextLayout layout = glim::TextLayout::For(some, resolution, rows, true);

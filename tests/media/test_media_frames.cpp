@@ -138,7 +138,7 @@ TEST(MediaFrames, ColumnsScaleEachPictureToTextThatWide)
     glim::TBitmap bitmap;
     ASSERT_TRUE(frames.Has(1));
     try {
-        frames.Load(1, bitmap, glim::PictureUse{6, glim::DistortionRowsPerLine(6, true)});
+        frames.Load(1, bitmap, glim::PictureUse{6, glim::DistortionRowsPerLine(6, true), false});
         ADD_FAILURE() << "a picture larger than the file may give was scaled";
     } catch (const glim::EScaledTooLarge& error) {
         EXPECT_STREQ(error.what(),
