@@ -92,12 +92,9 @@ def sources(folder):
 
 
 def skimage_folder():
-    try:
-        out = run([sys.executable, "-c", "import skimage.data, os; print(os.path.dirname(skimage.data.__file__))"],
-                  text=True)
-        return out.strip()
-    except RuntimeError:
-        return ""
+    """Debian's python3-skimage keeps its pictures in its own folder; they are
+    looked for there, so a python of another installation finds them too."""
+    return "/usr/lib/python3/dist-packages/skimage/data"
 
 
 def prepare(folder, name):
@@ -118,11 +115,17 @@ def prepare(folder, name):
 def texts(folder, name, lines, build):
     """Every converter's text for each face, as lists of lines of text."""
     base = os.path.join(folder, name)
-    ours = os.path.join(build, "bench", "fidelity_text")
+    ours = os.path.join(build, "cli", "glimtrace-cli")
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
 
     def our(style, face):
-        raw = run([ours, style, face, base + ".bmp"])
+        # The shipped command, as a user runs it; into a pipe it writes the
+        # frame's code page 437 bytes. Both faces get quality 3's own layout
+        # (5 rows a line), so every tool is scored on the same grid.
+        command = [ours, "convert", "--stdout", "--style", style, "--cell-aspect", "5:3"]
+        if face == "terminal":
+            command += ["--for", "terminal"]
+        raw = run(command + [base + ".bmp"])
         return raw.decode("cp437").split("\r\n")[1:]
 
     def other(command):
@@ -145,7 +148,9 @@ def texts(folder, name, lines, build):
 
 
 def label_text(line):
-    return FRAME + line.replace("\\", "\\\\").replace("%", "%%") + FRAME
+    # A blank after the frame: a full block of DejaVu Sans Mono reaches a
+    # pixel into the next cell.
+    return FRAME + " " + line.replace("\\", "\\\\").replace("%", "%%") + FRAME
 
 
 def score(folder, name, lines, face, style, text, build):
@@ -163,7 +168,7 @@ def score(folder, name, lines, face, style, text, build):
     command = [CONVERT, "-font", font, "-pointsize", str(points), "-density", "72"]
     for line in (text + [""] * lines)[:lines]:
         command += ["(", "label:" + label_text(line.ljust(COLUMNS)[:COLUMNS]), "-crop",
-                    f"{COLUMNS * cw}x{ch}+{cw}+0", "+repage", ")"]
+                    f"{COLUMNS * cw}x{ch}+{2 * cw}+0", "+repage", ")"]
     run(command + ["-append", "-filter", "Box", "-resize", f"{COLUMNS * RESOLUTION}x{lines * ROWS_PER_LINE}!",
                    "-depth", "8", base + ".pgm"])
     with open(base + ".key", "w", encoding="ascii") as f:

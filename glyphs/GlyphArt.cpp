@@ -41,6 +41,25 @@ std::uint64_t ConversionHeap(const TextLayout& layout)
            static_cast<std::uint64_t>(layout.characters) * static_cast<std::uint64_t>(perCharacter);
 }
 
+// A set without a full block cannot show black. The picture's tones are
+// fitted into the range between its darkest and brightest glyphs, as a
+// ramp is stretched over its characters, so the dark parts keep their shape
+// instead of all becoming the darkest glyph. A set with the full block and
+// the space keeps every tone as it is.
+class ToneFit {
+public:
+    explicit ToneFit(const GlyphTable& table)
+        : floor_(table.FeatureSums()[0] / kFeatures),
+          span_(table.FeatureSums()[table.Count() - 1] / kFeatures - floor_)
+    {
+    }
+    std::int32_t operator()(std::int32_t feature) const noexcept { return floor_ + feature * span_ / kMaxFeature; }
+
+private:
+    std::int32_t floor_;
+    std::int32_t span_;
+};
+
 } // namespace
 
 GlyphArt::GlyphArt(GlyphStyle style, LineKernels kernels) : style_(style), kernels_(kernels) {}
@@ -68,6 +87,7 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     const GlyphTable& table = GlyphTable::For(style_);
     const GlyphSearchFunction search = GlyphSearchFor(kernels_);
     CellFeatureReader reader(bitmap, layout);
+    const ToneFit fit(table);
     ToneDiffusion diffusion(layout.characters);
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
     char* out = text_.data();
@@ -82,7 +102,7 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
             const std::int32_t offset = diffusion.Offset(c);
             CellFeatures cell;
             for (int k = 0; k < kFeatures; ++k)
-                cell[k] = static_cast<std::int16_t>(std::clamp(features[k] + offset, 0, kMaxFeature));
+                cell[k] = static_cast<std::int16_t>(std::clamp(fit(features[k]) + offset, 0, kMaxFeature));
             const int glyph = search(table, cell);
             *out++ = static_cast<char>(table.Byte(glyph));
             diffusion.Spread(c, std::accumulate(cell, cell + kFeatures, 0) - table.FeatureSums()[glyph]);

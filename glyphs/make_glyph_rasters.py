@@ -7,7 +7,9 @@ usage: make_glyph_rasters.py [OUTPUT]   (default: GlyphRasters.cpp beside it)
 
 Both faces are drawn by ImageMagick's `convert` (FreeType) as one grid of
 glyphs, each line framed by full blocks so that a trimmed blank could not
-shift a column unseen:
+shift a column unseen, and a blank cell after each frame and each glyph, so
+that no glyph takes up the edge of its neighbour (a full block of DejaVu
+Sans Mono reaches a pixel into the next cell):
 - the small face: X11 misc-fixed 5 x 8 (/usr/share/fonts/X11/misc/5x8.pcf.gz,
   Debian xfonts-base), at its own pixel size: every pixel is ink or paper;
 - the terminal face: DejaVu Sans Mono (Debian fonts-dejavu-core) at 20
@@ -56,7 +58,7 @@ def grid_lines():
 
 def render(font, points):
     """The grid as rows of grey values (0 black ink .. 255 white paper)."""
-    text = "\n".join(FRAME + "".join(glyph_text(b) for b in line) + FRAME for line in grid_lines())
+    text = "\n".join(FRAME + " " + "".join(glyph_text(b) + " " for b in line) + FRAME for line in grid_lines())
     out = subprocess.run([CONVERT, "-font", font, "-pointsize", str(points), "-density", "72",
                           "label:" + text, "-depth", "8", "pgm:-"], check=True, capture_output=True).stdout
     fields = out.split(maxsplit=4)
@@ -67,8 +69,14 @@ def render(font, points):
     return [pixels[y * width:(y + 1) * width] for y in range(height)], width
 
 
+def slot(column):
+    """Where a glyph's cell lies on its line: after the frame and a blank,
+    every second cell; the frames are columns -1 and PER_LINE."""
+    return 0 if column < 0 else 2 * column + 2
+
+
 def cell_ink(rows, line, column, cw, ch, shrink):
-    x0, y0 = (column + 1) * cw, line * ch
+    x0, y0 = slot(column) * cw, line * ch
     ink = []
     for y in range(0, ch, shrink):
         for x in range(0, cw, shrink):
@@ -88,7 +96,7 @@ def exact_ink(byte, width, height):
 def face_table(name, font, points, cw, ch, shrink):
     rows, width = render(font, points)
     lines = grid_lines()
-    if width < (PER_LINE + 2) * cw or len(rows) < len(lines) * ch:
+    if width < (slot(PER_LINE) + 1) * cw or len(rows) < len(lines) * ch:
         sys.exit(f"{font}: the grid is {width} x {len(rows)} pixels, not {cw} x {ch} a cell")
     for line in range(len(lines)):  # the frames must be where a fixed pitch puts them
         for column in (-1, PER_LINE):

@@ -320,11 +320,44 @@ TEST(GlyphArtChoice, BlackInAsciiIsTheFacesDarkestGlyph)
     }
 }
 
+// Tones darker than printable ASCII's darkest glyph still differ in its
+// text: black beside a dark grey shows as two areas, not one of the
+// darkest glyph, and the grey one is the brighter.
+TEST(GlyphArtChoice, DarkTonesBelowAsciisDarkestGlyphStayApart)
+{
+    constexpr int kResolution = 3;
+    constexpr int kRows = 5;
+    constexpr int kCells = 12;
+    constexpr int kDarkGrey = 64;
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        SCOPED_TRACE(face == GlyphFace::Small ? "small face" : "terminal face");
+        const GlyphStyle style{GlyphSet::Ascii, face};
+        const std::string picture = PictureOf(kCells * kResolution + 1, kCells * kRows, [&](int x, int) {
+            return GreyPixel(x < kCells / 2 * kResolution ? 0 : kDarkGrey);
+        });
+        const std::string text = Characters(Convert(picture, {kResolution, true}, style));
+        ASSERT_EQ(text.size(), std::size_t{kCells} * kCells);
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        const auto brightness = [&](char byte) {
+            for (int g = 0; g < table.Count(); ++g)
+                if (table.Byte(g) == static_cast<unsigned char>(byte))
+                    return table.FeatureSums()[g];
+            return -1;
+        };
+        std::int64_t black = 0;
+        std::int64_t grey = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            (static_cast<int>(i % kCells) < kCells / 2 ? black : grey) += brightness(text[i]);
+        EXPECT_GT(grey, black) << text;
+    }
+}
+
 // The tone of a horizontal gradient, seen as the glyphs' ink in the face
 // (the table's features), stays that of the picture: band by band of
 // columns, the glyphs' mean brightness is within a few percent of the
-// pixels', as far as the style's glyphs reach (printable ASCII has no
-// glyph darker than half ink).
+// pixels', fitted into the range the style's glyphs reach (printable ASCII
+// has no glyph darker than half ink, so black becomes its darkest glyph and
+// every other tone keeps its place between that and white).
 TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
 {
     constexpr int kResolution = 3;
@@ -353,8 +386,9 @@ TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
                 double cell = 0;
                 for (int x = c * kResolution; x < (c + 1) * kResolution; ++x)
                     cell += grey(x) * glim::kFeatureScale / double{kResolution};
-                wanted += kLines * std::clamp(cell, static_cast<double>(*darkest) / glim::kFeatures,
-                                              static_cast<double>(*brightest) / glim::kFeatures);
+                const double floor = static_cast<double>(*darkest) / glim::kFeatures;
+                const double ceiling = static_cast<double>(*brightest) / glim::kFeatures;
+                wanted += kLines * (floor + cell * (ceiling - floor) / glim::kMaxFeature);
                 for (int line = 0; line < kLines; ++line) {
                     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(line * kColumns + c)]);
                     seen += static_cast<double>(table.FeatureSums()[glyphOf[byte]]) / glim::kFeatures;
