@@ -1,14 +1,10 @@
 #include "converter/KernelTables.h"
 
+#include "converter/Avx2Target.h"
 #include "converter/ShadeLanes.h"
 
 #include <array>
 #include <cstddef>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define GLIM_AVX2_TARGET __attribute__((target("avx2")))
-#endif
 
 namespace glim::kernels {
 

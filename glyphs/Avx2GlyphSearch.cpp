@@ -1,14 +1,10 @@
+#include "converter/Avx2Target.h"
 #include "glyphs/GlyphCost.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/SearchOrder.h"
 
 #include <array>
 #include <numeric>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define GLIM_AVX2_TARGET __attribute__((target("avx2")))
-#endif
 
 namespace glim::kernels {
 
