@@ -246,6 +246,8 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
         options.medianFlag = arg;
     } else if (arg == kUtf8Flag)
         options.utf8 = true;
+    else if (arg == "--terminal-colours")
+        options.terminalColours = true;
     else if (const auto value = TakeValue(args, i, "--resolution"))
         options.resolution =
             static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, kMaxResolution, "--resolution"));

@@ -38,6 +38,7 @@ struct ConvertOptions {
     std::optional<glim::GlyphStyle> glyphs;
     bool forTerminal = false; // --for terminal
     bool utf8 = false;        // --utf8 (--stdout): bytes 128 to 255 as UTF-8 even into a file
+    bool terminalColours = false; // --terminal-colours (--stdout): no pen on a terminal
     bool help = false;
     std::optional<std::string> operand; // the picture, the file or the folder
     // A file's run: columns, frames a second, the stretch.

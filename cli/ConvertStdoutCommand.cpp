@@ -8,9 +8,11 @@
 #include "display/Cp437.h"
 #include "glyphs/GlyphArt.h"
 #include "media/AnyPicture.h"
+#include "terminal/ScreenPen.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
@@ -40,6 +42,10 @@ const char* const kConvertStdoutHelp =
     "                        lines out as --cell-aspect 2:1 unless that is given\n"
     "  --utf8                write bytes 128 to 255 as UTF-8 even into a file or\n"
     "                        a pipe\n"
+    "  --terminal-colours    on a terminal, keep its own colours (by default the\n"
+    "                        art is drawn as the window shows it, black ink on\n"
+    "                        white paper, so a dark terminal does not show a\n"
+    "                        negative)\n"
     "  --resolution N        block width in pixels, 1 to 255 (default 3); the\n"
     "                        program's quality setting uses 1 (finest) to 6\n"
     "  --fix-distortion      skip N div 3 + 1 more rows per line, so the art keeps\n"
@@ -60,7 +66,7 @@ const char* const kConvertStdoutHelp =
 
 const char* const kConvertStdoutUsage =
     "usage: glimtrace-cli convert --stdout [--style S] [--for terminal] [--utf8]\n"
-    "                                     [--resolution N]\n"
+    "                                     [--terminal-colours] [--resolution N]\n"
     "                                     [--fix-distortion | --no-fix-distortion | --cell-aspect H:W]\n"
     "                                     [--median | --no-median] PICTURE\n"
     "Run 'glimtrace-cli convert --stdout --help' for details.\n";
@@ -85,13 +91,19 @@ std::string StyledText(glim::TAsciiArt& art, const std::optional<glim::GlyphStyl
 }
 
 // The frame text as a terminal shows it: every line's bytes as their code
-// page 437 glyphs in UTF-8, the CR LF before each line kept.
-std::string FrameTextAsUtf8(std::string_view text)
+// page 437 glyphs in UTF-8, the CR LF before each line kept. A pen that
+// sets colours is set before each line's glyphs and reset after them, so a
+// line break never scrolls the paper colour into the lines below.
+std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
 {
     std::string utf8;
     while (!text.empty()) {
         const std::size_t end = text.find(kLineBreak);
-        utf8 += glim::Cp437LineToUtf8(text.substr(0, end));
+        const std::string_view line = text.substr(0, end);
+        if (pen.SetsColours() && !line.empty())
+            utf8 += pen.Set() + glim::Cp437LineToUtf8(line) + std::string(glim::kResetPen);
+        else
+            utf8 += glim::Cp437LineToUtf8(line);
         if (end == std::string_view::npos)
             break;
         utf8 += kLineBreak;
@@ -118,8 +130,11 @@ int ConvertToStandardOutput(const ConvertOptions& options)
     }
     // A terminal shows the bytes above 127 as its own character set would
     // (UTF-8 nearly everywhere), not as the face the text was made for.
-    if (options.utf8 || ::isatty(STDOUT_FILENO) != 0)
-        text = FrameTextAsUtf8(text);
+    const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+    if (options.utf8 || terminal) {
+        const bool ownColours = !terminal || options.terminalColours;
+        text = FrameTextAsUtf8(text, glim::ScreenPen(glim::ChooseColourDepth(std::getenv("COLORTERM"), ownColours)));
+    }
     std::cout.flush();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return FailAbout(kStandardOutput, glim::EWriteError(errno));

@@ -8,6 +8,7 @@
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
+#include "terminal/ScreenPen.h"
 
 #include <gtest/gtest.h>
 
@@ -183,12 +184,46 @@ std::string WithoutReturns(std::string text)
     return text;
 }
 
+// UTF-8 text as a terminal is sent it with a pen: each line's glyphs
+// between the pen's colours and the reset.
+std::string Penned(const std::string& utf8, const glim::ScreenPen& pen)
+{
+    if (!pen.SetsColours())
+        return utf8;
+    std::string out;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+        std::string line = utf8.substr(start, end - start);
+        const bool breaks = !line.empty() && line.back() == '\r';
+        if (breaks)
+            line.pop_back();
+        if (!line.empty())
+            line = pen.Set() + line + std::string(glim::kResetPen);
+        out += line + (breaks ? "\r" : "") + (end < utf8.size() ? "\n" : "");
+        start = end + 1;
+    }
+    return out;
+}
+
 // On a terminal (under script) and with --utf8, bytes above 127 become
-// their glyphs in UTF-8; into a file they stay the frame's bytes.
+// their glyphs in UTF-8; into a file they stay the frame's bytes. A
+// terminal gets the art black on white, as the window shows it, in the
+// depth COLORTERM allows, unless --terminal-colours keeps its own.
 TEST(ConvertStdout, ATerminalOrUtf8GetsTheGlyphsInUtf8)
 {
     TempDir dir;
     const std::string picture = dir.Write("picture.bmp", Picture());
+    struct TerminalCase {
+        const char* colorterm;
+        const char* flag;
+        glim::ColourDepth depth;
+    };
+    const TerminalCase terminals[] = {
+        {"truecolor", "", glim::ColourDepth::TrueColour},
+        {"", "", glim::ColourDepth::Palette256},
+        {"truecolor", "--terminal-colours", glim::ColourDepth::TerminalOwn},
+    };
     for (const std::string style : {"detail", "ramp"}) {
         SCOPED_TRACE(style);
         const glimtest::ProcessResult bytes = RunCli({"--stdout", "--style", style, picture});
@@ -198,14 +233,18 @@ TEST(ConvertStdout, ATerminalOrUtf8GetsTheGlyphsInUtf8)
 
         const glimtest::ProcessResult forced = RunCli({"--stdout", "--utf8", "--style", style, picture});
         EXPECT_EQ(forced.status, 0);
-        EXPECT_EQ(forced.out, utf8);
+        EXPECT_EQ(forced.out, utf8) << "a pipe gets no colours";
 
-        const glimtest::ProcessResult terminal = glimtest::RunProcess(
-            {GLIM_SCRIPT_PATH, "-q", "-e", "-c",
-             std::string("'") + GLIM_CLI_PATH + "' convert --stdout --style " + style + " '" + picture + "'",
-             "/dev/null"});
-        EXPECT_EQ(terminal.status, 0) << terminal.err;
-        EXPECT_EQ(WithoutReturns(terminal.out), WithoutReturns(utf8));
+        for (const TerminalCase& t : terminals) {
+            SCOPED_TRACE(std::string("COLORTERM=") + t.colorterm + " " + t.flag);
+            const glimtest::ProcessResult terminal = glimtest::RunProcess(
+                {GLIM_SCRIPT_PATH, "-q", "-e", "-c",
+                 std::string("COLORTERM='") + t.colorterm + "' '" + GLIM_CLI_PATH + "' convert --stdout " + t.flag +
+                     " --style " + style + " '" + picture + "'",
+                 "/dev/null"});
+            EXPECT_EQ(terminal.status, 0) << terminal.err;
+            EXPECT_EQ(WithoutReturns(terminal.out), WithoutReturns(Penned(utf8, glim::ScreenPen(t.depth))));
+        }
     }
 }
 
