@@ -5,13 +5,13 @@
 #include "base/Errors.h"
 #include "frames/ColourFile.h"
 #include "frames/ColourFileFormat.h"
+#include "frames/ColourPlanes.h"
 #include "frames/FrameFile.h"
 #include "frames/FrameGrid.h"
 #include "frames/Fnv1a.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -237,11 +237,11 @@ constexpr std::size_t kVersionAt = 4;
 constexpr std::size_t kLinesAt = 8;
 constexpr std::size_t kColumnsAt = 12;
 constexpr std::size_t kHashAt = 16;
-constexpr std::size_t kDeflatedSizeAt = 24;
-constexpr std::size_t kHeaderSize = 28;
+constexpr std::size_t kPlanesHashAt = 24;
+constexpr std::size_t kCodedSizeAt = 32;
+constexpr std::size_t kHeaderSize = 36;
 constexpr std::int64_t kLines = 3;
 constexpr std::int64_t kColumns = 4;
-constexpr std::size_t kRawSize = 6 * kLines * kColumns;
 
 void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
 {
@@ -249,22 +249,18 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-std::string Zlib(const std::string& raw)
+// The coded colours of a grid of other cells or another size.
+std::string CodedColours(const ColourGrid& grid)
 {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
-    out.resize(size);
-    return out;
+    return glim::ColourPlanes::Encode(grid).bytes;
 }
 
-// The header kept, the deflated part replaced, its size field set to match.
+// The header kept, the coded part replaced, its size field set to match.
 void ReplacePayload(std::string& file, const std::string& payload)
 {
     file.resize(kHeaderSize);
     file += payload;
-    PutU32(file, kDeflatedSizeAt, static_cast<std::uint32_t>(payload.size()));
+    PutU32(file, kCodedSizeAt, static_cast<std::uint32_t>(payload.size()));
 }
 
 struct Mutation {
@@ -278,7 +274,7 @@ std::vector<Mutation> Mutations()
 {
     std::vector<Mutation> all;
     for (const std::size_t at : {std::size_t{0}, std::size_t{2}, kVersionAt, kLinesAt, kColumnsAt, kHashAt,
-                                 kDeflatedSizeAt, kHeaderSize, kHeaderSize + 5}) {
+                                 kPlanesHashAt, kCodedSizeAt, kHeaderSize, kHeaderSize + 3}) {
         all.push_back({"TruncatedAt" + std::to_string(at), [at](std::string& f) { f.resize(at); }});
     }
     all.push_back({"LastByteCut", [](std::string& f) { f.pop_back(); }});
@@ -298,20 +294,26 @@ std::vector<Mutation> Mutations()
                        PutU32(f, kColumnsAt, kLines);
                    }});
     all.push_back({"OtherHash", [](std::string& f) { f[kHashAt] = static_cast<char>(f[kHashAt] ^ 1); }});
-    all.push_back({"DeflatedSizeLarger", [](std::string& f) { PutU32(f, kDeflatedSizeAt, static_cast<std::uint32_t>(f.size() - kHeaderSize + 1)); }});
-    all.push_back({"DeflatedSizeHuge", [](std::string& f) { PutU32(f, kDeflatedSizeAt, 0xFFFFFFFF); }});
+    all.push_back({"OtherPlanesHash", [](std::string& f) { f[kPlanesHashAt] = static_cast<char>(f[kPlanesHashAt] ^ 1); }});
+    all.push_back({"CodedSizeLarger", [](std::string& f) {
+                       PutU32(f, kCodedSizeAt, static_cast<std::uint32_t>(f.size() - kHeaderSize + 1));
+                   }});
+    all.push_back({"CodedSizeHuge", [](std::string& f) { PutU32(f, kCodedSizeAt, 0xFFFFFFFF); }});
     all.push_back({"TrailingByte", [](std::string& f) { f += 'x'; }});
     all.push_back({"TrailingByteCounted", [](std::string& f) {
                        f += 'x';
-                       PutU32(f, kDeflatedSizeAt, static_cast<std::uint32_t>(f.size() - kHeaderSize));
+                       PutU32(f, kCodedSizeAt, static_cast<std::uint32_t>(f.size() - kHeaderSize));
                    }});
-    all.push_back({"InflatesToOneByteMore", [](std::string& f) { ReplacePayload(f, Zlib(std::string(kRawSize + 1, '\0'))); }});
-    all.push_back({"InflatesToOneByteLess", [](std::string& f) { ReplacePayload(f, Zlib(std::string(kRawSize - 1, '\0'))); }});
-    all.push_back({"InflatesToAMegabyte", [](std::string& f) { ReplacePayload(f, Zlib(std::string(1 << 20, '\0'))); }});
-    all.push_back({"NothingDeflated", [](std::string& f) { ReplacePayload(f, ""); }});
-    all.push_back({"RawBytesNotDeflated", [](std::string& f) { ReplacePayload(f, std::string(kRawSize, '\0')); }});
-    all.push_back({"ChecksumWrong", [](std::string& f) { f.back() = static_cast<char>(f.back() ^ 0x55); }});
-    all.push_back({"DeflatedByteFlipped", [](std::string& f) { f[kHeaderSize + 3] = static_cast<char>(f[kHeaderSize + 3] ^ 0x10); }});
+    // Whole codings of other grids: too many cells, too few, the same
+    // number in another shape, other colours (which the planes hash finds).
+    all.push_back({"CodesACellMore", [](std::string& f) { ReplacePayload(f, CodedColours(RandomGrid(1, kLines * kColumns + 1))); }});
+    all.push_back({"CodesACellLess", [](std::string& f) { ReplacePayload(f, CodedColours(RandomGrid(1, kLines * kColumns - 1))); }});
+    all.push_back({"CodesAThousandCells", [](std::string& f) { ReplacePayload(f, CodedColours(RandomGrid(10, 100))); }});
+    all.push_back({"CodesOtherColours", [](std::string& f) { ReplacePayload(f, CodedColours(UniformGrid(kLines, kColumns))); }});
+    all.push_back({"NothingCoded", [](std::string& f) { ReplacePayload(f, ""); }});
+    all.push_back({"CodedZeros", [](std::string& f) { ReplacePayload(f, std::string(64, '\0')); }});
+    all.push_back({"FirstCodedByteNotZero", [](std::string& f) { f[kHeaderSize] = 1; }});
+    all.push_back({"CodedByteFlipped", [](std::string& f) { f[kHeaderSize + 3] = static_cast<char>(f[kHeaderSize + 3] ^ 0x10); }});
     return all;
 }
 
