@@ -3,7 +3,7 @@
 #include "app/ErrorGuard.h"
 #include "app/FontSpec.h"
 #include "display/Cp437.h"
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 
 #include <QContextMenuEvent>
 #include <QGlyphRun>

@@ -2,8 +2,8 @@
 
 #include "display/Cp437.h"
 #include "display/FrameColours.h"
-#include "display/FrameLines.h"
 #include "export/JsonText.h"
+#include "frames/FrameLines.h"
 #include "terminal/ScreenPen.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "export/FrameWalk.h"
 
 #include "base/Errors.h"
-#include "display/FrameLines.h"
 #include "frames/FrameFile.h"
+#include "frames/FrameLines.h"
 #include "player/FrameSequence.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "export/HtmlWriter.h"
 
 #include "display/Cp437.h"
-#include "display/FrameLines.h"
 #include "export/JsonText.h"
+#include "frames/FrameLines.h"
 
 namespace glim {
 

@@ -1,7 +1,7 @@
 #include "export/PixelWriter.h"
 
 #include "base/Errors.h"
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 
 namespace glim {
 

@@ -18,9 +18,6 @@ namespace glim {
 
 namespace {
 
-// O_NONBLOCK: opening a FIFO must not wait for a writer.
-constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-
 std::string LastPartOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -42,7 +39,7 @@ std::optional<UniqueFd> OpenCaseVariant(const std::string& path)
     }
     if (!best)
         return std::nullopt;
-    UniqueFd file(::openat(scan.Fd(), best->c_str(), kReadFlags));
+    UniqueFd file(::openat(scan.Fd(), best->c_str(), kNonBlockingReadFlags));
     if (!file.IsOpen())
         return std::nullopt;
     return file;
@@ -55,7 +52,7 @@ OpenedFile OpenForReading(const std::string& path)
     // A NUL would cut the name short and open some other file.
     if (path.find('\0') != std::string::npos)
         throw EInOutError(EInOutError::InvalidFilename);
-    UniqueFd file(::open(path.c_str(), kReadFlags));
+    UniqueFd file(::open(path.c_str(), kNonBlockingReadFlags));
     if (!file.IsOpen()) {
         const int openError = errno;
         std::optional<UniqueFd> variant;

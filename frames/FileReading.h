@@ -7,7 +7,13 @@
 #include <cstddef>
 #include <string>
 
+#include <fcntl.h>
+
 namespace glim {
+
+// How every reader of a file beside a frame opens it. O_NONBLOCK: opening a
+// FIFO must not wait for a writer.
+inline constexpr int kNonBlockingReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 struct OpenedFile {
     UniqueFd fd;

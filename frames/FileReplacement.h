@@ -13,6 +13,10 @@ namespace glim {
 // no new file, and EWriteError (with the errno of the failure) when the
 // bytes cannot all be stored; in both cases the old file is left as it was
 // and no temporary file remains.
+// The full path error messages name for name inside folder: a relative
+// folder counts from the current directory.
+std::string ShownPath(const std::string& folder, const std::string& name);
+
 void ReplaceFileContents(const std::string& folder, const std::string& name,
                          std::string_view bytes, const std::string& shownPath);
 

@@ -1,37 +1,15 @@
 #include "frames/FrameFile.h"
 
-#include "base/Paths.h"
+#include "frames/ColourFile.h"
 #include "frames/FileReading.h"
 #include "frames/FileReplacement.h"
 #include "frames/FrameText.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace glim {
 
 namespace {
 
 constexpr std::string_view kFrameExtension = ".frm";
-
-// The current directory as the system reports it; "." when it cannot say
-// (the folder was removed meanwhile).
-std::string CurrentDirectory()
-{
-    std::error_code error;
-    std::string cwd = std::filesystem::current_path(error).string();
-    return error ? std::string(".") : cwd;
-}
-
-// The full path error messages name: a relative folder counts from the
-// current directory.
-std::string ShownPath(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.front() == '/')
-        return JoinPath(folder, name);
-    const std::string cwd = CurrentDirectory();
-    return folder.empty() ? JoinPath(cwd, name) : JoinPath(JoinPath(cwd, folder), name);
-}
 
 void WriteFrameText(const std::string& folder, int32_t n, const std::string& text)
 {
@@ -58,6 +36,18 @@ void WriteFrameFile(int32_t n, const std::string& text)
 
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text)
 {
+    WriteFrameText(folder, n, text);
+}
+
+void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text, const ColourGrid& grid)
+{
+    // The colours go first, so a reader that sees the new frame finds its
+    // colours beside it. Either order is safe: a colour file counts only
+    // for the frame text whose hash it holds, so a stop between the two
+    // writes (a crash, a full disk) pairs new colours with the old frame,
+    // or the new frame with the old colours, and either way the colours
+    // are ignored, never shown on a frame they were not made for.
+    ColourFile::Write(folder, n, text, grid);
     WriteFrameText(folder, n, text);
 }
 

@@ -1,6 +1,8 @@
 // Frame files: n.frm holds one frame of text art as plain 8-bit text.
 #pragma once
 
+#include "base/CellColours.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,11 @@ inline constexpr std::string_view kFrameMask = "*.frm";
 void WriteFrameFile(int32_t n, const std::string& text);
 // The same, addressed inside folder (a path with or without a trailing '/').
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text);
+
+// Writes frame n inside folder with its colours: grid, the FrameGrid of
+// text's lines, goes to n.colours (ColourFile::Write), then text to n.frm.
+// Throws as both do; a failed colour file leaves the old frame as it was.
+void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text, const ColourGrid& grid);
 
 // Reads a frame file by path and returns its frame text (every line preceded
 // by CR LF). When path does not exist, a file of the same name in other

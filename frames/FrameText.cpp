@@ -88,6 +88,13 @@ std::string FrameTextFromBytes(std::string_view fileBytes)
     return content.empty() ? std::string() : FrameTextOfContent(content);
 }
 
+std::string FrameTextOnceWritten(std::string_view text)
+{
+    if (HasOnlyCrLfBreaks(text))
+        return FrameTextFromBytes(text);
+    return FrameTextFromBytes(NormaliseLineBreaks(text));
+}
+
 std::string FrameTextFromLeadBuffer(std::string buffer)
 {
     const std::string_view content =

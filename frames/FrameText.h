@@ -27,6 +27,10 @@ std::string NormaliseLineBreaks(std::string_view text);
 // by CR LF. A line break at the very end yields no extra empty line.
 std::string FrameTextFromBytes(std::string_view fileBytes);
 
+// The frame text ReadFrameFile gives for the file WriteFrameFile writes
+// from text (its line breaks normalised).
+std::string FrameTextOnceWritten(std::string_view text);
+
 // The same for a buffer that holds kFrameTextLead spare bytes followed by the
 // file's bytes; a file with CR LF breaks only becomes its frame text in place,
 // without a copy.

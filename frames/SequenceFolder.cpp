@@ -1,6 +1,7 @@
 #include "frames/SequenceFolder.h"
 
 #include "base/Errors.h"
+#include "frames/ColourFile.h"
 #include "frames/AsciiCase.h"
 #include "frames/DirectoryScan.h"
 #include "frames/FrameFile.h"
@@ -24,13 +25,22 @@ bool IsFrameFile(const char* name)
     return WildcardMask::Matches(kFrameMask, name);
 }
 
-// The frame number of a frame file's name ("12.frm", in any letter case),
-// or 0 for another name.
+// A frame file, or the colour file of one: what a frame number names.
+bool IsFrameOrColourFile(const char* name)
+{
+    return IsFrameFile(name) || WildcardMask::Matches(kColourMask, name);
+}
+
+// The frame number of a frame file's or colour file's name ("12.frm",
+// "12.colours", in any letter case), or 0 for another name.
 int64_t FrameNumberOf(std::string_view name)
 {
     const std::size_t dot = name.find('.');
-    if (dot == 0 || dot == std::string_view::npos || name[0] == '0' ||
-        !EqualIgnoringAsciiCase(name.substr(dot), kFrameMask.substr(1)))
+    if (dot == 0 || dot == std::string_view::npos || name[0] == '0')
+        return 0;
+    const std::string_view extension = name.substr(dot);
+    if (!EqualIgnoringAsciiCase(extension, kFrameMask.substr(1)) &&
+        !EqualIgnoringAsciiCase(extension, kColourMask.substr(1)))
         return 0;
     int64_t number = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + dot, number);
@@ -85,7 +95,7 @@ void SequenceFolder::Complete(int32_t frames) const
     std::vector<std::string> stale;
     {
         DirectoryScan scan(folder_);
-        while (const char* name = scan.NextRegularFile(IsFrameFile)) {
+        while (const char* name = scan.NextRegularFile(IsFrameOrColourFile)) {
             if (FrameNumberOf(name) > frames)
                 stale.emplace_back(name);
         }

@@ -32,8 +32,9 @@ public:
 
     // Call once a run has written frames 1 to frames and is COMPLETE (never
     // after a cancel or failure, whose old frames must stay): when
-    // replacing, removes the old frames numbered above it, so the player
-    // does not loop through an earlier sequence's tail. Throws EOSError
+    // replacing, removes the old frames numbered above it, and their colour
+    // files, so the player does not loop through an earlier sequence's
+    // tail. Throws EOSError
     // when one cannot be removed.
     void Complete(int32_t frames) const;
 

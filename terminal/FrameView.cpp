@@ -1,7 +1,7 @@
 #include "terminal/FrameView.h"
 
 #include "display/Cp437.h"
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "app/FontSpec.h"
 #include "app/TFrameLabel.h"
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 #include "support/TempDir.h"
 
 #include <QKeyEvent>

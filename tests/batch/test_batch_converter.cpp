@@ -7,7 +7,9 @@
 #include "batch/FolderPictures.h"
 #include "batch/TBatchConverter.h"
 #include "batch/TQualitySetting.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
+#include "frames/TFileList.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
 
@@ -18,6 +20,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -373,6 +378,26 @@ TEST(BatchRun, CancelInNestedRunStopsBothRuns)
     EXPECT_FALSE(std::filesystem::exists(inner.Path() / "2.frm"));
     EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "1.frm"));
     EXPECT_TRUE(rig.window.statuses.empty());
+}
+
+// A colour file beside its frame is neither a frame nor a picture: the
+// listings of frames (Open Frame, play, export) and of pictures (Convert
+// Pictures, convert FOLDER) count only what they counted before.
+TEST(ColourFileListing, NoListingOfFramesOrPicturesCountsAColourFile)
+{
+    const TempDir dir;
+    for (const std::string& name : {glim::ColourFile::Name(1), glim::ColourFile::Name(2), std::string("1.COLOURS"),
+                                    std::string("a.Colours"), std::string("1.frm"), std::string("a.bmp")})
+        dir.Write(name, "x");
+    const struct {
+        std::string_view mask;
+        std::vector<std::string> listed;
+    } listings[] = {{glim::kFrameMask, {"1.frm"}}, {glim::kPictureMask, {"a.bmp"}}};
+    for (const auto& listing : listings) {
+        glim::TFileList list{std::string(listing.mask)};
+        list.ListFolder(dir.Path().string() + "/");
+        EXPECT_EQ(list.Items(), listing.listed) << listing.mask;
+    }
 }
 
 } // namespace

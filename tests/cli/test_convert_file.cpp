@@ -230,8 +230,10 @@ TEST(ConvertFile, AnExistingSequenceIsRefusedUnlessReplaced)
     const std::string clip = MakeClip(dir, "clip.mp4", 3, {"-pix_fmt", "yuv420p"});
     const std::filesystem::path folder = dir.Path() / "clip";
     std::filesystem::create_directory(folder);
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         dir.Write("clip/" + std::to_string(n) + ".frm", "old");
+        dir.Write("clip/" + std::to_string(n) + ".colours", "old colours");
+    }
 
     const ProcessResult refused = Convert({clip});
     EXPECT_EQ(refused.status, 1);
@@ -245,6 +247,11 @@ TEST(ConvertFile, AnExistingSequenceIsRefusedUnlessReplaced)
     EXPECT_EQ(frames.size(), 3U);
     EXPECT_NE(frames[0], "old");
     EXPECT_FALSE(std::filesystem::exists(folder / "4.frm"));
+    // The old frames' colour files go with them; those of the frames the
+    // run wrote stay (their hash no longer fits, so nothing shows them).
+    EXPECT_FALSE(std::filesystem::exists(folder / "4.colours"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "5.colours"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "3.colours"));
 }
 
 // Ctrl-C during a replacing run: the frames written stay, and so does the

@@ -2,9 +2,9 @@
 // tools that play them: asciinema for the recording, headless Chromium for
 // the web page, ffprobe and ffmpeg for the GIF and the videos.
 #include "display/Cp437Face.h"
-#include "display/FrameLines.h"
 #include "display/FrameRaster.h"
 #include "frames/FrameFile.h"
+#include "frames/FrameLines.h"
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // How frame bytes become what the user sees: lines, and code page 437 glyphs.
 #include "display/Cp437.h"
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 
 #include <gtest/gtest.h>
 

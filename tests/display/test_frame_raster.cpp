@@ -4,10 +4,10 @@
 
 #include "base/Errors.h"
 #include "display/Cp437Face.h"
-#include "display/FrameLines.h"
 #include "display/FrameRaster.h"
 #include "display/PsfFont.h"
 #include "display/ZoomLevel.h"
+#include "frames/FrameLines.h"
 
 #include <gtest/gtest.h>
 

@@ -80,7 +80,9 @@ TEST(SequenceFolder, HoldingFrameFilesIsRefusedUnlessReplacing)
         const char* file;
         bool refused;
     };
-    const Case cases[] = {{"1.frm", true}, {"7.FRM", true}, {"notes.frm", true}, {"1.bmp", false}, {"frm", false}};
+    const Case cases[] = {{"1.frm", true}, {"7.FRM", true}, {"notes.frm", true}, {"1.bmp", false}, {"frm", false},
+                          // A colour file alone is no sequence.
+                          {"1.colours", false}, {"1.COLOURS", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const TempDir dir;
@@ -99,15 +101,19 @@ TEST(SequenceFolder, ACompleteReplacingRunRemovesTheOldFramesAboveItsOwn)
 {
     const TempDir dir;
     std::filesystem::create_directory(dir.Path() / "out");
-    for (const char* name : {"1.frm", "2.frm", "3.frm", "4.FRM", "10.frm", "03.frm", "notes.frm", "4.bmp"})
+    for (const char* name : {"1.frm", "2.frm", "3.frm", "4.FRM", "10.frm", "03.frm", "notes.frm", "4.bmp", "1.colours",
+                             "2.colours", "3.colours", "4.Colours", "11.colours", "03.colours", "notes.colours",
+                             "5.colours.bak"})
         dir.Write(std::string("out/") + name, "old");
     const std::filesystem::path out = dir.Path() / "out";
 
     SequenceFolder(out.string(), true).Complete(2);
 
-    // The frames past 2 go, in either letter case; names that are no frame
-    // number of ours stay.
-    EXPECT_EQ(Names(out), (std::set<std::string>{"1.frm", "2.frm", "03.frm", "notes.frm", "4.bmp"}));
+    // The frames past 2 go, and the colour files past 2 (a frame's or a
+    // stray one), in either letter case; names that are no frame number of
+    // ours stay.
+    EXPECT_EQ(Names(out), (std::set<std::string>{"1.frm", "2.frm", "03.frm", "notes.frm", "4.bmp", "1.colours",
+                                                 "2.colours", "03.colours", "notes.colours", "5.colours.bak"}));
 }
 
 TEST(SequenceFolder, WithoutReplaceCompleteRemovesNothing)

@@ -1,4 +1,4 @@
-#include "display/FrameLines.h"
+#include "frames/FrameLines.h"
 
 #include "frames/LineByteFinder.h"
 

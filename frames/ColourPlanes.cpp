@@ -1,0 +1,257 @@
+#include "frames/ColourPlanes.h"
+
+#include "frames/Fnv1a.h"
+#include "frames/RangeDecoder.h"
+#include "frames/RangeEncoder.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+
+namespace glim {
+
+namespace {
+
+using Channels = std::array<std::uint8_t, ColourPlanes::kPlanes>;
+
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr std::uint32_t kByte = 0xFF;
+constexpr int kLevels = 256;
+// Differences of channels centre on this value, so the neighbours of a
+// plane seldom wrap around 0 and the predictor sees a continuous surface.
+constexpr int kDifferenceCentre = 128;
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+Rgb Split(std::uint32_t colour) noexcept
+{
+    return {static_cast<int>((colour >> kRedShift) & kByte), static_cast<int>((colour >> kGreenShift) & kByte),
+            static_cast<int>(colour & kByte)};
+}
+
+std::uint32_t Join(int r, int g, int b) noexcept
+{
+    const auto byte = [](int v) { return static_cast<std::uint32_t>(v) & kByte; };
+    return (byte(r) << kRedShift) | (byte(g) << kGreenShift) | byte(b);
+}
+
+std::uint8_t Wrap(int v) noexcept
+{
+    return static_cast<std::uint8_t>(static_cast<unsigned>(v) & kByte);
+}
+
+// Ink green; ink red and blue against it; paper green against ink green;
+// paper red and blue against paper green, less the same of the ink (paper
+// and ink of one cell mostly share their hue).
+Channels ToChannels(const CellColours& cell) noexcept
+{
+    const Rgb ink = Split(cell.ink);
+    const Rgb paper = Split(cell.paper);
+    const int inkRed = ink.r - ink.g;
+    const int inkBlue = ink.b - ink.g;
+    return {Wrap(ink.g),
+            Wrap(inkRed + kDifferenceCentre),
+            Wrap(inkBlue + kDifferenceCentre),
+            Wrap(paper.g - ink.g + kDifferenceCentre),
+            Wrap(paper.r - paper.g - inkRed + kDifferenceCentre),
+            Wrap(paper.b - paper.g - inkBlue + kDifferenceCentre)};
+}
+
+CellColours FromChannels(const Channels& c) noexcept
+{
+    const int inkGreen = c[0];
+    const int inkRed = c[1] - kDifferenceCentre;
+    const int inkBlue = c[2] - kDifferenceCentre;
+    const int paperGreen = inkGreen + c[3] - kDifferenceCentre;
+    const int paperRed = paperGreen + inkRed + c[4] - kDifferenceCentre;
+    const int paperBlue = paperGreen + inkBlue + c[5] - kDifferenceCentre;
+    return {Join(inkGreen + inkRed, inkGreen, inkGreen + inkBlue), Join(paperRed, paperGreen, paperBlue)};
+}
+
+// How busy the neighbourhood of a value is, as one of kClasses: the last
+// class for the first line and column, else the summed steps between the
+// upper-left, left, upper and upper-right neighbours, in ranges that grow.
+constexpr int kClasses = 8;
+constexpr int kEdgeClass = kClasses - 1;
+constexpr std::array<int, kEdgeClass - 1> kActivityBounds = {0, 2, 5, 10, 20, 40};
+
+// The prediction of a value and the class of its neighbourhood, from the
+// values before it in the plane. The first line predicts from the left, the
+// first column from above, the first value from 0.
+struct Prediction {
+    int value;
+    int context;
+};
+
+class Predictor {
+public:
+    explicit Predictor(std::int64_t columns) noexcept : columns_(columns) {}
+
+    Prediction At(const std::uint8_t* plane, std::int64_t index) const noexcept
+    {
+        const std::int64_t column = index % columns_;
+        if (index < columns_)
+            return {column == 0 ? 0 : plane[index - 1], kEdgeClass};
+        const int up = plane[index - columns_];
+        if (column == 0)
+            return {up, kEdgeClass};
+        const int left = plane[index - 1];
+        const int upLeft = plane[index - columns_ - 1];
+        const int upRight = column + 1 < columns_ ? plane[index - columns_ + 1] : up;
+        return {Median(left, up, upLeft), Context(std::abs(left - upLeft) + std::abs(up - upLeft) + std::abs(upRight - up))};
+    }
+
+private:
+    // The left or upper neighbour across an edge, else the plane through
+    // the three neighbours.
+    static int Median(int left, int up, int upLeft) noexcept
+    {
+        if (upLeft >= std::max(left, up))
+            return std::min(left, up);
+        if (upLeft <= std::min(left, up))
+            return std::max(left, up);
+        return left + up - upLeft;
+    }
+
+    static int Context(int activity) noexcept
+    {
+        const auto past = std::lower_bound(kActivityBounds.begin(), kActivityBounds.end(), activity);
+        return static_cast<int>(past - kActivityBounds.begin());
+    }
+
+    std::int64_t columns_;
+};
+
+// What a prediction misses, -128 to 127, as its size class (the exponent,
+// in unary) and the bits below its top bit, each bit with a probability
+// of its own plane, context and place: 0, -1, 1, -2, … map to 1, 2, 3, 4, …,
+// whose exponent is 0 to kMaxExponent.
+constexpr int kMaxExponent = 8;
+constexpr int kExponents = kMaxExponent + 1;
+constexpr int kLargestMapped = kLevels - 1;
+
+class MissModel {
+public:
+    MissModel()
+        : exponent_(ColourPlanes::kPlanes * kClasses * kExponents, range_coding::kEvenChance),
+          mantissa_(ColourPlanes::kPlanes * kClasses * kExponents * kExponents, range_coding::kEvenChance)
+    {
+    }
+
+    void Encode(RangeEncoder& coder, std::size_t plane, int context, int miss)
+    {
+        const int mapped = (miss >= 0 ? 2 * miss : -2 * miss - 1) + 1;
+        const int exponent = std::bit_width(static_cast<unsigned>(mapped)) - 1;
+        BitProbability* unary = Exponent(plane, context);
+        for (int i = 0; i < exponent; ++i)
+            coder.Encode(unary[i], 1);
+        if (exponent < kMaxExponent)
+            coder.Encode(unary[exponent], 0);
+        for (int bit = exponent - 1; bit >= 0; --bit)
+            coder.Encode(Mantissa(plane, context, exponent, bit), (mapped >> bit) & 1);
+    }
+
+    // The miss, or nothing for a value no encoder writes.
+    std::optional<int> Decode(RangeDecoder& coder, std::size_t plane, int context)
+    {
+        BitProbability* unary = Exponent(plane, context);
+        int exponent = 0;
+        while (exponent < kMaxExponent && coder.Decode(unary[exponent]) == 1)
+            ++exponent;
+        int mapped = 1;
+        for (int bit = exponent - 1; bit >= 0; --bit)
+            mapped = 2 * mapped + coder.Decode(Mantissa(plane, context, exponent, bit));
+        const int zigzag = mapped - 1;
+        if (zigzag > kLargestMapped)
+            return std::nullopt;
+        return zigzag % 2 == 0 ? zigzag / 2 : -(zigzag + 1) / 2;
+    }
+
+private:
+    BitProbability* Exponent(std::size_t plane, int context)
+    {
+        return &exponent_[(plane * kClasses + static_cast<std::size_t>(context)) * kExponents];
+    }
+
+    // The top bit below the leading one depends on the context; the bits
+    // below it hardly do, and share their probabilities so they learn fast.
+    BitProbability& Mantissa(std::size_t plane, int context, int exponent, int bit)
+    {
+        const std::size_t shared = bit == exponent - 1 ? static_cast<std::size_t>(context) : 0;
+        return mantissa_[((plane * kClasses + shared) * kExponents + static_cast<std::size_t>(exponent)) * kExponents +
+                         static_cast<std::size_t>(bit)];
+    }
+
+    std::vector<BitProbability> exponent_;
+    std::vector<BitProbability> mantissa_;
+};
+
+// A plane's values as a signed miss: the byte difference taken as -128 to 127.
+int Miss(int value, int predicted) noexcept
+{
+    return static_cast<std::int8_t>(Wrap(value - predicted));
+}
+
+} // namespace
+
+ColourPlanes::Coded ColourPlanes::Encode(const ColourGrid& grid)
+{
+    const std::size_t cells = grid.cells.size();
+    std::vector<std::uint8_t> planes(kPlanes * cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const Channels channels = ToChannels(grid.cells[i]);
+        for (std::size_t p = 0; p < kPlanes; ++p)
+            planes[p * cells + i] = channels[p];
+    }
+    const Predictor predictor(grid.columns);
+    MissModel model;
+    RangeEncoder coder;
+    for (std::size_t p = 0; p < kPlanes; ++p) {
+        const std::uint8_t* plane = planes.data() + p * cells;
+        for (std::size_t i = 0; i < cells; ++i) {
+            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i));
+            model.Encode(coder, p, prediction.context, Miss(plane[i], prediction.value));
+        }
+    }
+    const std::string_view values(reinterpret_cast<const char*>(planes.data()), planes.size());
+    return {coder.Finish(), Fnv1a64(values)};
+}
+
+std::optional<std::vector<CellColours>> ColourPlanes::Decode(std::string_view bytes, std::uint64_t planesHash,
+                                                              std::int64_t lines, std::int64_t columns)
+{
+    const std::size_t cells = static_cast<std::size_t>(lines * columns);
+    std::vector<std::uint8_t> planes(kPlanes * cells);
+    const Predictor predictor(columns);
+    MissModel model;
+    RangeDecoder coder(bytes);
+    for (std::size_t p = 0; p < kPlanes; ++p) {
+        std::uint8_t* plane = planes.data() + p * cells;
+        for (std::size_t i = 0; i < cells; ++i) {
+            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i));
+            const std::optional<int> miss = model.Decode(coder, p, prediction.context);
+            if (!miss)
+                return std::nullopt;
+            plane[i] = Wrap(prediction.value + *miss);
+        }
+    }
+    const std::string_view values(reinterpret_cast<const char*>(planes.data()), planes.size());
+    if (!coder.Whole() || Fnv1a64(values) != planesHash)
+        return std::nullopt;
+    std::vector<CellColours> result(cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+        Channels channels{};
+        for (std::size_t p = 0; p < kPlanes; ++p)
+            channels[p] = planes[p * cells + i];
+        result[i] = FromChannels(channels);
+    }
+    return result;
+}
+
+} // namespace glim

@@ -1,0 +1,44 @@
+#include "frames/RangeDecoder.h"
+
+namespace glim {
+
+using namespace range_coding;
+
+RangeDecoder::RangeDecoder(std::string_view bytes) noexcept : bytes_(bytes)
+{
+    // The encoder's first byte is the carry-free start of its output: 0.
+    broken_ = NextByte() != 0;
+    for (int i = 1; i < kLeadBytes; ++i)
+        code_ = (code_ << kByteBits) | NextByte();
+}
+
+int RangeDecoder::Decode(BitProbability& probability) noexcept
+{
+    const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
+    int bit = 0;
+    if (code_ < bound) {
+        range_ = bound;
+    } else {
+        code_ -= bound;
+        range_ -= bound;
+        bit = 1;
+    }
+    Adapt(probability, bit);
+    while (range_ < kTop) {
+        range_ <<= kByteBits;
+        code_ = (code_ << kByteBits) | NextByte();
+    }
+    return bit;
+}
+
+// Past the end there are only zeros, and the stream is marked broken.
+std::uint8_t RangeDecoder::NextByte() noexcept
+{
+    if (next_ >= bytes_.size()) {
+        broken_ = true;
+        return 0;
+    }
+    return static_cast<std::uint8_t>(bytes_[next_++]);
+}
+
+} // namespace glim

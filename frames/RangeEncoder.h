@@ -1,0 +1,53 @@
+// A binary range coder of the LZMA kind: each bit is coded with an adaptive
+// probability of its own context, so bits that are nearly always the same
+// cost far less than one bit. The colour file codes its predicted colour
+// bytes with it (ColourPlanes). RangeDecoder reads what this writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glim {
+
+// The chance, in 1/2048ths, that the next bit of a context is 0.
+using BitProbability = std::uint16_t;
+
+namespace range_coding {
+inline constexpr int kProbabilityBits = 11;
+inline constexpr BitProbability kEvenChance = 1 << (kProbabilityBits - 1);
+// How fast a probability follows its bits: a 32nd of the way each bit.
+inline constexpr int kAdaptShift = 5;
+inline constexpr std::uint32_t kTop = 1U << 24;
+inline constexpr int kByteBits = 8;
+// The bytes the decoder reads before the first bit, and so the bytes the
+// encoder writes at the end.
+inline constexpr int kLeadBytes = 5;
+
+// Moves probability towards the bit just coded.
+inline void Adapt(BitProbability& probability, int bit) noexcept
+{
+    if (bit == 0)
+        probability = static_cast<BitProbability>(probability + (((1 << kProbabilityBits) - probability) >> kAdaptShift));
+    else
+        probability = static_cast<BitProbability>(probability - (probability >> kAdaptShift));
+}
+} // namespace range_coding
+
+class RangeEncoder {
+public:
+    // Codes bit (0 or 1) with probability, which then adapts.
+    void Encode(BitProbability& probability, int bit);
+    // The coded bytes; the encoder is done.
+    std::string Finish();
+
+private:
+    void ShiftLow();
+
+    std::uint64_t low_ = 0;
+    std::uint32_t range_ = 0xFFFFFFFF;
+    std::uint8_t cache_ = 0;
+    std::uint64_t cacheSize_ = 1;
+    std::string out_;
+};
+
+} // namespace glim
