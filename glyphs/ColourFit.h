@@ -23,8 +23,7 @@ struct ToneLine {
 };
 
 // Splits the parts in two along the line through their mean and the part
-// farthest from it, then moves each part to the nearer of the two means,
-// twice.
+// farthest from it, then moves each part to the nearer of the two means.
 ToneLine SplitColours(const PartColours& parts);
 
 // Each part's place between the line's ink (0) and paper (kMaxFeature):
