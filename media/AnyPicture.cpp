@@ -41,6 +41,17 @@ void CheckScaled(std::int32_t columns, int width, int height, int outWidth, std:
         throw EScaledTooLarge(columns, outWidth, outHeight);
 }
 
+// The BGR copy the scaler reads, beside the loaded picture, stays within
+// the heap its file may claim (a small run-length file of one colour can
+// load as a large picture).
+void CheckCopyFits(const TBitmap& loaded)
+{
+    const std::uint64_t copy =
+        std::uint64_t{kBgrBytes} * static_cast<std::uint64_t>(loaded.Width()) * static_cast<std::uint64_t>(loaded.Height());
+    if (std::uint64_t{loaded.LoadHeapBytes()} + copy > PictureHeapBudget(loaded.FileSize()))
+        throw EInvalidGraphic();
+}
+
 // A loaded BMP picture as a BGR frame of FFmpeg's, for its scaler.
 FrameHandle FrameOfBitmap(const TBitmap& bitmap)
 {
@@ -117,6 +128,7 @@ void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::in
             return;
         }
         CheckScaled(columns, loaded.Width(), loaded.Height(), width, MaxFramePixels(loaded.FileSize()));
+        CheckCopyFits(loaded);
         FrameScaler(width).Convert(*FrameOfBitmap(loaded), picture);
     } else {
         MediaInput input(fileName);

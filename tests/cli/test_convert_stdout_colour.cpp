@@ -141,7 +141,6 @@ TEST(ConvertStdoutColour, EveryCellShowsTheGlyphInkAndPaperChosenForIt)
 // The width of the text each line of output shows, in cells.
 std::vector<int> LineWidths(const std::string& sent)
 {
-    glimtest::TerminalModel terminal(1, 1);
     std::vector<int> widths;
     std::string line;
     for (std::size_t at = 0; at <= sent.size(); ++at) {
@@ -200,6 +199,18 @@ TEST(ConvertStdoutColour, ColumnsAndATerminalsWidthSetTheTextsWidth)
     const std::vector<int> widths = LineWidths(terminal.out);
     ASSERT_FALSE(widths.empty());
     EXPECT_TRUE(std::all_of(widths.begin(), widths.end(), [](int w) { return w == 52; })) << widths.front();
+}
+
+// A small run-length file of one colour loads as 16320 x 8000 pixels
+// within its budget; a copy of them to scale would pass it.
+TEST(ConvertStdoutColour, ABmpTooLargeToScaleWithinItsBudgetIsRefused)
+{
+    TempDir dir;
+    const std::string picture = dir.Write("large.bmp", glimtest::OneColourRle8(16320, 8000, 8000));
+    const glimtest::ProcessResult scaled = RunCli({"--columns", "100", picture});
+    EXPECT_EQ(scaled.status, 1);
+    EXPECT_EQ(scaled.out, "");
+    EXPECT_EQ(scaled.err, "glimtrace-cli: " + picture + ": Bitmap image is not valid\n");
 }
 
 } // namespace
