@@ -7,6 +7,7 @@
 #include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TAsciiArt.h"
+#include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
 #include "glyphs/GlyphKernels.h"
 #include "support/BmpWriter.h"
@@ -262,6 +263,44 @@ BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduc
 // fastest kernels only: what a frame of a video costs.
 BENCHMARK(BM_GridWithKernel)->ArgNames({"style", "kernel", "frame"})->ArgsProduct({{0, 1, 2}, {2}, {1}})
     ->Unit(benchmark::kMillisecond);
+
+// The same grid in colour, beside the grey detail style above (style 1,
+// kernel 2, frame 0): style 0 the ramp's text coloured (its conversion
+// included), 1 detail, 2 ascii; mode 0 full, 1 ink on black; the fastest
+// search. The colour budget is 1.5 times the grey detail style.
+void BM_ColourGrid(benchmark::State& state)
+{
+    glim::TBitmap bitmap;
+    const std::string file = MakePicture(kGridWidth, kGridHeight);
+    bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const glim::TextLayout layout =
+        glim::TextLayout::For(bitmap, kGridResolution, glim::DistortionRowsPerLine(kGridResolution, true), true);
+    const glim::ColourMode mode = state.range(1) == 0 ? glim::ColourMode::Full : glim::ColourMode::Ink;
+    glim::ColourArt art;
+    if (state.range(0) == 0) {
+        state.SetLabel("ramp, full");
+        std::string text(static_cast<std::size_t>(layout.TextLength()), '\0');
+        const std::uint8_t* rowZero = bitmap.ScanLine(0);
+        const std::ptrdiff_t rowStep = bitmap.ScanLine(1) - rowZero;
+        for (auto _ : state) {
+            glim::WriteShadeLines(text.data(), bitmap, rowZero, rowStep, layout);
+            art.ColourText(bitmap, layout, text, glim::GlyphFace::Small);
+            benchmark::DoNotOptimize(art.Colours().cells.data());
+        }
+    } else {
+        const glim::GlyphStyle style{state.range(0) == 1 ? glim::GlyphSet::Detail : glim::GlyphSet::Ascii,
+                                     glim::GlyphFace::Small};
+        state.SetLabel(std::string(state.range(0) == 1 ? "detail" : "ascii") +
+                       (mode == glim::ColourMode::Full ? ", full" : ", ink"));
+        for (auto _ : state) {
+            art.Convert(bitmap, layout, style, mode);
+            benchmark::DoNotOptimize(art.Colours().cells.data());
+        }
+    }
+    state.counters["cells"] = static_cast<double>(layout.lines * layout.characters);
+}
+BENCHMARK(BM_ColourGrid)->ArgNames({"style", "mode"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Args({2, 0})
+    ->Args({2, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -95,6 +95,11 @@ constexpr std::string_view kCellAspectFlag = "--cell-aspect";
 constexpr std::string_view kStyleFlag = "--style";
 constexpr std::string_view kForFlag = "--for";
 constexpr std::string_view kUtf8Flag = "--utf8";
+constexpr std::string_view kColourFlag = "--colour";
+constexpr std::string_view kColumnsFlag = "--columns";
+constexpr std::string_view kTerminalColoursFlag = "--terminal-colours";
+constexpr std::string_view kFullColour = "full";
+constexpr std::string_view kInkColour = "ink";
 constexpr std::string_view kRampStyle = "ramp";
 constexpr std::string_view kDetailStyle = "detail";
 constexpr std::string_view kAsciiStyle = "ascii";
@@ -221,6 +226,30 @@ void CheckCellAspect(const ConvertOptions& options)
                      std::to_string(glim::kFewestCellRows) + " to " + std::to_string(glim::kMostCellRows) + ")"};
 }
 
+glim::ColourMode ParseColour(std::string_view text)
+{
+    if (text == kFullColour)
+        return glim::ColourMode::Full;
+    if (text == kInkColour)
+        return glim::ColourMode::Ink;
+    throw UsageError{std::string(kColourFlag) + " wants full or ink, not '" + ShownText(text) + "'"};
+}
+
+// Colour needs glyphs of its own for ink alone (the ramp's characters are
+// ink on paper), and sets every cell's colours, which the terminal's own
+// cannot keep.
+void CheckColour(const ConvertOptions& options)
+{
+    if (!options.colour)
+        return;
+    if (*options.colour == glim::ColourMode::Ink && !options.glyphs)
+        throw UsageError{std::string(kColourFlag) + " ink applies to --style detail or ascii, whose glyphs are "
+                                                    "chosen for black paper; the ramp takes --colour full"};
+    if (options.terminalColours)
+        throw UsageError{std::string(kColourFlag) + " and " + std::string(kTerminalColoursFlag) +
+                         " both choose the colours; give one of them"};
+}
+
 // The option --stdout and a file's run share.
 bool TakeCellAspect(const Args& args, std::size_t& i, ConvertOptions& options)
 {
@@ -246,8 +275,12 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
         options.medianFlag = arg;
     } else if (arg == kUtf8Flag)
         options.utf8 = true;
-    else if (arg == "--terminal-colours")
+    else if (arg == kTerminalColoursFlag)
         options.terminalColours = true;
+    else if (const auto colour = TakeValue(args, i, kColourFlag))
+        options.colour = ParseColour(*colour);
+    else if (const auto columns = TakeValue(args, i, kColumnsFlag))
+        options.columns = ParseWholeNumber(*columns, 1, kMaxColumns, kColumnsFlag);
     else if (const auto value = TakeValue(args, i, "--resolution"))
         options.resolution =
             static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, kMaxResolution, "--resolution"));
@@ -260,7 +293,9 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
 bool TakeFileOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     const std::string name = args[i].substr(0, args[i].find('='));
-    if (const auto value = TakeValue(args, i, "--columns"))
+    if (args[i].substr(0, args[i].find('=')) == kColourFlag)
+        throw UsageError{std::string(kColourFlag) + " applies to --stdout only: frame files are written in grey"};
+    if (const auto value = TakeValue(args, i, kColumnsFlag))
         options.media.columns = ParseWholeNumber(*value, 1, kMaxColumns, "--columns");
     else if (const auto fps = TakeValue(args, i, "--fps"))
         options.media.fps = ParseFramesPerSecond(*fps);
@@ -342,6 +377,7 @@ ConvertOptions ParseConvert(const Args& args)
     WalkArgumentsForOne(args, takeOption, options.operand, options.toStdout ? "picture" : "source", options.help);
     ApplyTarget(options);
     CheckMedian(options);
+    CheckColour(options);
     if (options.cellAspect)
         CheckCellAspect(options);
     return options;

@@ -7,6 +7,7 @@
 #include "batch/TQualitySetting.h"
 #include "cli/Commands.h"
 #include "converter/LineRows.h"
+#include "glyphs/ColourArt.h"
 #include "glyphs/GlyphStyle.h"
 #include "media/MediaRunOptions.h"
 
@@ -39,6 +40,10 @@ struct ConvertOptions {
     bool forTerminal = false; // --for terminal
     bool utf8 = false;        // --utf8 (--stdout): bytes 128 to 255 as UTF-8 even into a file
     bool terminalColours = false; // --terminal-colours (--stdout): no pen on a terminal
+    // --colour full|ink (--stdout): an ink and a paper colour a cell, in
+    // 24-bit SGR codes; none: the grey text.
+    std::optional<glim::ColourMode> colour;
+    std::optional<std::int32_t> columns; // --columns N (--stdout): the text N characters wide
     bool help = false;
     std::optional<std::string> operand; // the picture, the file or the folder
     // A file's run: columns, frames a second, the stretch.

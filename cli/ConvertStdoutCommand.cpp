@@ -2,12 +2,15 @@
 // byte for byte as the converter gives it.
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
+#include "cli/TerminalSize.h"
 
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
 #include "display/Cp437.h"
+#include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
 #include "media/AnyPicture.h"
+#include "terminal/ColouredText.h"
 #include "terminal/ScreenPen.h"
 
 #include <cerrno>
@@ -31,6 +34,10 @@ const char* const kConvertStdoutHelp =
     "Every character stands for a block of pixels, in the style --style chooses.\n"
     "On a terminal, bytes 128 to 255 (the detail style's) are written as their\n"
     "code page 437 glyphs in UTF-8; into a file or a pipe as the frame's bytes.\n"
+    "With --colour, every cell also gets an ink and a paper colour, chosen with its\n"
+    "glyph, written as 24-bit colour codes (SGR 38;2 and 48;2, only where a colour\n"
+    "changes, reset at each line's end) with the glyphs in UTF-8, on a terminal\n"
+    "and into a file or a pipe alike, as for 'cat' to a terminal later.\n"
     "\n"
     "options:\n"
     "  --style S             ramp (default): a shade of one row's pixels, from 'W'\n"
@@ -40,6 +47,16 @@ const char* const kConvertStdoutHelp =
     "  --for terminal        detail and ascii: match the glyphs to a terminal's\n"
     "                        font, not the window's 5 x 8 face; any style: lay the\n"
     "                        lines out as --cell-aspect 2:1 unless that is given\n"
+    "  --colour C            full: each cell's glyph, ink and paper chosen together\n"
+    "                        to match its pixels (the ramp keeps its characters and\n"
+    "                        gets the colours for them); ink (detail and ascii\n"
+    "                        only): black paper, the glyph chosen for it and its\n"
+    "                        ink coloured. On a terminal without --columns the\n"
+    "                        text is fitted to the terminal's width\n"
+    "  --columns N           scale the picture first (area averaging, aspect kept)\n"
+    "                        so its text is N characters wide, 1 to 4000; default:\n"
+    "                        the picture's own size (with --colour on a terminal,\n"
+    "                        the terminal's width)\n"
     "  --utf8                write bytes 128 to 255 as UTF-8 even into a file or\n"
     "                        a pipe\n"
     "  --terminal-colours    on a terminal, keep its own colours (by default the\n"
@@ -65,7 +82,8 @@ const char* const kConvertStdoutHelp =
     "converted, 2 bad arguments.\n";
 
 const char* const kConvertStdoutUsage =
-    "usage: glimtrace-cli convert --stdout [--style S] [--for terminal] [--utf8]\n"
+    "usage: glimtrace-cli convert --stdout [--style S] [--for terminal] [--colour C]\n"
+    "                                     [--columns N] [--utf8]\n"
     "                                     [--terminal-colours] [--resolution N]\n"
     "                                     [--fix-distortion | --no-fix-distortion | --cell-aspect H:W]\n"
     "                                     [--median | --no-median] PICTURE\n"
@@ -112,6 +130,43 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
     return utf8;
 }
 
+// The text's width: --columns, or with colours on a terminal its width
+// (as a colour picture is meant to fill it); nothing keeps the picture's
+// own size.
+std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
+{
+    if (options.columns || !options.colour)
+        return options.columns;
+    const std::optional<TerminalSize> size = QueryTerminalSize(STDOUT_FILENO);
+    if (!size)
+        return std::nullopt;
+    return size->columns > 0 ? size->columns : kDefaultTerminalSize.columns;
+}
+
+void LoadPicture(const ConvertOptions& options, glim::TBitmap& bitmap)
+{
+    if (const std::optional<std::int32_t> columns = ColumnsWanted(options))
+        glim::media::LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
+    else
+        glim::media::LoadAnyPicture(*options.operand, bitmap);
+}
+
+// The picture's text with an ink and a paper colour a cell, as a terminal
+// is sent it: the glyph styles' glyphs chosen with their colours, the
+// ramp's own characters coloured in the face it is seen in.
+std::string ColouredStyledText(glim::TAsciiArt& art, const ConvertOptions& options)
+{
+    glim::ColourArt colourArt;
+    if (options.glyphs) {
+        colourArt.Convert(art.Bitmap(), art.Layout(), *options.glyphs, *options.colour);
+    } else {
+        art.Convert();
+        const glim::GlyphFace face = options.forTerminal ? glim::GlyphFace::Terminal : glim::GlyphFace::Small;
+        colourArt.ColourText(art.Bitmap(), art.Layout(), art.Text(), face);
+    }
+    return glim::ColouredText(colourArt.Text(), colourArt.Colours());
+}
+
 } // namespace
 
 int ConvertToStandardOutput(const ConvertOptions& options)
@@ -119,19 +174,19 @@ int ConvertToStandardOutput(const ConvertOptions& options)
     glim::TAsciiArt art;
     std::string text;
     try {
-        glim::media::LoadAnyPicture(*options.operand, art.Bitmap());
+        LoadPicture(options, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
         art.SetRowsPerLine(CellRowsPerLine(options));
         art.SetCalcMedian(options.calcMedian);
-        text = StyledText(art, options.glyphs);
+        text = options.colour ? ColouredStyledText(art, options) : StyledText(art, options.glyphs);
     } catch (const glim::Exception& error) {
         return FailAbout(*options.operand, error);
     }
     // A terminal shows the bytes above 127 as its own character set would
     // (UTF-8 nearly everywhere), not as the face the text was made for.
     const bool terminal = ::isatty(STDOUT_FILENO) != 0;
-    if (options.utf8 || terminal) {
+    if (!options.colour && (options.utf8 || terminal)) {
         const bool ownColours = !terminal || options.terminalColours;
         text = FrameTextAsUtf8(text, glim::ScreenPen(glim::ChooseColourDepth(std::getenv("COLORTERM"), ownColours)));
     }

@@ -77,20 +77,8 @@ void CellFeatureReader::ReadRow(std::int64_t y)
 
 void CellFeatureReader::Read(std::int64_t line, std::int16_t* out)
 {
-    std::fill(cellBins_.begin(), cellBins_.end(), 0);
-    const std::int64_t top = line * layout_.rowsPerLine;
-    std::int64_t readRow = -1;
-    for (const AreaShares::Share& share : down_.Shares()) {
-        if (share.pixel != readRow) {
-            readRow = share.pixel;
-            ReadRow(top + readRow);
-        }
-        const auto units = static_cast<std::uint64_t>(share.units);
-        const std::size_t firstBin = static_cast<std::size_t>(share.part) * kBinColumns;
-        for (std::size_t c = 0, f = firstBin; c < rowBins_.size(); c += kBinColumns, f += kFeatures)
-            for (std::size_t column = 0; column < kBinColumns; ++column)
-                cellBins_[f + column] += rowBins_[c + column] * units;
-    }
+    GatherLine<kBinColumns, kFeatures>(down_, line * layout_.rowsPerLine, rowBins_, cellBins_,
+                                       [this](std::int64_t y) { ReadRow(y); });
     for (std::size_t i = 0; i < cellBins_.size(); ++i)
         out[i] = static_cast<std::int16_t>((cellBins_[i] * featureFactor_ + kHalfFactor) >> kFactorBits);
 }

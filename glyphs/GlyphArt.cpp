@@ -6,6 +6,7 @@
 #include "glyphs/CellFeatureReader.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/GlyphTable.h"
+#include "glyphs/LayoutCheck.h"
 #include "glyphs/ToneDiffusion.h"
 
 #include <algorithm>
@@ -18,19 +19,6 @@ namespace glim {
 namespace {
 
 constexpr std::int64_t kFeatureBytes = kFeatures * sizeof(std::int16_t);
-
-// The layout's cells lie inside the picture: a line starts on one of its
-// rows and a character's block ends within a row.
-void CheckLayout(const TBitmap& bitmap, const TextLayout& layout)
-{
-    if (layout.resolution < 1 || layout.rowsPerLine < 1)
-        throw EInvalidOperation("A layout needs at least one pixel a character and one row a line");
-    const bool columnsFit = layout.characters >= 0 && layout.characters <= bitmap.Width() / layout.resolution;
-    const bool linesFit =
-        layout.lines >= 0 && (layout.lines == 0 || (layout.lines - 1) <= (bitmap.Height() - 1) / layout.rowsPerLine);
-    if (!columnsFit || !linesFit)
-        throw EInvalidOperation("The layout reaches past the picture");
-}
 
 // What the text and a line's work take besides the loaded picture.
 std::uint64_t ConversionHeap(const TextLayout& layout)
@@ -69,7 +57,7 @@ void GlyphArt::Convert(const TBitmap& bitmap, const TextLayout& layout)
     text_.clear();
     // As TAsciiArt: this also refuses pictures of fewer than two rows.
     bitmap.ScanLine(1);
-    CheckLayout(bitmap, layout);
+    CheckLayoutInPicture(bitmap, layout);
     const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + ConversionHeap(layout);
     if (heap > PictureHeapBudget(bitmap.FileSize()))
         throw EInvalidGraphic();

@@ -134,6 +134,15 @@ void GlyphTable::Add(unsigned char byte, const CellFeatures& features)
     features_.insert(features_.end(), features, features + kFeatures);
 }
 
+void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& out)
+{
+    if (byte < kFirstRasterByte) {
+        std::fill(out, out + kFeatures, static_cast<std::int16_t>(kMaxFeature));
+        return;
+    }
+    FaceFeatures(face, byte, out);
+}
+
 std::int16_t GlyphTable::Feature(int glyph, int feature) const noexcept
 {
     return features_[static_cast<std::size_t>(glyph) * kFeatures + static_cast<std::size_t>(feature)];

@@ -33,6 +33,10 @@ public:
     const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
     // One glyph's features (for plain code and tests).
     std::int16_t Feature(int glyph, int feature) const noexcept;
+    // The features of the glyph of any byte in a face, whichever set holds
+    // it (the ramp's characters too); a byte without a glyph (below 32) is
+    // bare paper.
+    static void FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& out);
 
 private:
     explicit GlyphTable(GlyphStyle style);

@@ -5,6 +5,7 @@
 
 #include "converter/TBitmap.h"
 
+#include <cstdint>
 #include <string>
 
 namespace glim::media {
@@ -19,6 +20,15 @@ bool IsBmpFile(const std::string& fileName);
 // LoadFirstFrame. Throws the loader's typed error; on failure the bitmap
 // keeps its picture.
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);
+
+// Loads the named file as LoadAnyPicture does, scaled first (area
+// averaging, aspect kept, as a run's MediaRunOptions::columns scales) to
+// columns x resolution + 1 pixels, the width whose text at that
+// resolution is `columns` characters; a BMP too, after its own loader.
+// Throws the loaders' errors, and EScaledTooLarge when the scaled picture
+// would pass what a file of its size may give.
+void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::int32_t columns,
+                           std::int32_t resolution);
 
 // Loads the first video frame of the named file through FFmpeg. Throws
 // MediaInput's errors (all EInvalidGraphic or EReadError but for a file

@@ -7,6 +7,7 @@
 namespace glim {
 namespace {
 
+constexpr std::string_view kControlSequence = "\x1b[";
 constexpr std::string_view kSgrStart = "\x1b[0";
 constexpr char kSgrEnd = 'm';
 constexpr char kSeparator = ';';
@@ -90,6 +91,23 @@ ColourDepth ChooseColourDepth(const char* colorterm, bool terminalColours) noexc
     if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
         return ColourDepth::TrueColour;
     return ColourDepth::Palette256;
+}
+
+void AppendCellPen(std::string& out, const std::optional<CellColours>& from, const CellColours& to)
+{
+    const bool ink = !from || from->ink != to.ink;
+    const bool paper = !from || from->paper != to.paper;
+    if (!ink && !paper)
+        return;
+    // Not after SGR 0 as Set's: the colour that stays must stay set.
+    std::string codes;
+    if (ink)
+        AppendColour(codes, kInkCode, ColourDepth::TrueColour, to.ink);
+    if (paper)
+        AppendColour(codes, kPaperCode, ColourDepth::TrueColour, to.paper);
+    out += kControlSequence;
+    out.append(codes, 1); // without the separator before the first code
+    out += kSgrEnd;
 }
 
 int Palette256Index(std::uint32_t rgb) noexcept

@@ -6,9 +6,11 @@
 // terminal or a recording is sent is made here.
 #pragma once
 
+#include "base/CellColours.h"
 #include "display/FrameColours.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,12 @@ int Palette256Index(std::uint32_t rgb) noexcept;
 
 // SGR 0: every attribute off, the terminal's own colours back.
 inline constexpr std::string_view kResetPen = "\x1b[0m";
+
+// Appends the 24-bit SGR that changes the pen from `from` (nothing: the
+// terminal's own colours, as after kResetPen) to `to`: the ink's code where
+// the ink changes, the paper's where the paper does, both in one sequence
+// when both change; nothing when neither does.
+void AppendCellPen(std::string& out, const std::optional<CellColours>& from, const CellColours& to);
 
 class ScreenPen {
 public:

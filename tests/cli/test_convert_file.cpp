@@ -370,6 +370,8 @@ TEST(ConvertFile, BadArgumentsAreUsageErrors)
         {{"--for", "window", clip}, "--for wants terminal, not 'window'"},
         {{"--style", "detail", "--utf8", clip}, "unknown option '--utf8'"},
         {{"--style", "ascii", "--no-median", clip}, "unknown option '--no-median'"},
+        {{"--colour", "full", clip}, "--colour applies to --stdout only: frame files are written in grey"},
+        {{"--colour=ink", "--style", "detail", clip}, "--colour applies to --stdout only: frame files are written in grey"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -374,6 +374,14 @@ TEST(ConvertStdout, BadArgumentsGiveUsageAndStatusTwo)
         {"--stdout", "--style", "detail", "--no-median", picture},
         {"--stdout", "--for", "terminal", "--no-fix-distortion", picture},
         {"--stdout", "--for", "terminal", "--resolution", "40", picture},
+        // Ink alone needs glyphs chosen for black paper; colours need no
+        // terminal's own.
+        {"--stdout", "--colour", "ink", picture},
+        {"--stdout", "--colour", "ink", "--style", "ramp", picture},
+        {"--stdout", "--colour", "bright", "--style", "detail", picture},
+        {"--stdout", "--colour", "full", "--terminal-colours", picture},
+        {"--stdout", "--columns", "0", picture},
+        {"--stdout", "--columns", "4001", picture},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -395,6 +403,7 @@ TEST(ConvertStdout, HelpExplainsEveryOption)
         EXPECT_EQ(run.err, "");
         for (const char* option : {"--resolution N", "--fix-distortion", "--no-fix-distortion", "--cell-aspect H:W", "--median",
                                    "--no-median", "--style S", "detail", "ascii", "--for terminal", "--utf8",
+                                   "--colour C", "full", "ink", "--columns N",
                                    "--help", "PICTURE"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }

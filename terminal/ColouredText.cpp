@@ -1,0 +1,50 @@
+#include "terminal/ColouredText.h"
+
+#include "base/Errors.h"
+#include "display/Cp437.h"
+#include "terminal/ScreenPen.h"
+
+#include <optional>
+
+namespace glim {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+void CheckForm(std::string_view text, const ColourGrid& colours)
+{
+    const auto lineLength = static_cast<std::size_t>(colours.columns) + kLineBreak.size();
+    bool fits = colours.lines >= 0 && colours.columns >= 0 &&
+                colours.cells.size() == static_cast<std::size_t>(colours.lines * colours.columns) &&
+                text.size() == static_cast<std::size_t>(colours.lines) * lineLength;
+    for (std::size_t at = 0; fits && at < text.size(); at += lineLength)
+        fits = text.substr(at, kLineBreak.size()) == kLineBreak;
+    if (!fits)
+        throw EInvalidOperation("The text is not one of its colours' lines and columns");
+}
+
+} // namespace
+
+std::string ColouredText(std::string_view text, const ColourGrid& colours)
+{
+    CheckForm(text, colours);
+    std::string out;
+    const CellColours* cell = colours.cells.data();
+    for (std::int64_t line = 0; line < colours.lines; ++line) {
+        out += kLineBreak;
+        text.remove_prefix(kLineBreak.size());
+        std::optional<CellColours> pen;
+        for (std::int64_t c = 0; c < colours.columns; ++c, ++cell) {
+            AppendCellPen(out, pen, *cell);
+            pen = *cell;
+            AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(text[static_cast<std::size_t>(c)])));
+        }
+        text.remove_prefix(static_cast<std::size_t>(colours.columns));
+        if (pen)
+            out += kResetPen;
+    }
+    return out;
+}
+
+} // namespace glim
