@@ -47,7 +47,11 @@ void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std
         WriteFrameFile(frameFolder, n, converter_.Text());
         return;
     }
-    WriteFrameFile(frameFolder, n, hooks_.Convert(converter_.Bitmap(), converter_.Layout()));
+    const OwnConversion own = hooks_.Convert(converter_.Bitmap(), converter_.Layout());
+    if (own.colours != nullptr)
+        WriteFrameFile(frameFolder, n, own.text, *own.colours);
+    else
+        WriteFrameFile(frameFolder, n, own.text);
 }
 
 } // namespace glim

@@ -3,6 +3,7 @@
 // windows; its caller steps in through the hooks, between two pictures.
 #pragma once
 
+#include "base/CellColours.h"
 #include "batch/IPictureSequence.h"
 #include "converter/TAsciiArt.h"
 
@@ -26,6 +27,13 @@ struct PictureProgress {
 // KeepGoing() (false ends the run), Starting(progress), then the picture is
 // loaded, converted at Quality() with lines of RowsPerLine(quality) rows,
 // and written.
+// What a conversion of the caller's own gives: the frame's text and, when
+// it has them, its cells' colours, written beside the frame as n.colours.
+struct OwnConversion {
+    const std::string& text;
+    const ColourGrid* colours = nullptr;
+};
+
 struct PictureRunHooks {
     std::function<void(int32_t n)> Announce;
     std::function<void()> Pump;
@@ -40,7 +48,7 @@ struct PictureRunHooks {
     // The text of the loaded picture in the converter's layout, when the
     // caller converts in a style of its own; such a conversion reads every
     // row of its lines. Empty, as in the window: the converter's ramp.
-    std::function<const std::string&(const TBitmap& bitmap, const TextLayout& layout)> Convert;
+    std::function<OwnConversion(const TBitmap& bitmap, const TextLayout& layout)> Convert;
 };
 
 enum class PictureRunEnd { Complete, Cancelled };

@@ -15,10 +15,11 @@
 namespace glimcli {
 
 const char* const kConvertHelp =
-    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
-    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--columns N] [--cell-aspect H:W] [--fps F] [--start T]\n"
+    "                             [--duration T] [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--mask PATTERN] FOLDER\n"
     "       glimtrace-cli convert --stdout [options] PICTURE\n"
     "\n"
     "The first form converts every frame of FILE into text art: a video (mp4, mkv,\n"
@@ -47,6 +48,11 @@ const char* const kConvertHelp =
     "                   the code page 437 glyph (letters, box drawing, shades) whose\n"
     "                   shape and tone best match the block's pixels; ascii, the\n"
     "                   same over printable ASCII alone\n"
+    "  --colour C       full: each cell also gets an ink and a paper colour, chosen\n"
+    "                   with its glyph (the ramp's characters stay as they are);\n"
+    "                   ink: detail and ascii only, coloured ink on black paper.\n"
+    "                   Frame n's colours go beside it in n.colours; the frame\n"
+    "                   itself stays the same plain text\n"
     "  --for terminal   the text is to be seen in a terminal: detail and ascii match\n"
     "                   glyphs to a terminal's font instead of the window's 5 x 8\n"
     "                   face, and the lines are laid out as --cell-aspect 2:1\n"
@@ -82,10 +88,11 @@ const char* const kConvertHelp =
     "when a signal stopped the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 const char* const kConvertUsage =
-    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
-    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--columns N] [--cell-aspect H:W] [--fps F] [--start T]\n"
+    "                             [--duration T] [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
 namespace {
@@ -167,11 +174,24 @@ std::optional<glim::GlyphStyle> ParseStyle(std::string_view text)
     throw UsageError{std::string(kStyleFlag) + " wants ramp, detail or ascii, not '" + ShownText(text) + "'"};
 }
 
-// The options every form has: the style and the face it is for.
+glim::ColourMode ParseColour(std::string_view text)
+{
+    if (text == kFullColour)
+        return glim::ColourMode::Full;
+    if (text == kInkColour)
+        return glim::ColourMode::Ink;
+    throw UsageError{std::string(kColourFlag) + " wants full or ink, not '" + ShownText(text) + "'"};
+}
+
+// The options every form has: the style, the face it is for, and colour.
 bool TakeStyleOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     if (const auto style = TakeValue(args, i, kStyleFlag)) {
         options.glyphs = ParseStyle(*style);
+        return true;
+    }
+    if (const auto colour = TakeValue(args, i, kColourFlag)) {
+        options.colour = ParseColour(*colour);
         return true;
     }
     if (const auto target = TakeValue(args, i, kForFlag)) {
@@ -226,14 +246,6 @@ void CheckCellAspect(const ConvertOptions& options)
                      std::to_string(glim::kFewestCellRows) + " to " + std::to_string(glim::kMostCellRows) + ")"};
 }
 
-glim::ColourMode ParseColour(std::string_view text)
-{
-    if (text == kFullColour)
-        return glim::ColourMode::Full;
-    if (text == kInkColour)
-        return glim::ColourMode::Ink;
-    throw UsageError{std::string(kColourFlag) + " wants full or ink, not '" + ShownText(text) + "'"};
-}
 
 // Colour needs glyphs of its own for ink alone (the ramp's characters are
 // ink on paper), and sets every cell's colours, which the terminal's own
@@ -277,8 +289,6 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
         options.utf8 = true;
     else if (arg == kTerminalColoursFlag)
         options.terminalColours = true;
-    else if (const auto colour = TakeValue(args, i, kColourFlag))
-        options.colour = ParseColour(*colour);
     else if (const auto columns = TakeValue(args, i, kColumnsFlag))
         options.columns = ParseWholeNumber(*columns, 1, kMaxColumns, kColumnsFlag);
     else if (const auto value = TakeValue(args, i, "--resolution"))
@@ -293,8 +303,6 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
 bool TakeFileOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     const std::string name = args[i].substr(0, args[i].find('='));
-    if (args[i].substr(0, args[i].find('=')) == kColourFlag)
-        throw UsageError{std::string(kColourFlag) + " applies to --stdout only: frame files are written in grey"};
     if (const auto value = TakeValue(args, i, kColumnsFlag))
         options.media.columns = ParseWholeNumber(*value, 1, kMaxColumns, "--columns");
     else if (const auto fps = TakeValue(args, i, "--fps"))
@@ -395,6 +403,11 @@ std::optional<glim::CellAspect> CellOf(const ConvertOptions& options)
     if (!options.cellAspect)
         return std::nullopt;
     return options.cellAspect->cell;
+}
+
+glim::GlyphFace RampFace(const ConvertOptions& options)
+{
+    return options.forTerminal ? glim::GlyphFace::Terminal : glim::GlyphFace::Small;
 }
 
 int ConvertSource(const ConvertOptions& options)

@@ -67,7 +67,7 @@ int ConvertFile(const ConvertOptions& options)
     } catch (const std::exception& error) {
         return FailAbout(out, error);
     }
-    ConvertRun run(options.resolution, "frame", CellOf(options), options.glyphs);
+    ConvertRun run(options.resolution, "frame", CellOf(options), options.glyphs, options.colour, RampFace(options));
     return run.Run(
         *frames.sequence, folder->Path(),
         [&](int32_t written) -> int {

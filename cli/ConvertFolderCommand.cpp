@@ -33,7 +33,8 @@ int ConvertFolder(const ConvertOptions& options)
                                                         : glim::FolderPictures::Loader());
     // --cell-aspect is a file's, but --for terminal lays a folder's
     // pictures out for a terminal's cells too.
-    ConvertRun run(options.resolution, "picture", CellOf(options), options.glyphs);
+    ConvertRun run(options.resolution, "picture", CellOf(options), options.glyphs, options.colour,
+                   RampFace(options));
     return run.Run(pictures, pictures.Folder(), [](int32_t) -> int {
         std::cout << glim::kConvertCompleteStatus << std::endl;
         return ExitOk;

@@ -40,8 +40,8 @@ struct ConvertOptions {
     bool forTerminal = false; // --for terminal
     bool utf8 = false;        // --utf8 (--stdout): bytes 128 to 255 as UTF-8 even into a file
     bool terminalColours = false; // --terminal-colours (--stdout): no pen on a terminal
-    // --colour full|ink (--stdout): an ink and a paper colour a cell, in
-    // 24-bit SGR codes; none: the grey text.
+    // --colour full|ink: an ink and a paper colour a cell (with --stdout in
+    // 24-bit SGR codes, else in each frame's colour file); none: grey.
     std::optional<glim::ColourMode> colour;
     std::optional<std::int32_t> columns; // --columns N (--stdout): the text N characters wide
     bool help = false;
@@ -64,6 +64,9 @@ ConvertOptions ParseConvert(const Args& args);
 std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options);
 // The cell shape the lines are laid out for, or nothing for the window's.
 std::optional<glim::CellAspect> CellOf(const ConvertOptions& options);
+// The face the ramp's characters are coloured for: a terminal's with
+// --for terminal, else the window's.
+glim::GlyphFace RampFace(const ConvertOptions& options);
 
 // Seconds as "90", "1.5", "1:30" or "0:01:30.5" (throws UsageError, which
 // names the option).

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "cli/CommandLine.h"
 #include "cli/StopSignalCatcher.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 
 #include <iostream>
@@ -20,23 +21,15 @@ std::function<std::int64_t(int32_t)> CellRowsHook(const std::optional<glim::Cell
     return [cell = *cell](int32_t quality) { return glim::RowsPerLineForCell(quality, cell).rows; };
 }
 
-// The glyph style's text of each picture; none: the run's ramp.
-std::function<const std::string&(const glim::TBitmap&, const glim::TextLayout&)>
-GlyphHook(std::optional<glim::GlyphArt>& glyphs)
-{
-    if (!glyphs)
-        return {};
-    return [&art = *glyphs](const glim::TBitmap& bitmap, const glim::TextLayout& layout) -> const std::string& {
-        art.Convert(bitmap, layout);
-        return art.Text();
-    };
-}
-
 } // namespace
 
 ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell,
-                       std::optional<glim::GlyphStyle> glyphs)
+                       std::optional<glim::GlyphStyle> glyphs, std::optional<glim::ColourMode> colour,
+                       glim::GlyphFace rampFace)
     : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
+      glyphStyle_(glyphs),
+      colour_(colour),
+      rampFace_(rampFace),
       glyphs_(glyphs ? std::optional<glim::GlyphArt>(std::in_place, *glyphs) : std::nullopt),
       run_(converter_, glim::PictureRunHooks{
                            .Announce = {},
@@ -45,9 +38,41 @@ ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::Ce
                            .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
                            .Quality = [quality] { return quality; },
                            .RowsPerLine = CellRowsHook(cell),
-                           .Convert = GlyphHook(glyphs_),
+                           .Convert = ConvertHook(),
                        })
 {
+}
+
+// The colour art's text with its colours as frame files keep them.
+glim::OwnConversion ConvertRun::Stored(const glim::ColourArt& art)
+{
+    stored_ = art.Colours();
+    glim::ColourFile::RoundForStorage(stored_);
+    return glim::OwnConversion{art.Text(), &stored_};
+}
+
+// Each picture's text in the glyph style, with its colours when asked for;
+// none (the ramp in grey): the run's own ramp.
+std::function<glim::OwnConversion(const glim::TBitmap&, const glim::TextLayout&)> ConvertRun::ConvertHook()
+{
+    if (colour_ && glyphStyle_)
+        return [this](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
+            colourArt_.Convert(bitmap, layout, *glyphStyle_, *colour_);
+            return Stored(colourArt_);
+        };
+    if (colour_)
+        // The ramp's own text, coloured for its characters' glyphs.
+        return [this](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
+            converter_.Convert();
+            colourArt_.ColourText(bitmap, layout, converter_.Text(), rampFace_);
+            return Stored(colourArt_);
+        };
+    if (glyphs_)
+        return [&art = *glyphs_](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
+            art.Convert(bitmap, layout);
+            return glim::OwnConversion{art.Text()};
+        };
+    return {};
 }
 
 void ConvertRun::Starting(const glim::PictureProgress& picture)

@@ -9,6 +9,7 @@
 #include "cli/ConvertProgress.h"
 #include "converter/LineRows.h"
 #include "converter/TAsciiArt.h"
+#include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
 
 #include <cstdint>
@@ -23,9 +24,13 @@ public:
     // noun: what progress lines call each picture ("picture", "frame");
     // cell: the shape of the cells the lines are laid out for, one whose
     // rows fit at this quality; none for the window's layout. glyphs: the
-    // glyph style each picture is converted in; none for the ramp.
+    // glyph style each picture is converted in; none for the ramp. colour:
+    // each frame's cell colours are chosen too and written beside it (the
+    // ramp's for its characters' glyphs in rampFace); none for grey frames.
     ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell = std::nullopt,
-               std::optional<glim::GlyphStyle> glyphs = std::nullopt);
+               std::optional<glim::GlyphStyle> glyphs = std::nullopt,
+               std::optional<glim::ColourMode> colour = std::nullopt,
+               glim::GlyphFace rampFace = glim::GlyphFace::Small);
 
     // Runs the sequence into the folder. A complete run calls complete()
     // with the frames written and returns its status; a stopped one says
@@ -37,11 +42,18 @@ public:
 
 private:
     void Starting(const glim::PictureProgress& picture);
+    std::function<glim::OwnConversion(const glim::TBitmap&, const glim::TextLayout&)> ConvertHook();
+    glim::OwnConversion Stored(const glim::ColourArt& art);
     int Stopped() const;
 
     ConvertProgress progress_;
     glim::TAsciiArt converter_;
+    std::optional<glim::GlyphStyle> glyphStyle_;
+    std::optional<glim::ColourMode> colour_;
+    glim::GlyphFace rampFace_;
     std::optional<glim::GlyphArt> glyphs_;
+    glim::ColourArt colourArt_;
+    glim::ColourGrid stored_;
     glim::PictureRun run_;
     std::string current_;
 };

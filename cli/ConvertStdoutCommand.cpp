@@ -161,8 +161,7 @@ std::string ColouredStyledText(glim::TAsciiArt& art, const ConvertOptions& optio
         colourArt.Convert(art.Bitmap(), art.Layout(), *options.glyphs, *options.colour);
     } else {
         art.Convert();
-        const glim::GlyphFace face = options.forTerminal ? glim::GlyphFace::Terminal : glim::GlyphFace::Small;
-        colourArt.ColourText(art.Bitmap(), art.Layout(), art.Text(), face);
+        colourArt.ColourText(art.Bitmap(), art.Layout(), art.Text(), RampFace(options));
     }
     return glim::ColouredText(colourArt.Text(), colourArt.Colours());
 }

@@ -10,11 +10,17 @@
 #include "frames/FrameGrid.h"
 #include "frames/FrameText.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace glim {
 
 namespace {
+
+constexpr std::uint32_t kChannelMask = 0xFF;
+constexpr int kChannelBits = 8;
+constexpr int kColourBits = 24;
 
 constexpr std::string_view kColourExtension = kColourMask.substr(1);
 
@@ -50,6 +56,23 @@ std::string ColourFile::PathBeside(const std::string& framePath)
     const std::size_t dot = framePath.rfind('.');
     const std::size_t stemEnd = dot == std::string::npos || dot < partStart ? framePath.size() : dot;
     return framePath.substr(0, stemEnd) + std::string(kColourExtension);
+}
+
+void ColourFile::RoundForStorage(ColourGrid& grid) noexcept
+{
+    const auto round = [](std::uint32_t colour) {
+        std::uint32_t rounded = 0;
+        for (int shift = 0; shift < kColourBits; shift += kChannelBits) {
+            const std::uint32_t level = (colour >> shift) & kChannelMask;
+            // To the nearest even level, halves up; 255 has no even level above.
+            rounded |= std::min((level + 1) & ~std::uint32_t{1}, kChannelMask) << shift;
+        }
+        return rounded;
+    };
+    for (CellColours& cell : grid.cells) {
+        cell.ink = round(cell.ink);
+        cell.paper = round(cell.paper);
+    }
 }
 
 std::uint64_t ColourFile::HashOf(std::string_view frameText) noexcept

@@ -27,6 +27,12 @@ public:
     static std::string PathBeside(const std::string& framePath);
     // The hash a colour file holds of a frame text as ReadFrameFile gives it.
     static std::uint64_t HashOf(std::string_view frameText) noexcept;
+    // Rounds every channel of the grid to the precision colours are made
+    // for frame files in: even levels (255 stays 255). One level in 256 is
+    // a step no eye sees, and on photographs it takes the files from about
+    // 3.5 to under 3 bytes a cell. The file itself keeps whatever it is
+    // given, exactly.
+    static void RoundForStorage(ColourGrid& grid) noexcept;
 
     // Writes grid as the colours of frame n inside folder ("" is the current
     // directory), made for frameText, the text WriteFrameFile is given for

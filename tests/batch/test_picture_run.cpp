@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "batch/PictureRun.h"
 #include "batch/TQualitySetting.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "support/BmpWriter.h"
 #include "support/TempDir.h"
@@ -204,10 +205,10 @@ TEST(PictureRun, AConvertHookWritesItsOwnTextOfTheLayout)
     glim::PictureRunHooks hooks = recorder.Hooks();
     hooks.RowsPerLine = [](int32_t quality) { return std::int64_t{2} * quality; };
     std::string text;
-    hooks.Convert = [&text](const glim::TBitmap& bitmap, const glim::TextLayout& layout) -> const std::string& {
+    hooks.Convert = [&text](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
         text = std::to_string(bitmap.Height()) + " rows: " + std::to_string(layout.lines) + " x " +
                std::to_string(layout.characters) + " of " + std::to_string(layout.rowsPerLine);
-        return text;
+        return glim::OwnConversion{text};
     };
     glim::TAsciiArt art;
     MemoryPictures pictures({Flat(kHeight), Flat(kHeight)});
@@ -226,6 +227,29 @@ TEST(PictureRun, AConvertHookWritesItsOwnTextOfTheLayout)
     // 12 rows in lines of the window's 5 at the default quality.
     EXPECT_EQ(TempDir::Read(dir.Path() / glim::FrameFileName(1)),
               FlatArt(glim::kDefaultQuality) + FlatArt(glim::kDefaultQuality) + FlatArt(glim::kDefaultQuality));
+}
+
+// A conversion with colours: they go beside the frame as its colour file,
+// made for the frame's text; one without leaves no colour file.
+TEST(PictureRun, AConvertHooksColoursGoBesideTheirFrame)
+{
+    const TempDir dir;
+    Recorder recorder{dir};
+    glim::PictureRunHooks hooks = recorder.Hooks();
+    const std::string text = "\r\nab\r\ncd";
+    const glim::ColourGrid grid{2, 2, {{0x102030, 0xF0E0D0}, {1, 2}, {3, 4}, {0xFFFFFF, 0}}};
+    int call = 0;
+    hooks.Convert = [&](const glim::TBitmap&, const glim::TextLayout&) {
+        return glim::OwnConversion{text, ++call == 1 ? &grid : nullptr};
+    };
+    glim::TAsciiArt art;
+    MemoryPictures pictures({Flat(12), Flat(12)});
+
+    glim::PictureRun(art, hooks).Run(pictures, dir.Path().string());
+
+    const std::string first = (dir.Path() / glim::FrameFileName(1)).string();
+    EXPECT_EQ(glim::ColourFile::Read(glim::ColourFile::PathBeside(first), glim::ReadFrameFile(first)), grid);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / glim::ColourFile::Name(2)));
 }
 
 TEST(PictureRun, AFailingPictureEndsTheRunAndKeepsTheFramesBefore)

@@ -4,6 +4,9 @@
 // refusal of an existing sequence and --replace after a complete and a
 // stopped run; one error line for each kind of bad file; and --mask for a
 // folder of other pictures.
+#include "frames/ColourFile.h"
+#include "frames/FrameFile.h"
+#include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/RunText.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -207,6 +211,76 @@ TEST(ConvertFile, CellsAndStylesMakeFramesAsStdoutDoesOfFfmpegsBmps)
     }
 }
 
+// The colours of frame n, read back as a player would: nothing when there
+// is no colour file for the frame's text.
+std::optional<glim::ColourGrid> ColoursOf(const std::filesystem::path& folder, int n)
+{
+    const std::string frame = (folder / glim::FrameFileName(n)).string();
+    return glim::ColourFile::Read(glim::ColourFile::PathBeside(frame), glim::ReadFrameFile(frame));
+}
+
+bool StoredPrecision(std::uint32_t colour)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t level = (colour >> shift) & 0xFF;
+        if (level % 2 != 0 && level != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// --colour writes each frame's colours beside it, made for its text and
+// kept to the precision frame files store; the ramp's characters stay the
+// grey run's.
+TEST(ConvertFile, ColourGoesBesideEveryFrame)
+{
+    const TempDir dir;
+    const std::string clip = MakeClip(dir, "clip.mp4", 2, {"-pix_fmt", "yuv420p"}, "64x48");
+    using Options = std::vector<std::string>;
+    const Options cases[] = {
+        {"--colour", "full"},
+        {"--colour", "full", "--style", "detail"},
+        {"--colour", "full", "--style", "ascii", "--for", "terminal"},
+        {"--colour", "ink", "--style", "detail"},
+        {"--colour", "ink", "--style", "ascii"},
+    };
+    const std::string grey = dir.File("grey");
+    ASSERT_EQ(Convert({"--out", grey, clip}).status, 0);
+    for (const Options& options : cases) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        const std::string out = dir.File("out");
+        std::filesystem::remove_all(out);
+        Options run = options;
+        run.insert(run.end(), {"--out", out, clip});
+        const ProcessResult r = Convert(run);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> frames = Frames(out);
+        ASSERT_EQ(frames.size(), 2U);
+        for (int n = 1; n <= 2; ++n) {
+            const std::optional<glim::ColourGrid> grid = ColoursOf(out, n);
+            ASSERT_TRUE(grid.has_value()) << "frame " << n;
+            EXPECT_GT(grid->lines * grid->columns, 0);
+            EXPECT_TRUE(std::all_of(grid->cells.begin(), grid->cells.end(), [](const glim::CellColours& cell) {
+                return StoredPrecision(cell.ink) && StoredPrecision(cell.paper);
+            }));
+            if (options.size() == 2) {
+                EXPECT_EQ(frames[static_cast<std::size_t>(n - 1)], Frames(grey)[static_cast<std::size_t>(n - 1)]);
+            }
+        }
+    }
+    // A flat picture of one colour: blank cells on paper of exactly it.
+    const std::vector<std::vector<glimtest::Bgr>> rows(36, std::vector<glimtest::Bgr>(48, glimtest::Bgr{0xC8, 0x96, 0x64}));
+    const std::string flat = dir.Write("flat.bmp", glimtest::MakeBmp24(rows));
+    const std::string out = dir.File("flat");
+    ASSERT_EQ(Convert({"--colour", "full", "--style", "detail", "--out", out, flat}).status, 0);
+    const std::optional<glim::ColourGrid> grid = ColoursOf(out, 1);
+    ASSERT_TRUE(grid.has_value());
+    for (const glim::CellColours& cell : grid->cells)
+        ASSERT_EQ(cell.paper, 0x6496C8U);
+    const std::string text = Frames(out)[0];
+    EXPECT_EQ(text.find_first_not_of(" \r\n"), std::string::npos) << text;
+}
+
 TEST(ConvertFile, ColumnsMakeTheTextThatWide)
 {
     const TempDir dir;
@@ -370,8 +444,10 @@ TEST(ConvertFile, BadArgumentsAreUsageErrors)
         {{"--for", "window", clip}, "--for wants terminal, not 'window'"},
         {{"--style", "detail", "--utf8", clip}, "unknown option '--utf8'"},
         {{"--style", "ascii", "--no-median", clip}, "unknown option '--no-median'"},
-        {{"--colour", "full", clip}, "--colour applies to --stdout only: frame files are written in grey"},
-        {{"--colour=ink", "--style", "detail", clip}, "--colour applies to --stdout only: frame files are written in grey"},
+        {{"--colour=ink", clip},
+         "--colour ink applies to --style detail or ascii, whose glyphs are chosen for black paper; the ramp takes "
+         "--colour full"},
+        {{"--colour", "grey", "--style", "detail", clip}, "--colour wants full or ink, not 'grey'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -30,10 +30,11 @@ constexpr int kExitInterrupted = 130;
 constexpr unsigned kMaxSum = 765;
 constexpr int kDefaultQuality = 3;
 const std::string kUsage =
-    "usage: glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--columns N]\n"
-    "                             [--cell-aspect H:W] [--fps F] [--start T] [--duration T]\n"
-    "                             [--out FOLDER] [--replace] FILE\n"
-    "       glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER\n"
+    "usage: glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--columns N] [--cell-aspect H:W] [--fps F] [--start T]\n"
+    "                             [--duration T] [--out FOLDER] [--replace] FILE\n"
+    "       glimtrace-cli convert [--style S] [--colour C] [--for terminal] [--quality N]\n"
+    "                             [--mask PATTERN] FOLDER\n"
     "Run 'glimtrace-cli convert --help' for details.\n";
 
 ProcessResult Convert(const std::vector<std::string>& args, const ProcessOptions& options = {})
@@ -301,10 +302,9 @@ TEST(ConvertFolder, HelpNamesBothFormsOfConvert)
     for (const char* flag : {"--help", "-h"}) {
         const ProcessResult r = Convert({flag});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("glimtrace-cli convert [--style S] [--for terminal] [--quality N] [--mask PATTERN] FOLDER"),
-                  std::string::npos)
-            << r.out;
+        EXPECT_NE(r.out.find("[--mask PATTERN] FOLDER\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("  --style S "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  --colour C "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("  --for terminal "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("[--out FOLDER] [--replace] FILE"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("  --cell-aspect H:W\n"), std::string::npos) << r.out;

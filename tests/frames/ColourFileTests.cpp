@@ -406,3 +406,27 @@ TEST(ColourFileReading, NoDescriptorStaysOpen)
 }
 
 } // namespace
+
+namespace {
+
+// Frame files keep colours at even levels: each channel to the nearest
+// even level, halves up, and 255 (no even level above it) as it is.
+TEST(ColourFileStorage, ChannelsRoundToEvenLevelsEachOnItsOwn)
+{
+    struct Case {
+        std::uint32_t given;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {0x000000, 0x000000}, {0x010101, 0x020202}, {0x020304, 0x020404}, {0xFDFEFF, 0xFEFEFF},
+        {0xFFFFFF, 0xFFFFFF}, {0x7F0080, 0x800080}, {0x00FF01, 0x00FF02},
+    };
+    for (const Case& c : cases) {
+        glim::ColourGrid grid{1, 1, {{c.given, c.given}}};
+        glim::ColourFile::RoundForStorage(grid);
+        EXPECT_EQ(grid.cells[0].ink, c.stored) << std::hex << c.given;
+        EXPECT_EQ(grid.cells[0].paper, c.stored) << std::hex << c.given;
+    }
+}
+
+} // namespace
