@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
 #include "display/Cp437.h"
+#include "frames/FrameText.h"
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
 #include "media/AnyPicture.h"
@@ -93,7 +94,6 @@ namespace {
 
 // How error lines name standard output.
 const char* const kStandardOutput = "standard output";
-constexpr std::string_view kLineBreak = "\r\n";
 
 // The picture's text in the chosen style: the ramp's, or the glyph style's
 // over the same cells.
@@ -116,7 +116,7 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
 {
     std::string utf8;
     while (!text.empty()) {
-        const std::size_t end = text.find(kLineBreak);
+        const std::size_t end = text.find(glim::kLineBreak);
         const std::string_view line = text.substr(0, end);
         if (pen.SetsColours() && !line.empty())
             utf8 += pen.Set() + glim::Cp437LineToUtf8(line) + std::string(glim::kResetPen);
@@ -124,8 +124,8 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
             utf8 += glim::Cp437LineToUtf8(line);
         if (end == std::string_view::npos)
             break;
-        utf8 += kLineBreak;
-        text.remove_prefix(end + kLineBreak.size());
+        utf8 += glim::kLineBreak;
+        text.remove_prefix(end + glim::kLineBreak.size());
     }
     return utf8;
 }

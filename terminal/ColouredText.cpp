@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "display/Cp437.h"
+#include "frames/FrameText.h"
 #include "terminal/ScreenPen.h"
 
 #include <optional>
@@ -9,8 +10,6 @@
 namespace glim {
 
 namespace {
-
-constexpr std::string_view kLineBreak = "\r\n";
 
 void CheckForm(std::string_view text, const ColourGrid& colours)
 {
