@@ -4,6 +4,7 @@
 // these, line by line, one per cell of its text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,16 @@ struct ColourGrid {
     std::int64_t lines = 0;
     std::int64_t columns = 0;
     std::vector<CellColours> cells;
+
+    // The colours of a line's cell, counted in the line's bytes (a tab's
+    // columns all take the tab's colours); nothing outside the grid.
+    const CellColours* At(std::int64_t line, std::int64_t column) const noexcept
+    {
+        if (line < 0 || column < 0 || line >= lines || column >= columns)
+            return nullptr;
+        const auto index = static_cast<std::size_t>(line * columns + column);
+        return index < cells.size() ? &cells[index] : nullptr;
+    }
 
     friend bool operator==(const ColourGrid&, const ColourGrid&) = default;
 };

@@ -89,7 +89,7 @@ CastWriter::CastWriter(ByteWriter write, CellExtent canvas, std::string_view tit
     write_(header);
 }
 
-void CastWriter::AddFrame(std::string_view text)
+void CastWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
 {
     WriteEvent(TerminalFrame(text, canvas_));
     ++frames_;

@@ -21,7 +21,7 @@ public:
     // Writes the header at once.
     CastWriter(ByteWriter write, CellExtent canvas, std::string_view title, int intervalMs);
 
-    void AddFrame(std::string_view text) override;
+    void AddFrame(std::string_view text, const ColourGrid* colours) override;
     void Finish() override;
 
     // What a terminal of the canvas's size is sent to show the frame.

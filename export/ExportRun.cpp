@@ -10,7 +10,8 @@ ExportEnd RunExport(FrameWalk& walk, IFrameSink& sink, const ExportHooks& hooks)
             return ExportEnd::Stopped;
         if (hooks.Starting)
             hooks.Starting(place, count);
-        sink.AddFrame(walk.Next());
+        const std::string& text = walk.Next();
+        sink.AddFrame(text, walk.Colours());
     }
     if (hooks.KeepGoing && !hooks.KeepGoing())
         return ExportEnd::Stopped;

@@ -1,6 +1,7 @@
 #include "export/FrameWalk.h"
 
 #include "base/Errors.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/FrameLines.h"
 #include "player/FrameSequence.h"
@@ -29,7 +30,9 @@ std::int32_t FrameWalk::Count() const noexcept
 const std::string& FrameWalk::Next()
 {
     try {
-        text_ = ReadFrameFile(FrameFilePath(folder_, static_cast<std::int32_t>(next_)));
+        const std::string path = FrameFilePath(folder_, static_cast<std::int32_t>(next_));
+        text_ = ReadFrameFile(path);
+        colours_ = ColourFile::Read(ColourFile::PathBeside(path), text_);
     } catch (const Exception&) {
         // kept: the slot shows the frame before it
     }

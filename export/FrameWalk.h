@@ -1,12 +1,15 @@
 // The frames an export takes, in order: numbers first to last of a folder's
 // sequence, each read with ReadFrameFile as the player reads it. A frame
 // that fails to read keeps its place and shows the frame before it, as the
-// player keeps showing it; only one frame text is held at a time.
+// player keeps showing it; only one frame text is held at a time, with the
+// colours of its colour file when that matches it.
 #pragma once
 
+#include "base/CellColours.h"
 #include "display/FrameRaster.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace glim {
@@ -26,6 +29,9 @@ public:
     // The next frame's text (the previous one's when it fails to read; empty
     // when the first fails). Valid until the next call.
     const std::string& Next();
+    // The colours of the frame Next returned last, when a colour file beside
+    // it matches its text; nullptr otherwise. Valid until the next call.
+    const ColourGrid* Colours() const noexcept { return colours_ ? &*colours_ : nullptr; }
     // The number of the frame Next returned last.
     std::int32_t Number() const noexcept { return static_cast<std::int32_t>(next_ - 1); }
 
@@ -39,6 +45,7 @@ private:
     FrameRange range_;
     std::int64_t next_; // wide, so stepping past the largest number cannot overflow
     std::string text_;
+    std::optional<ColourGrid> colours_;
 };
 
 } // namespace glim

@@ -69,7 +69,7 @@ HtmlWriter::HtmlWriter(ByteWriter write, std::string_view title, int intervalMs)
 {
 }
 
-void HtmlWriter::AddFrame(std::string_view text)
+void HtmlWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
 {
     std::string shown;
     const auto lines = FrameArtLines(text);

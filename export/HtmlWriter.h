@@ -17,7 +17,7 @@ class HtmlWriter : public IFrameSink {
 public:
     HtmlWriter(ByteWriter write, std::string_view title, int intervalMs);
 
-    void AddFrame(std::string_view text) override;
+    void AddFrame(std::string_view text, const ColourGrid* colours) override;
     // Writes the whole page.
     void Finish() override;
 

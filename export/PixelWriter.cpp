@@ -24,7 +24,7 @@ PixelWriter::PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, con
 {
 }
 
-void PixelWriter::AddFrame(std::string_view text)
+void PixelWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
 {
     const auto lines = FrameArtLines(text);
     raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height);

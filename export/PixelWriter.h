@@ -39,7 +39,7 @@ public:
     // wants it (the room past the frames is paper).
     PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, const RasterStyle& style, PictureOutput output);
 
-    void AddFrame(std::string_view text) override;
+    void AddFrame(std::string_view text, const ColourGrid* colours) override;
     void Finish() override;
 
 private:

@@ -213,7 +213,7 @@ TEST_P(DiscShape, StaysWhatTheCellAndTheLayoutMakeOfACircle)
         glim::PixelWriter writer(face, size, 1, style,
                                  {.Add = [&](const std::uint32_t* p) { picture.assign(p, p + std::size_t(size.width) * std::size_t(size.height)); },
                                   .Finish = [] {}});
-        writer.AddFrame(text);
+        writer.AddFrame(text, nullptr);
         writer.Finish();
         if (codec == VideoCodec::Gif)
             measured.push_back({"pictures", DiscAspect(FromRaster(picture.data(), size.width, size.height),

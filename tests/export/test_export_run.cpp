@@ -6,11 +6,13 @@
 #include "export/PixelWriter.h"
 
 #include "base/Errors.h"
+#include "frames/FrameFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,29 @@ TEST(FrameWalk, UnreadableFrameKeepsItsPlaceShowingTheOneBefore)
     dir.Write("3.frm", "C");
     EXPECT_EQ(Walk(dir, {1, 4}), (std::vector<std::string>{"\r\nA", "\r\nA", "\r\nC", "\r\nC"}));
     EXPECT_EQ(Walk(dir, {2, 3}), (std::vector<std::string>{"", "\r\nC"})) << "nothing before the first";
+}
+
+// Each frame comes with the colours of its own colour file, or none: a file
+// made for other text is passed over, and a frame that fails to read keeps
+// the colours of the one it repeats.
+TEST(FrameWalk, ColoursFollowTheirFrame)
+{
+    const TempDir dir;
+    const std::string folder = dir.Path().string();
+    const glim::ColourGrid red{1, 2, {{0xFF0000, 0x000000}, {0xFF0000, 0x000000}}};
+    glim::WriteFrameFile(folder, 1, "ab");
+    glim::WriteFrameFile(folder, 2, "cd", red);
+    std::filesystem::create_directory(dir.Path() / "3.frm");
+    glim::WriteFrameFile(folder, 4, "ef", red);
+    dir.Write("4.frm", "eg"); // rewritten later: the colours no longer belong to it
+    glim::FrameWalk walk(folder, {1, 4});
+    std::vector<std::optional<glim::ColourGrid>> seen;
+    while (walk.HasNext()) {
+        walk.Next();
+        seen.push_back(walk.Colours() ? std::optional(*walk.Colours()) : std::nullopt);
+    }
+    const std::vector<std::optional<glim::ColourGrid>> expected{std::nullopt, red, red, std::nullopt};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(FrameWalk, RangeTakesFirstToLast)
@@ -70,7 +95,7 @@ TEST(FrameWalk, EmptyFramesStillMakeOneCell)
 
 class CountingSink : public glim::IFrameSink {
 public:
-    void AddFrame(std::string_view text) override { frames.emplace_back(text); }
+    void AddFrame(std::string_view text, const glim::ColourGrid* /*colours*/) override { frames.emplace_back(text); }
     void Finish() override { finished = true; }
     std::vector<std::string> frames;
     bool finished = false;
@@ -120,7 +145,7 @@ TEST(PixelWriter, DrawsTheArtFromThePicturesTopRow)
                                   picture.assign(pixels, pixels + size.width * size.height);
                               },
                               .Finish = [] {}});
-    writer.AddFrame("\r\n\r\n\xDB");
+    writer.AddFrame("\r\n\r\n\xDB", nullptr);
     ASSERT_EQ(picture.size(), static_cast<std::size_t>(size.width * size.height));
     EXPECT_EQ(picture.front(), glim::kDefaultInk);
     EXPECT_EQ(picture.back(), glim::kDefaultInk);

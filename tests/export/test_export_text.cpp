@@ -95,7 +95,7 @@ TEST(CastWriter, HeaderThenOneEventPerFrameAtItsTimeThenTheColoursBack)
 {
     Cast cast({3, 2}, "ball \"1\"", 450);
     for (const char* frame : {"\r\nab\r\ncd", "\r\n\r\ne", "\r\n\r\n"})
-        cast.writer.AddFrame(frame);
+        cast.writer.AddFrame(frame, nullptr);
     cast.writer.Finish();
     EXPECT_EQ(cast.bytes, "{\"version\": 2, \"width\": 3, \"height\": 2, \"title\": \"ball \\\"1\\\"\", " + kTheme +
                               "}\n"
@@ -153,7 +153,7 @@ TEST(HtmlWriter, FramesHoldTheirArtLinesOnly)
     std::string page;
     glim::HtmlWriter writer([&page](std::string_view b) { page.append(b); }, "t", 50);
     for (const char* frame : {"\r\n\r\nab\r\n\r\ncd", "\r\n  \r\nx", "\r\n"})
-        writer.AddFrame(frame);
+        writer.AddFrame(frame, nullptr);
     writer.Finish();
     EXPECT_NE(page.find("const frames = [\"ab\\n\\ncd\",\"  \\nx\",\"\"];"), std::string::npos) << page;
 }
