@@ -12,6 +12,30 @@ PictureRun::PictureRun(TAsciiArt& converter, PictureRunHooks hooks) : converter_
 PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& frameFolder)
 {
     written_ = 0;
+    behind_.reset();
+    if (hooks_.WriteBehind)
+        behind_.emplace();
+    try {
+        const PictureRunEnd end = RunPictures(pictures, frameFolder);
+        FinishWrites();
+        return end;
+    } catch (...) {
+        // An earlier frame's write error is the one the run met first.
+        FinishWrites();
+        throw;
+    }
+}
+
+void PictureRun::FinishWrites()
+{
+    if (!behind_)
+        return;
+    behind_->Finish();
+    written_ = behind_->Written();
+}
+
+PictureRunEnd PictureRun::RunPictures(IPictureSequence& pictures, const std::string& frameFolder)
+{
     const std::optional<int32_t> count = pictures.Count();
     for (int32_t n = 1; pictures.Has(n); ++n) {
         if (hooks_.Announce)
@@ -23,7 +47,6 @@ PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& fra
         if (hooks_.Starting)
             hooks_.Starting(PictureProgress{n, count, pictures.Name(n)});
         ConvertPicture(pictures, n, frameFolder);
-        written_ = n;
     }
     return PictureRunEnd::Complete;
 }
@@ -44,14 +67,25 @@ void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std
     // is no size limit but the file system's.
     if (!ownStyle) {
         converter_.Convert();
-        WriteFrameFile(frameFolder, n, converter_.Text());
+        Store(frameFolder, n, converter_.Text(), nullptr);
         return;
     }
     const OwnConversion own = hooks_.Convert(converter_.Bitmap(), converter_.Layout());
-    if (own.colours != nullptr)
-        WriteFrameFile(frameFolder, n, own.text, *own.colours);
+    Store(frameFolder, n, own.text, own.colours);
+}
+
+void PictureRun::Store(const std::string& frameFolder, int32_t n, const std::string& text, const ColourGrid* colours)
+{
+    if (behind_) {
+        behind_->Write(frameFolder, n, text, colours ? std::optional<ColourGrid>(*colours) : std::nullopt);
+        written_ = behind_->Written();
+        return;
+    }
+    if (colours != nullptr)
+        WriteFrameFile(frameFolder, n, text, *colours);
     else
-        WriteFrameFile(frameFolder, n, own.text);
+        WriteFrameFile(frameFolder, n, text);
+    written_ = n;
 }
 
 } // namespace glim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/CellColours.h"
+#include "batch/FrameWriteBehind.h"
 #include "batch/IPictureSequence.h"
 #include "converter/TAsciiArt.h"
 
@@ -49,6 +50,11 @@ struct PictureRunHooks {
     // caller converts in a style of its own; such a conversion reads every
     // row of its lines. Empty, as in the window: the converter's ramp.
     std::function<OwnConversion(const TBitmap& bitmap, const TextLayout& layout)> Convert;
+    // Each frame is written on a thread of its own while the next picture
+    // is loaded and converted (FrameWriteBehind). A write error then ends
+    // the run when the next picture is converted, or at the end, before any
+    // later error; the frames before it stay, as always.
+    bool WriteBehind = false;
 };
 
 enum class PictureRunEnd { Complete, Cancelled };
@@ -66,11 +72,16 @@ public:
     int32_t Written() const noexcept { return written_; }
 
 private:
+    PictureRunEnd RunPictures(IPictureSequence& pictures, const std::string& frameFolder);
     void ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder);
+    void Store(const std::string& frameFolder, int32_t n, const std::string& text, const ColourGrid* colours);
+    // Waits for the frame being written behind, if any; throws its error.
+    void FinishWrites();
 
     TAsciiArt& converter_;
     PictureRunHooks hooks_;
     int32_t written_ = 0;
+    std::optional<FrameWriteBehind> behind_; // during a run that writes behind
 };
 
 } // namespace glim

@@ -39,6 +39,9 @@ ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::Ce
                            .Quality = [quality] { return quality; },
                            .RowsPerLine = CellRowsHook(cell),
                            .Convert = ConvertHook(),
+                           // A colour frame's file takes long to encode: written behind the
+                           // next picture's conversion, on a core of its own.
+                           .WriteBehind = colour.has_value(),
                        })
 {
 }

@@ -284,35 +284,58 @@ TEST(PictureRun, ASequenceOfUnknownCountRunsUntilItHasNoMorePictures)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "3.frm"));
 }
 
+// Whether each frame is written at once or behind the next picture's
+// conversion, a run that ends early counts the frames it wrote, and a frame
+// that cannot be written (its name taken by a folder) ends the run with its
+// own error, before any later picture's.
 TEST(PictureRun, WrittenCountsTheFramesOfACancelledOrFailedRun)
 {
+    enum class Ends { Complete, Cancelled, Fails, FailsWriting };
     struct Case {
         const char* what;
         int stopAtKeep;
         bool endsEarly;
         std::vector<std::string> files;
+        bool secondFrameTaken; // 2.frm is a folder
+        Ends ends;
         int32_t written;
     };
     const Case cases[] = {
-        {"cancelled before the second", 2, false, {Flat(), Flat(), Flat()}, 1},
-        {"second fails to load", 0, false, {Flat(), "", Flat()}, 1},
-        {"sequence ends early", 0, true, {Flat(), Flat()}, 2},
+        {"cancelled before the second", 2, false, {Flat(), Flat(), Flat()}, false, Ends::Cancelled, 1},
+        {"second fails to load", 0, false, {Flat(), "", Flat()}, false, Ends::Fails, 1},
+        {"sequence ends early", 0, true, {Flat(), Flat()}, false, Ends::Fails, 2},
+        {"second cannot be written", 0, false, {Flat(), Flat(), Flat()}, true, Ends::FailsWriting, 1},
+        {"last cannot be written", 0, false, {Flat(), Flat()}, true, Ends::FailsWriting, 1},
+        {"second cannot be written, third fails to load", 0, false, {Flat(), Flat(), ""}, true, Ends::FailsWriting, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TempDir dir;
-        Recorder recorder{dir};
-        recorder.stopAtKeep = c.stopAtKeep;
-        glim::TAsciiArt art;
-        MemoryPictures pictures(c.files, false, c.endsEarly);
-        glim::PictureRun run(art, recorder.Hooks());
-        try {
-            run.Run(pictures, dir.Path().string());
-        } catch (const glim::Exception&) {
+    for (const bool writeBehind : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (writeBehind ? ", written behind" : ", written at once"));
+            const TempDir dir;
+            if (c.secondFrameTaken)
+                std::filesystem::create_directory(dir.Path() / glim::FrameFileName(2));
+            Recorder recorder{dir};
+            recorder.stopAtKeep = c.stopAtKeep;
+            glim::PictureRunHooks hooks = recorder.Hooks();
+            hooks.WriteBehind = writeBehind;
+            glim::TAsciiArt art;
+            MemoryPictures pictures(c.files, false, c.endsEarly);
+            glim::PictureRun run(art, hooks);
+            Ends ends = Ends::Complete;
+            try {
+                ends = run.Run(pictures, dir.Path().string()) == glim::PictureRunEnd::Cancelled ? Ends::Cancelled
+                                                                                                 : Ends::Complete;
+            } catch (const glim::EFCreateError&) {
+                ends = Ends::FailsWriting;
+            } catch (const glim::Exception&) {
+                ends = Ends::Fails;
+            }
+            EXPECT_EQ(ends, c.ends);
+            EXPECT_EQ(run.Written(), c.written);
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / glim::FrameFileName(c.written)));
+            EXPECT_FALSE(std::filesystem::is_regular_file(dir.Path() / glim::FrameFileName(c.written + 1)));
+            EXPECT_FALSE(std::filesystem::exists(dir.Path() / glim::FrameFileName(c.written + 2)));
         }
-        EXPECT_EQ(run.Written(), c.written);
-        EXPECT_TRUE(std::filesystem::exists(dir.Path() / glim::FrameFileName(c.written)));
-        EXPECT_FALSE(std::filesystem::exists(dir.Path() / glim::FrameFileName(c.written + 1)));
     }
 }
 
