@@ -154,7 +154,10 @@ void ColourArt::Prepare(const TBitmap& bitmap, const TextLayout& layout)
 void ColourArt::Convert(const TBitmap& bitmap, const TextLayout& layout, GlyphStyle style, ColourMode mode)
 {
     Prepare(bitmap, layout);
-    const GlyphTable& table = GlyphTable::For(style);
+    // With colours of its own a cell needs no letters: the detail style
+    // draws with code page 437's shapes.
+    const GlyphSet set = style.set == GlyphSet::Detail ? GlyphSet::Shapes : style.set;
+    const GlyphTable& table = GlyphTable::For({set, style.face});
     const GlyphSearchFunction search = GlyphSearchFor(kernels_);
     if (mode == ColourMode::Full)
         WriteLines(bitmap, layout, FullChoice(table, search));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string_view>
 
 namespace glim {
 
@@ -50,12 +51,29 @@ void FaceFeatures(GlyphFace face, int byte, CellFeatures& out)
         RasterFeatures(kTerminalFace, byte, out);
 }
 
+// Code page 437's shades, box drawing and blocks.
+constexpr int kFirstDrawing = 176;
+constexpr int kLastDrawing = 223;
+// The other glyphs that read as lines, dots and marks rather than text:
+// punctuation without the letter-like @ # $ % & ?, and ≡ ° ∙ · ■.
+constexpr std::string_view kShapeMarks = " !\"'()*+,-./:;<=>[\\]^_`{|}~\xF0\xF8\xF9\xFA\xFE";
+
+bool IsShape(int byte)
+{
+    return (byte >= kFirstDrawing && byte <= kLastDrawing) ||
+           kShapeMarks.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
 bool Chosen(GlyphSet set, int byte)
 {
     if (std::find(kLeftOut.begin(), kLeftOut.end(), byte) != kLeftOut.end())
         return false;
-    const bool ascii = byte >= kFirstAscii && byte <= kLastAscii;
-    return ascii || (set == GlyphSet::Detail && byte >= kFirstHigh && byte <= kLastHigh);
+    switch (set) {
+    case GlyphSet::Ascii: return byte >= kFirstAscii && byte <= kLastAscii;
+    case GlyphSet::Shapes: return IsShape(byte);
+    case GlyphSet::Detail: break;
+    }
+    return (byte >= kFirstAscii && byte <= kLastAscii) || (byte >= kFirstHigh && byte <= kLastHigh);
 }
 
 } // namespace
@@ -66,9 +84,15 @@ const GlyphTable& GlyphTable::For(GlyphStyle style)
     static const GlyphTable smallAscii({GlyphSet::Ascii, GlyphFace::Small});
     static const GlyphTable terminalDetail({GlyphSet::Detail, GlyphFace::Terminal});
     static const GlyphTable terminalAscii({GlyphSet::Ascii, GlyphFace::Terminal});
-    if (style.face == GlyphFace::Small)
-        return style.set == GlyphSet::Detail ? smallDetail : smallAscii;
-    return style.set == GlyphSet::Detail ? terminalDetail : terminalAscii;
+    static const GlyphTable smallShapes({GlyphSet::Shapes, GlyphFace::Small});
+    static const GlyphTable terminalShapes({GlyphSet::Shapes, GlyphFace::Terminal});
+    const bool small = style.face == GlyphFace::Small;
+    switch (style.set) {
+    case GlyphSet::Ascii: return small ? smallAscii : terminalAscii;
+    case GlyphSet::Shapes: return small ? smallShapes : terminalShapes;
+    case GlyphSet::Detail: break;
+    }
+    return small ? smallDetail : terminalDetail;
 }
 
 GlyphTable::GlyphTable(GlyphStyle style)

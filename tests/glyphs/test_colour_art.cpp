@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -297,9 +299,21 @@ std::string NoisePicture(int width, int height)
 }
 
 // Text and colours have the grey styles' lines and columns: the text is
+// Letters, digits, the marks that read as text (@ # $ % & ?) and code page
+// 437's accented and Greek letters.
+bool IsTextLike(unsigned char glyph)
+{
+    constexpr unsigned char kFirstAccented = 0x80;
+    constexpr unsigned char kLastAccented = 0xAF;
+    constexpr unsigned char kFirstGreek = 0xE0;
+    constexpr unsigned char kLastGreek = 0xEF;
+    return std::isalnum(glyph) != 0 || std::string_view("@#$%&?").find(static_cast<char>(glyph)) != std::string_view::npos ||
+           (glyph >= kFirstAccented && glyph <= kLastAccented) || (glyph >= kFirstGreek && glyph <= kLastGreek);
+}
+
 // GlyphArt's form, CR LF before each line, one byte a cell, and the grid
 // one colour pair a cell; a picture narrower than a character has empty
-// lines and no colours.
+// lines and no colours. The detail style draws with shapes alone.
 TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
 {
     const std::string pictures[] = {NoisePicture(61, 43), NoisePicture(1, 12), NoisePicture(25, 2)};
@@ -320,8 +334,12 @@ TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
                 for (std::int64_t line = 0; line < layout.lines; ++line) {
                     const auto at = static_cast<std::size_t>(line * (2 + layout.characters));
                     EXPECT_EQ(art.Text().substr(at, 2), "\r\n");
-                    for (std::int64_t c = 0; c < layout.characters; ++c)
-                        EXPECT_GE(static_cast<unsigned char>(art.Text()[at + 2 + static_cast<std::size_t>(c)]), 32);
+                    for (std::int64_t c = 0; c < layout.characters; ++c) {
+                        const auto glyph = static_cast<unsigned char>(art.Text()[at + 2 + static_cast<std::size_t>(c)]);
+                        EXPECT_GE(glyph, 32);
+                        EXPECT_FALSE(IsTextLike(glyph)) << "a cell of its own colours draws shapes, not text: "
+                                                        << static_cast<int>(glyph);
+                    }
                 }
                 if (mode == ColourMode::Ink) {
                     for (const glim::CellColours& cell : art.Colours().cells)
