@@ -7,6 +7,7 @@
 #include "frames/AsciiCase.h"
 #include "frames/DirectoryScan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,12 +73,14 @@ OpenedFile OpenForReading(const std::string& path)
     return {std::move(file), static_cast<std::size_t>(info.st_size)};
 }
 
-std::string ReadAll(const OpenedFile& file, std::size_t lead)
+std::string ReadAll(const OpenedFile& file, std::size_t lead, std::size_t most)
 {
     // The bytes the file held when it was opened; a file whose size the
     // system does not report (zero) is read to its end in steps.
+    if (file.size > most)
+        ThrowInOutError(EFBIG);
     const bool sizeKnown = file.size > 0;
-    std::string buffer(lead + (sizeKnown ? file.size : kReadChunk), '\0');
+    std::string buffer(lead + (sizeKnown ? file.size : std::min(kReadChunk, most)), '\0');
     std::size_t filled = lead;
     for (;;) {
         const ReadResult read = ReadUpTo(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
@@ -86,7 +89,9 @@ std::string ReadAll(const OpenedFile& file, std::size_t lead)
             ThrowInOutError(read.error);
         if (read.atEnd || sizeKnown)
             break;
-        buffer.resize(buffer.size() + kReadChunk);
+        if (filled - lead >= most)
+            ThrowInOutError(EFBIG); // full, and not at its end
+        buffer.resize(lead + std::min(buffer.size() - lead + kReadChunk, most));
     }
     buffer.resize(filled);
     return buffer;

@@ -30,7 +30,9 @@ OpenedFile OpenForReading(const std::string& path);
 
 // Reads the file's bytes into a string, after lead spare bytes: as many as
 // it held when opened (fewer if it shrank meanwhile), or up to its end when
-// the system reported no size. Throws EInOutError when a read fails.
-std::string ReadAll(const OpenedFile& file, std::size_t lead);
+// the system reported no size. Throws EInOutError when a read fails, and
+// for EFBIG when the file holds more than `most` bytes, before any of them
+// is read or allocated.
+std::string ReadAll(const OpenedFile& file, std::size_t lead, std::size_t most);
 
 } // namespace glim

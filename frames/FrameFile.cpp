@@ -54,7 +54,7 @@ void WriteFrameFile(const std::string& folder, int32_t n, const std::string& tex
 std::string ReadFrameFile(const std::string& path)
 {
     const OpenedFile file = OpenForReading(path);
-    std::string buffer = ReadAll(file, kFrameTextLead);
+    std::string buffer = ReadAll(file, kFrameTextLead, kMostFrameFileBytes);
     // The caller gets the whole frame text or an error; the file is closed
     // either way when file goes out of scope.
     return FrameTextFromLeadBuffer(std::move(buffer));

@@ -3,6 +3,7 @@
 
 #include "base/CellColours.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,10 +30,18 @@ void WriteFrameFile(const std::string& folder, int32_t n, const std::string& tex
 // Throws as both do; a failed colour file leaves the old frame as it was.
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text, const ColourGrid& grid);
 
+// The largest frame file read: 64 MiB. A frame of 1920 columns and 1080
+// lines is about 2 MB, and the largest picture the converter takes gives
+// far less than this bound at any quality; a larger file (a sparse file of
+// gigabytes, say) is a frame that cannot be read, in every reader, instead
+// of gigabytes of memory.
+inline constexpr std::size_t kMostFrameFileBytes = std::size_t{64} << 20;
+
 // Reads a frame file by path and returns its frame text (every line preceded
 // by CR LF). When path does not exist, a file of the same name in other
 // letter case is read instead. Throws EInOutError when the file cannot be
-// opened or read, or is no regular file; no file stays open either way.
+// opened or read, or is no regular file, or holds more than
+// kMostFrameFileBytes (for EFBIG); no file stays open either way.
 std::string ReadFrameFile(const std::string& path);
 
 } // namespace glim

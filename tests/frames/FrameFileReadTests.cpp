@@ -56,6 +56,14 @@ const ReadErrorCase kReadErrors[] = {
          return dir.File("1.frm");
      },
      "EInOutError 5: File access denied"},
+    // Sparse: it takes no room on disk, but reading it would take gigabytes.
+    {"LargerThanAnyFrame",
+     [](const auto& dir) {
+         const std::string path = dir.Write("1.frm", "x");
+         fs::resize_file(path, glim::kMostFrameFileBytes + 1);
+         return path;
+     },
+     "EInOutError 27: I/O error 27"},
     {"DanglingLink",
      [](const auto& dir) {
          fs::create_symlink(dir.File("nowhere"), dir.File("1.frm"));
@@ -93,6 +101,17 @@ TEST(ReadFrameFile, UnreadableFileIsAccessDenied)
         },
         true);
     EXPECT_EQ(result, "EInOutError 5: File access denied | fds 0");
+}
+
+// The bound is no lower than it says: a frame file of exactly that size is
+// read whole.
+TEST(ReadFrameFile, AFileOfTheLargestSizeIsRead)
+{
+    glimtest::TempDir dir;
+    const std::string path = dir.Write("1.frm", "x");
+    fs::resize_file(path, glim::kMostFrameFileBytes);
+    const std::string text = glim::ReadFrameFile(path);
+    EXPECT_EQ(text.size(), glim::kMostFrameFileBytes + 2) << "with the CR LF the reader puts first";
 }
 
 // Files under /proc report no size; they are read to their end all the same.
