@@ -227,9 +227,14 @@ std::optional<glim::FrameRange> ExportJob::ListFrames()
     }
     folder_ = frames.Folder();
     const glim::FrameRange range{options_.first.value_or(1), options_.last.value_or(frames.Count())};
-    if (range.last > frames.Count() || range.first > range.last) {
-        Fail("frames " + std::to_string(range.first) + " to " + std::to_string(range.last) + " asked, but " +
-             Quoted(options_.folder) + " holds " + std::to_string(frames.Count()));
+    // The option that names a frame past the sequence (with --last unset,
+    // --first alone can).
+    const bool firstPast = range.first > frames.Count();
+    if (firstPast || range.last > frames.Count()) {
+        const std::string option = firstPast ? "--first " + std::to_string(range.first)
+                                             : "--last " + std::to_string(range.last);
+        Fail(option + " asks for a frame past the last: " + Quoted(options_.folder) + " holds " +
+             std::to_string(frames.Count()));
         return std::nullopt;
     }
     return range;
