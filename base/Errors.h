@@ -111,6 +111,17 @@ public:
     EFramesPresent() : Exception("already holds frame files") {}
 };
 
+// An output folder to be replaced that holds frame files named otherwise
+// than by a number (intro.frm): the player would count them with the new
+// sequence, and a run may not take them for old frames of its own.
+class EOtherFramesPresent : public Exception {
+public:
+    explicit EOtherFramesPresent(const std::string& names)
+        : Exception("holds frame files that are no numbered frames, which would play with the new ones: " + names)
+    {
+    }
+};
+
 class EInvalidGraphicOperation : public Exception {
 public:
     EInvalidGraphicOperation() : Exception("Scan line index out of range") {}

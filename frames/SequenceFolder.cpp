@@ -7,9 +7,11 @@
 #include "frames/FrameFile.h"
 #include "frames/WildcardMask.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -31,22 +33,47 @@ bool IsFrameOrColourFile(const char* name)
     return IsFrameFile(name) || WildcardMask::Matches(kColourMask, name);
 }
 
-// The frame number of a frame file's or colour file's name ("12.frm",
-// "12.colours", in any letter case), or 0 for another name.
-int64_t FrameNumberOf(std::string_view name)
+// The name without the extension of a frame file or its colour file (in
+// any letter case), or nothing for another name.
+std::optional<std::string_view> StemOf(std::string_view name)
 {
-    const std::size_t dot = name.find('.');
-    if (dot == 0 || dot == std::string_view::npos || name[0] == '0')
-        return 0;
-    const std::string_view extension = name.substr(dot);
-    if (!EqualIgnoringAsciiCase(extension, kFrameMask.substr(1)) &&
-        !EqualIgnoringAsciiCase(extension, kColourMask.substr(1)))
-        return 0;
-    int64_t number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, number);
-    if (error != std::errc() || end != name.data() + dot)
-        return 0;
-    return number;
+    for (const std::string_view mask : {kFrameMask, kColourMask}) {
+        const std::string_view extension = mask.substr(1); // after the '*'
+        if (name.size() >= extension.size() &&
+            EqualIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension))
+            return name.substr(0, name.size() - extension.size());
+    }
+    return std::nullopt;
+}
+
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether a stem spells a whole number in any way the listing's order or
+// a person would read as one: blanks around it, a sign, leading zeros, any
+// length ("007", "+11", " 10", "99999999999999999999").
+bool SpellsANumber(std::string_view stem)
+{
+    while (!stem.empty() && IsAsciiSpace(stem.front()))
+        stem.remove_prefix(1);
+    while (!stem.empty() && IsAsciiSpace(stem.back()))
+        stem.remove_suffix(1);
+    if (!stem.empty() && (stem.front() == '+' || stem.front() == '-'))
+        stem.remove_prefix(1);
+    return !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One of the names a run of `frames` frames writes: n.frm or n.colours for
+// n from 1 to frames, spelt as the run spells them.
+bool IsWrittenName(std::string_view name, std::string_view stem, int32_t frames)
+{
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (error != std::errc() || end != stem.data() + stem.size() || number < 1 || number > frames)
+        return false;
+    return name == FrameFileName(number) || name == ColourFile::Name(number);
 }
 
 } // namespace
@@ -72,11 +99,19 @@ SequenceFolder::SequenceFolder(std::string folder, bool replace) : folder_(std::
         throw EFCreateError(std::filesystem::absolute(folder_, ignored).string(),
                             std::generic_category().message(cause));
     }
-    if (replace_)
-        return;
     DirectoryScan scan(folder_);
-    if (scan.NextRegularFile(IsFrameFile) != nullptr)
-        throw EFramesPresent();
+    if (!replace_) {
+        if (scan.NextRegularFile(IsFrameFile) != nullptr)
+            throw EFramesPresent();
+        return;
+    }
+    std::string others;
+    while (const char* name = scan.NextRegularFile(IsFrameFile)) {
+        if (!SpellsANumber(*StemOf(name)))
+            others += (others.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!others.empty())
+        throw EOtherFramesPresent(others);
 }
 
 SequenceFolder::~SequenceFolder()
@@ -96,7 +131,8 @@ void SequenceFolder::Complete(int32_t frames) const
     {
         DirectoryScan scan(folder_);
         while (const char* name = scan.NextRegularFile(IsFrameOrColourFile)) {
-            if (FrameNumberOf(name) > frames)
+            const std::string_view stem = *StemOf(name);
+            if (SpellsANumber(stem) && !IsWrittenName(name, stem, frames))
                 stale.emplace_back(name);
         }
     }

@@ -19,7 +19,9 @@ public:
 
     // Makes the folder (and its parents) when missing. Throws
     // EFramesPresent when it holds frame files (*.frm) and replace is
-    // false, EFCreateError when it cannot be made.
+    // false; EOtherFramesPresent, naming them, when replace is true and it
+    // holds frame files whose name is no number (intro.frm), which would
+    // play with the new frames; EFCreateError when it cannot be made.
     SequenceFolder(std::string folder, bool replace);
     // A folder this object made and no run filled (the source failed on its
     // first frame, the run was cancelled before one) is removed again, so
@@ -32,9 +34,10 @@ public:
 
     // Call once a run has written frames 1 to frames and is COMPLETE (never
     // after a cancel or failure, whose old frames must stay): when
-    // replacing, removes the old frames numbered above it, and their colour
-    // files, so the player does not loop through an earlier sequence's
-    // tail. Throws EOSError
+    // replacing, removes every frame file and colour file numbered in any
+    // other way than the run's own (above it, "007.frm", "+11.frm", " 10.frm",
+    // "1.FRM" beside "1.frm", any letter case), so the folder plays exactly
+    // the new frames and not an earlier sequence's tail. Throws EOSError
     // when one cannot be removed.
     void Complete(int32_t frames) const;
 

@@ -74,15 +74,21 @@ TEST(SequenceFolder, AFileInTheWayCannotBeMade)
     EXPECT_THROW(SequenceFolder(dir.File("clip"), false), glim::EFCreateError);
 }
 
+// Without --replace any frame file refuses the folder; with it, only frame
+// files named otherwise than by a number, which would play with the new
+// frames and are no old frames of a run to remove.
 TEST(SequenceFolder, HoldingFrameFilesIsRefusedUnlessReplacing)
 {
     struct Case {
         const char* file;
         bool refused;
+        bool refusedWhenReplacing;
     };
-    const Case cases[] = {{"1.frm", true}, {"7.FRM", true}, {"notes.frm", true}, {"1.bmp", false}, {"frm", false},
+    const Case cases[] = {{"1.frm", true, false},      {"7.FRM", true, false},     {"007.frm", true, false},
+                          {" +12 .frm", true, false},  {"notes.frm", true, true},  {"1.2.frm", true, true},
+                          {".frm", true, true},        {"1.bmp", false, false},    {"frm", false, false},
                           // A colour file alone is no sequence.
-                          {"1.colours", false}, {"1.COLOURS", false}};
+                          {"1.colours", false, false}, {"1.COLOURS", false, false}, {"notes.colours", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const TempDir dir;
@@ -93,27 +99,38 @@ TEST(SequenceFolder, HoldingFrameFilesIsRefusedUnlessReplacing)
         } else {
             EXPECT_NO_THROW(SequenceFolder(dir.File("out"), false));
         }
-        EXPECT_NO_THROW(SequenceFolder(dir.File("out"), true));
+        if (c.refusedWhenReplacing) {
+            try {
+                SequenceFolder(dir.File("out"), true);
+                ADD_FAILURE() << "not refused";
+            } catch (const glim::EOtherFramesPresent& error) {
+                EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
+            }
+        } else {
+            EXPECT_NO_THROW(SequenceFolder(dir.File("out"), true));
+        }
     }
 }
 
-TEST(SequenceFolder, ACompleteReplacingRunRemovesTheOldFramesAboveItsOwn)
+// After a complete replacing run the folder holds exactly the run's frames
+// and their colour files among everything the player counts: the frames
+// past the run go, and every other spelling of a frame number, in any
+// letter case; files that are no frame or colour file stay.
+TEST(SequenceFolder, ACompleteReplacingRunLeavesExactlyItsOwnFrames)
 {
     const TempDir dir;
     std::filesystem::create_directory(dir.Path() / "out");
-    for (const char* name : {"1.frm", "2.frm", "3.frm", "4.FRM", "10.frm", "03.frm", "notes.frm", "4.bmp", "1.colours",
-                             "2.colours", "3.colours", "4.Colours", "11.colours", "03.colours", "notes.colours",
-                             "5.colours.bak"})
+    for (const char* name : {"1.frm", "2.frm", "3.frm", "4.FRM", "10.frm", "03.frm", "007.frm", "01.frm", "+11.frm",
+                             " 10.frm", "-2.frm", "0.frm", "99999999999999999999.frm", "1.FRM", "2.Frm", "4.bmp",
+                             "1.colours", "2.colours", "3.colours", "4.Colours", "11.colours", "03.colours",
+                             "1.COLOURS", "notes.colours", "5.colours.bak", "5.frm.bak"})
         dir.Write(std::string("out/") + name, "old");
     const std::filesystem::path out = dir.Path() / "out";
 
     SequenceFolder(out.string(), true).Complete(2);
 
-    // The frames past 2 go, and the colour files past 2 (a frame's or a
-    // stray one), in either letter case; names that are no frame number of
-    // ours stay.
-    EXPECT_EQ(Names(out), (std::set<std::string>{"1.frm", "2.frm", "03.frm", "notes.frm", "4.bmp", "1.colours",
-                                                 "2.colours", "03.colours", "notes.colours", "5.colours.bak"}));
+    EXPECT_EQ(Names(out), (std::set<std::string>{"1.frm", "2.frm", "4.bmp", "1.colours", "2.colours",
+                                                 "notes.colours", "5.colours.bak", "5.frm.bak"}));
 }
 
 TEST(SequenceFolder, WithoutReplaceCompleteRemovesNothing)
