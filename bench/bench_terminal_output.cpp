@@ -1,8 +1,11 @@
 // Terminal playback's output, the changed runs the player writes beside
-// whole redraws of every frame, for three sequences in one run:
+// whole redraws of every frame, for these sequences in one run:
 //   video  the frames of a folder (a converted clip), in order
 //   still  the first of those frames, again and again
 //   noise  random frames of the same size from the converter's characters
+//   video-colour  the frames of a second folder, the same clip converted
+//          with --colour full, each with the colours of its colour file
+//          (when that folder is given)
 // A tick is what `glimtrace-cli play` does: the frame is
 // drawn into the screen image (TerminalPlayer::Draw), the ScreenWriter
 // gives the bytes (in 24-bit colour, whose pen is the longest), and they are written into a pseudo-terminal of 200 x 60
@@ -17,7 +20,8 @@
 // iterations, a tick written one way then the other, so that the load of a
 // shared machine weighs on both alike.
 //
-// usage: bench_terminal_output [benchmark options] FRAME_FOLDER
+// usage: bench_terminal_output [benchmark options] FRAME_FOLDER [COLOUR_FOLDER]
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
@@ -35,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -135,26 +140,37 @@ double ThreadCpuMicroseconds()
     return static_cast<double>(now.tv_sec) * kMicrosecondsPerSecond + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-std::vector<std::string> ReadFrames(const std::string& folder)
+// A sequence's frame texts, and each frame's colours (none for a frame
+// without a colour file).
+struct Frames {
+    std::vector<std::string> texts;
+    std::vector<std::optional<glim::ColourGrid>> colours;
+};
+
+Frames ReadFrames(const std::string& folder)
 {
     glim::TFileList list{std::string(glim::kFrameMask)};
     list.ListFolder(folder);
-    std::vector<std::string> frames;
-    for (int32_t n = 1; n <= list.Count(); ++n)
-        frames.push_back(glim::ReadFrameFile(glim::FrameFilePath(list.Folder(), n)));
-    if (frames.empty())
+    Frames frames;
+    for (int32_t n = 1; n <= list.Count(); ++n) {
+        const std::string path = glim::FrameFilePath(list.Folder(), n);
+        frames.texts.push_back(glim::ReadFrameFile(path));
+        frames.colours.push_back(glim::ColourFile::Read(glim::ColourFile::PathBeside(path), frames.texts.back()));
+    }
+    if (frames.texts.empty())
         throw std::runtime_error("no frames in " + folder);
     return frames;
 }
 
 // Frames of the same lines and line lengths as model, every character
 // drawn at random from the converter's.
-std::vector<std::string> NoiseLike(const std::string& model)
+Frames NoiseLike(const std::string& model)
 {
     std::mt19937 random(kNoiseSeed);
     std::uniform_int_distribution<std::size_t> pick(0, kConverterCharacters.size() - 1);
-    std::vector<std::string> frames(kNoiseFrames, model);
-    for (std::string& frame : frames)
+    Frames frames{std::vector<std::string>(kNoiseFrames, model), {}};
+    frames.colours.resize(kNoiseFrames);
+    for (std::string& frame : frames.texts)
         for (char& c : frame) {
             if (c != '\r' && c != '\n')
                 c = kConverterCharacters[pick(random)];
@@ -172,10 +188,10 @@ public:
     {
     }
 
-    void Tick(const std::string& frame)
+    void Tick(const std::string& frame, const std::optional<glim::ColourGrid>& colours)
     {
         const double start = ThreadCpuMicroseconds();
-        player_.Draw(frame, image_);
+        player_.Draw(frame, image_, colours ? &*colours : nullptr);
         const std::string& out = writer_.Update(image_);
         terminal_.Write(out);
         cpu_ += ThreadCpuMicroseconds() - start;
@@ -204,9 +220,9 @@ private:
 
 // Each iteration is one tick written both ways, in turns first, so that
 // whatever else the machine does weighs on both alike.
-void PlayTicks(benchmark::State& state, const std::vector<std::string>& frames)
+void PlayTicks(benchmark::State& state, const Frames& frames)
 {
-    const auto count = static_cast<int32_t>(frames.size());
+    const auto count = static_cast<int32_t>(frames.texts.size());
     Output changed(count, glim::ScreenWriter::Mode::ChangedRuns);
     Output full(count, glim::ScreenWriter::Mode::FullRedraw);
     std::size_t next = 0;
@@ -214,13 +230,13 @@ void PlayTicks(benchmark::State& state, const std::vector<std::string>& frames)
     for (auto _ : state) {
         Output& first = changedFirst ? changed : full;
         Output& second = changedFirst ? full : changed;
-        first.Tick(frames[next]);
-        second.Tick(frames[next]);
+        first.Tick(frames.texts[next], frames.colours[next]);
+        second.Tick(frames.texts[next], frames.colours[next]);
         state.PauseTiming();
         changed.WaitUntilRead();
         full.WaitUntilRead();
         state.ResumeTiming();
-        next = (next + 1) % frames.size();
+        next = (next + 1) % frames.texts.size();
         changedFirst = !changedFirst;
     }
     const auto perTick = benchmark::Counter::kAvgIterations;
@@ -237,23 +253,28 @@ void PlayTicks(benchmark::State& state, const std::vector<std::string>& frames)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s [benchmark options] FRAME_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s [benchmark options] FRAME_FOLDER [COLOUR_FOLDER]\n", argv[0]);
         return 2;
     }
-    static std::vector<std::string> video;
-    static std::vector<std::string> still;
-    static std::vector<std::string> noise;
+    static Frames video;
+    static Frames still;
+    static Frames noise;
+    static Frames videoColour;
     try {
         video = ReadFrames(argv[1]);
+        if (argc == 3)
+            videoColour = ReadFrames(argv[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    still = {video.front()};
-    noise = NoiseLike(video.front());
-    const std::pair<const char*, const std::vector<std::string>*> sequences[] = {
+    still = {{video.texts.front()}, {video.colours.front()}};
+    noise = NoiseLike(video.texts.front());
+    std::vector<std::pair<const char*, const Frames*>> sequences = {
         {"video", &video}, {"still", &still}, {"noise", &noise}};
+    if (argc == 3)
+        sequences.emplace_back("video-colour", &videoColour);
     for (const auto& [sequence, frames] : sequences) {
         benchmark::RegisterBenchmark((std::string("BM_TerminalTick/") + sequence).c_str(),
                                      [frames = frames](benchmark::State& state) { PlayTicks(state, *frames); })

@@ -1,6 +1,7 @@
 #include "cli/ScreenPlayback.h"
 
 #include "base/Errors.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
@@ -20,7 +21,7 @@ constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
 ScreenPlayback::ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys,
                                const glim::ScreenPen& pen)
     : folder_(std::move(folder)), session_(keys, true, pen.SetsColours()), player_(settings, Clock::now()),
-      writer_(glim::ScreenWriter::Mode::ChangedRuns, pen)
+      writer_(glim::ScreenWriter::Mode::ChangedRuns, pen), drawColours_(pen.SetsColours())
 {
 }
 
@@ -75,20 +76,27 @@ std::optional<int> ScreenPlayback::Draw()
 {
     if (image_.Rows() != session_.Rows() || image_.Columns() != session_.Columns())
         image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
-    player_.Draw(text_, image_);
+    player_.Draw(text_, image_, colours_ ? &*colours_ : nullptr);
     if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
         return PlaySignals::WriteFailure();
     return std::nullopt;
 }
 
-// The player's tick: the frame is read afresh; one that cannot be read is
-// skipped, as the window's player skips it.
+// The player's tick: the frame is read afresh, and its colour file with
+// it (the reader reads no more than that frame's grid can need, and only a
+// file made for this text); a frame that cannot be read is skipped, as the
+// window's player skips it.
 void ScreenPlayback::Load()
 {
+    const std::string path = glim::FrameFilePath(folder_, player_.Frame());
     try {
-        text_ = glim::ReadFrameFile(glim::FrameFilePath(folder_, player_.Frame()));
+        text_ = glim::ReadFrameFile(path);
     } catch (const glim::Exception&) {
+        return;
     }
+    colours_.reset();
+    if (drawColours_)
+        colours_ = glim::ColourFile::Read(glim::ColourFile::PathBeside(path), text_);
 }
 
 int ScreenPlayback::WaitMs(Clock::time_point now) const

@@ -1,10 +1,14 @@
 // Playback on a terminal's screen: the loop that waits for the next tick or
 // a key, reads frames afresh and writes what changed on the screen. What
 // keys and ticks do is the TerminalPlayer's; this class only does the
-// reading, waiting and writing.
+// reading, waiting and writing. A frame with a colour file of its own
+// beside it shows in its colours, unless the terminal's own colours are
+// asked for: then no colour file is read.
 #pragma once
 
 #include "cli/TerminalSession.h"
+
+#include "base/CellColours.h"
 
 #include "terminal/KeyDecoder.h"
 #include "terminal/ScreenImage.h"
@@ -47,6 +51,8 @@ private:
     glim::ScreenWriter writer_;
     glim::ScreenImage image_;
     std::string text_; // the frame shown; kept when the next cannot be read
+    std::optional<glim::ColourGrid> colours_; // text_'s, from its colour file
+    bool drawColours_;  // the pen sends colour codes, so a frame's own are drawn
 };
 
 } // namespace glimcli

@@ -31,8 +31,21 @@ uint64_t EqualBlock(const char* a, const char* b)
 
 } // namespace
 
-void EqualCells::Compare(const ScreenImage& was, const ScreenImage& now)
+// Cells whose colours differ are not equal, whatever their characters.
+void EqualCells::ClearColourChanges(const ScreenImage& was, const ScreenImage& now, int row, uint64_t* bits) const
 {
+    const auto colours = [row](const ScreenImage& image, int column) {
+        return image.HasColours() ? image.ColourRow(row)[column] : kPenColours;
+    };
+    for (int c = 0; c < columns_; ++c) {
+        if (colours(was, c) != colours(now, c))
+            bits[c / kWordBits] &= ~(uint64_t{1} << (c % kWordBits));
+    }
+}
+
+void EqualCells::Compare(const ScreenImage& was, const ScreenImage& now, bool colours)
+{
+    const bool compareColours = colours && (was.HasColours() || now.HasColours());
     static_assert(kWordBits % kBlockCells == 0, "a block never straddles two words");
     columns_ = now.Columns();
     words_ = static_cast<std::size_t>((columns_ + kWordBits - 1) / kWordBits);
@@ -49,6 +62,8 @@ void EqualCells::Compare(const ScreenImage& was, const ScreenImage& now)
             if (a[c] == b[c])
                 bits[c / kWordBits] |= uint64_t{1} << (c % kWordBits);
         }
+        if (compareColours)
+            ClearColourChanges(was, now, row, bits);
         uint64_t* pairs = pairs_.data() + static_cast<std::size_t>(row) * words_;
         for (std::size_t w = 0; w < words_; ++w) {
             const uint64_t nextFirst = w + 1 < words_ ? bits[w + 1] << (kWordBits - 1) : 0;

@@ -2,6 +2,7 @@
 // and the next equal or differing cell of a row from a column. Sixteen
 // cells are compared at a time (SSE2) and runs are found with bit scans, so
 // finding the changes costs little whether few cells changed or nearly all.
+// A cell is equal when its character and, where asked, its colours are.
 #pragma once
 
 #include "terminal/ScreenImage.h"
@@ -14,8 +15,9 @@ namespace glim {
 
 class EqualCells {
 public:
-    // was and now of the same size.
-    void Compare(const ScreenImage& was, const ScreenImage& now);
+    // was and now of the same size; colours: cells must have the same
+    // colours too to be equal.
+    void Compare(const ScreenImage& was, const ScreenImage& now, bool colours = true);
 
     // How many cells are equal and followed by an equal cell in their row:
     // the cells that runs of changes may leave out.
@@ -32,6 +34,8 @@ public:
 
 private:
     static constexpr int kWordBits = 64;
+
+    void ClearColourChanges(const ScreenImage& was, const ScreenImage& now, int row, uint64_t* bits) const;
 
     // Inline: a row's changes ask for a few of these each.
     int Next(const std::vector<uint64_t>& bits, int row, int from, bool cleared) const

@@ -7,13 +7,32 @@
 
 namespace glim {
 
-void FrameView::ExpandLines(std::string_view text)
+// A line's colours cell by cell, as its characters expand: none from the
+// grid (an untrusted file's) past its lines or columns.
+void FrameView::ExpandColours(std::size_t line, std::string_view bytes, const ColourGrid& colours)
+{
+    std::vector<CellColours>& cells = lineColours_[line];
+    cells.clear();
+    const auto row = static_cast<std::int64_t>(line);
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const CellColours* own = colours.At(row, static_cast<std::int64_t>(b));
+        const std::size_t count = bytes[b] == kTab ? kTabCells - cells.size() % kTabCells : 1;
+        cells.insert(cells.end(), count, own != nullptr ? *own : kPenColours);
+    }
+}
+
+void FrameView::ExpandLines(std::string_view text, const ColourGrid* colours)
 {
     const auto lines = FrameArtLines(text);
     if (lines_.size() < lines.size())
         lines_.resize(lines.size());
     lineCount_ = lines.size();
+    coloured_ = colours != nullptr;
+    if (coloured_ && lineColours_.size() < lines.size())
+        lineColours_.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (coloured_)
+            ExpandColours(i, lines[i], *colours);
         std::string& cells = lines_[i];
         if (lines[i].find(kTab) == std::string_view::npos) {
             cells.assign(lines[i]);
@@ -47,9 +66,9 @@ void FrameView::Move(Axis& axis, int cells, int frameSize, int viewSize)
     axis.offset = std::clamp(from + cells, 0, frameSize - viewSize);
 }
 
-void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows)
+void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows, const ColourGrid* colours)
 {
-    ExpandLines(text);
+    ExpandLines(text, colours);
     viewColumns_ = image.Columns();
     viewRows_ = std::clamp(viewRows, 0, image.Rows());
     int frameColumns = 0;
@@ -58,8 +77,12 @@ void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows)
     const int frameRows = static_cast<int>(lineCount_);
     across_.shown = Place(across_, frameColumns, viewColumns_);
     down_.shown = Place(down_, frameRows, viewRows_);
-    for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row)
-        image.Put(row, -across_.shown, lines_[static_cast<std::size_t>(row + down_.shown)]);
+    for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row) {
+        const auto line = static_cast<std::size_t>(row + down_.shown);
+        image.Put(row, -across_.shown, lines_[line]);
+        if (coloured_)
+            image.PutColours(row, -across_.shown, lineColours_[line]);
+    }
     visible_ = {std::max(0, across_.shown), std::min(frameColumns, viewColumns_), frameColumns,
                 std::max(0, down_.shown),   std::min(frameRows, viewRows_),       frameRows};
 }

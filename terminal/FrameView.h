@@ -2,10 +2,15 @@
 // the empty lines the file format puts before them take no room. A frame
 // smaller than the screen is centred; over a larger one the screen is a
 // window that starts at the frame's centre and can be moved. The window's
-// place is kept from frame to frame and clamped to each frame's size.
+// place is kept from frame to frame and clamped to each frame's size. A
+// frame's colours (its colour file's grid, over the same art lines, a cell
+// a byte) go with its cells: a tab's cells all take the tab's colours, and
+// a cell the grid has no colours for is in the pen's.
 #pragma once
 
 #include "terminal/ScreenImage.h"
+
+#include "base/CellColours.h"
 
 #include <optional>
 #include <string>
@@ -29,8 +34,8 @@ struct VisiblePart {
 class FrameView {
 public:
     // Draws frame text's art, tabs expanded, into the top viewRows rows of image,
-    // which the caller has cleared.
-    void Draw(std::string_view text, ScreenImage& image, int viewRows);
+    // which the caller has cleared; in colours, its cells in theirs.
+    void Draw(std::string_view text, ScreenImage& image, int viewRows, const ColourGrid* colours = nullptr);
 
     // Moves the window over the frame drawn last by the given cells, as far
     // as that frame reaches.
@@ -50,11 +55,14 @@ private:
 
     static int Place(Axis& axis, int frameSize, int viewSize);
     static void Move(Axis& axis, int cells, int frameSize, int viewSize);
-    void ExpandLines(std::string_view text);
+    void ExpandLines(std::string_view text, const ColourGrid* colours);
+    void ExpandColours(std::size_t line, std::string_view bytes, const ColourGrid& colours);
 
     Axis across_;
     Axis down_;
     std::vector<std::string> lines_; // code page 437 characters, tabs expanded
+    std::vector<std::vector<CellColours>> lineColours_; // of lines_, while colours are drawn
+    bool coloured_ = false;
     std::size_t lineCount_ = 0;
     int viewColumns_ = 0;
     int viewRows_ = 0;

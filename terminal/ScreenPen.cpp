@@ -1,5 +1,7 @@
 #include "terminal/ScreenPen.h"
 
+#include "terminal/Decimal.h"
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@ constexpr std::string_view kIndexForm = "5";
 
 constexpr int kChannelBits = 8;
 constexpr std::uint32_t kChannelMask = 0xFF;
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 constexpr int kRedShift = 2 * kChannelBits;
 constexpr int kGreenShift = kChannelBits;
 
@@ -62,24 +65,74 @@ int NearestCubeStep(int channel) noexcept
     return best;
 }
 
-// One colour of the pen: ";38;2;R;G;B", ";48;5;N" and so on.
-void AppendColour(std::string& out, std::string_view role, ColourDepth depth, std::uint32_t colour)
+// Where the codes go: appended to a string, or only counted.
+class AppendOut {
+public:
+    explicit AppendOut(std::string& out) : out_(out) {}
+    void Text(std::string_view text) { out_ += text; }
+    void Char(char c) { out_ += c; }
+    void Number(int value) { AppendDecimal(out_, value); }
+
+private:
+    std::string& out_;
+};
+
+class CountOut {
+public:
+    void Text(std::string_view text) { bytes_ += text.size(); }
+    void Char(char) { ++bytes_; }
+    void Number(int value) { bytes_ += DecimalDigits(value); }
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    std::size_t bytes_ = 0;
+};
+
+// One colour of the pen: "38;2;R;G;B", "48;5;N" and so on.
+template <class Out>
+void WriteColour(Out& out, std::string_view role, ColourDepth depth, std::uint32_t colour)
 {
-    out += kSeparator;
-    out += role;
-    out += kSeparator;
+    out.Text(role);
+    out.Char(kSeparator);
     if (depth == ColourDepth::Palette256) {
-        out += kIndexForm;
-        out += kSeparator;
-        out += std::to_string(Palette256Index(colour));
+        out.Text(kIndexForm);
+        out.Char(kSeparator);
+        out.Number(Palette256Index(colour));
         return;
     }
     const Rgb rgb = Channels(colour);
-    out += kRgbForm;
+    out.Text(kRgbForm);
     for (const int channel : {rgb.red, rgb.green, rgb.blue}) {
-        out += kSeparator;
-        out += std::to_string(channel);
+        out.Char(kSeparator);
+        out.Number(channel);
     }
+}
+
+// A colour as its code names it: the palette entry, or the 24 bits.
+std::uint32_t Coded(ColourDepth depth, std::uint32_t colour) noexcept
+{
+    return depth == ColourDepth::Palette256 ? static_cast<std::uint32_t>(Palette256Index(colour))
+                                            : colour & kRgbMask;
+}
+
+// Not after SGR 0 as Set's: the colour that stays must stay set.
+template <class Out>
+void WriteChange(Out& out, ColourDepth depth, const std::optional<CellColours>& from, const CellColours& to)
+{
+    if (depth == ColourDepth::TerminalOwn)
+        return;
+    const bool ink = !from || Coded(depth, from->ink) != Coded(depth, to.ink);
+    const bool paper = !from || Coded(depth, from->paper) != Coded(depth, to.paper);
+    if (!ink && !paper)
+        return;
+    out.Text(kControlSequence);
+    if (ink)
+        WriteColour(out, kInkCode, depth, to.ink);
+    if (ink && paper)
+        out.Char(kSeparator);
+    if (paper)
+        WriteColour(out, kPaperCode, depth, to.paper);
+    out.Char(kSgrEnd);
 }
 
 } // namespace
@@ -95,19 +148,21 @@ ColourDepth ChooseColourDepth(const char* colorterm, bool terminalColours) noexc
 
 void AppendCellPen(std::string& out, const std::optional<CellColours>& from, const CellColours& to)
 {
-    const bool ink = !from || from->ink != to.ink;
-    const bool paper = !from || from->paper != to.paper;
-    if (!ink && !paper)
-        return;
-    // Not after SGR 0 as Set's: the colour that stays must stay set.
-    std::string codes;
-    if (ink)
-        AppendColour(codes, kInkCode, ColourDepth::TrueColour, to.ink);
-    if (paper)
-        AppendColour(codes, kPaperCode, ColourDepth::TrueColour, to.paper);
-    out += kControlSequence;
-    out.append(codes, 1); // without the separator before the first code
-    out += kSgrEnd;
+    AppendOut append(out);
+    WriteChange(append, ColourDepth::TrueColour, from, to);
+}
+
+void ScreenPen::AppendChange(std::string& out, const CellColours& from, const CellColours& to) const
+{
+    AppendOut append(out);
+    WriteChange(append, depth_, from, to);
+}
+
+std::size_t ScreenPen::ChangeBytes(const CellColours& from, const CellColours& to) const
+{
+    CountOut count;
+    WriteChange(count, depth_, from, to);
+    return count.Bytes();
 }
 
 int Palette256Index(std::uint32_t rgb) noexcept
@@ -131,14 +186,18 @@ int Palette256Index(std::uint32_t rgb) noexcept
     return best;
 }
 
-ScreenPen::ScreenPen(ColourDepth depth, std::uint32_t ink, std::uint32_t paper) : depth_(depth)
+ScreenPen::ScreenPen(ColourDepth depth, std::uint32_t ink, std::uint32_t paper)
+    : depth_(depth), colours_{ink & kRgbMask, paper & kRgbMask}
 {
     if (!SetsColours())
         return;
-    set_ = kSgrStart;
-    AppendColour(set_, kInkCode, depth_, ink);
-    AppendColour(set_, kPaperCode, depth_, paper);
-    set_ += kSgrEnd;
+    AppendOut out(set_);
+    out.Text(kSgrStart);
+    out.Char(kSeparator);
+    WriteColour(out, kInkCode, depth_, ink);
+    out.Char(kSeparator);
+    WriteColour(out, kPaperCode, depth_, paper);
+    out.Char(kSgrEnd);
 }
 
 } // namespace glim

@@ -52,9 +52,20 @@ public:
     const std::string& Set() const noexcept { return set_; }
     // True when Set sets colours, which kResetPen then gives back.
     bool SetsColours() const noexcept { return depth_ != ColourDepth::TerminalOwn; }
+    // The ink and paper Set sets, 24-bit.
+    CellColours Colours() const noexcept { return colours_; }
+
+    // Appends the SGR that changes the terminal's colours from `from` to
+    // `to` in the pen's depth: only the ink or paper whose code changes
+    // (two colours of one palette entry need none), both in one sequence;
+    // nothing with the terminal's own colours.
+    void AppendChange(std::string& out, const CellColours& from, const CellColours& to) const;
+    // The bytes AppendChange would append.
+    std::size_t ChangeBytes(const CellColours& from, const CellColours& to) const;
 
 private:
     ColourDepth depth_;
+    CellColours colours_;
     std::string set_;
 };
 

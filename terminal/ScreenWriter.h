@@ -6,8 +6,14 @@
 // then the runs could save only a few bytes, and finding them would take
 // longer than the redraw. Either way the screen ends up cell for cell as
 // the image. Every whole redraw begins with the pen (ink and paper), so
-// each cell it writes or erases takes the pen's colours; changed runs follow
-// an update that set it, and the pen stays set on the terminal between them.
+// each cell it writes or erases takes the pen's colours unless it has its
+// own. Cells with colours of their own (a colour frame's) get them set
+// before them where the terminal's colours at that point differ; the
+// writer keeps track of the colours the terminal is left in, across cursor
+// moves and from update to update, and erases only with the paper the
+// erased cells are to show (an erase fills with the paper set). With the
+// terminal's own colours no colour code is sent and the image's colours
+// are not drawn.
 #pragma once
 
 #include "terminal/EqualCells.h"
@@ -36,11 +42,13 @@ public:
     // it, or it was resized): the next update redraws all of it.
     void Forget() noexcept { known_ = false; }
 
-    // A whole redraw of image, in the pen's colours, whatever the screen
+    // A whole redraw of image, in its colours, whatever the screen
     // showed before and in whichever colours.
     std::string FullRedraw(const ScreenImage& image) const;
 
 private:
+    // The screen shows image as it is drawn.
+    bool Shows(const ScreenImage& image) const;
     // The changes into out_, true; or false with out_ empty when they are
     // not worth it.
     bool WriteChangesWhenWorth(const ScreenImage& image);
@@ -49,6 +57,7 @@ private:
     ScreenPen pen_;
     bool known_ = false;
     ScreenImage shown_;
+    CellColours terminal_; // the colours the terminal is left in, while known_
     EqualCells equal_;
     std::string out_;
 };

@@ -119,11 +119,11 @@ std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() cons
     return schedule_.Deadline();
 }
 
-void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image)
+void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours)
 {
     image.Clear();
     const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
-    view_.Draw(frameText, image, viewRows);
+    view_.Draw(frameText, image, viewRows, colours);
     if (status_ && image.Rows() > 0)
         DrawStatusLine(image, {frame_, settings_.count, Interval(), paused_, view_.Visible()});
     if (help_)

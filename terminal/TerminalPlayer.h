@@ -9,6 +9,7 @@
 #include "terminal/ScreenImage.h"
 #include "terminal/TickSchedule.h"
 
+#include "base/CellColours.h"
 #include "player/IntervalLimits.h"
 
 #include <cstdint>
@@ -49,9 +50,10 @@ public:
     bool Paused() const noexcept { return paused_; }
     int Interval() const noexcept { return static_cast<int>(schedule_.CurrentInterval().count()); }
 
-    // The whole screen: the frame (or its window), and over it the status
-    // line and the key help when they are on.
-    void Draw(std::string_view frameText, ScreenImage& image);
+    // The whole screen: the frame (or its window), in its colours when it
+    // has them, and over it the status line and the key help when they are
+    // on, in the pen's.
+    void Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours = nullptr);
 
 private:
     Effect Step(int32_t frame);

@@ -2,8 +2,11 @@
 // when standard output is no terminal, its error exits, and terminal
 // playback on a pseudo-terminal, in its colours, which must be given back
 // with the rest of the terminal on every way out.
+#include "frames/FrameFile.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
+#include "terminal/ScreenPen.h"
+#include "terminal/TerminalModel.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +419,75 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"TrueColour", "truecolor", false, kTrueColourPen},
                     ColourCase{"TwentyFourBit", "24bit", false, kTrueColourPen},
                     ColourCase{"TerminalColoursSetNone", "truecolor", true, nullptr}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+// A frame with a colour file of its own shows each cell in its ink and
+// paper (in 24 bits, or the palette's nearest), the margin in the pen's;
+// with --terminal-colours, or when the colour file was made for another
+// text, the frame draws as a frame without colours does.
+struct ColourFileCase {
+    const char* name;
+    const char* colorterm;
+    bool terminalColours;
+    bool fileOfAnotherText;
+};
+
+void PrintTo(const ColourFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayOnTerminalColourFile : public testing::TestWithParam<ColourFileCase> {};
+
+TEST_P(PlayOnTerminalColourFile, ShowsTheFramesOwnColoursWhereTheyAreDrawn)
+{
+    constexpr int kRows = 6;
+    constexpr int kColumns = 10;
+    constexpr int kTop = 2; // a frame of 2 x 2, centred
+    constexpr int kLeft = 4;
+    constexpr glim::CellColours kCell{0x102030, 0xC08040};
+    constexpr glim::CellColours kCorner{0xF0F0F0, 0x40C0F0};
+    const ColourFileCase& c = GetParam();
+    TempDir dir;
+    const std::string text = "\r\nWW\r\nWW";
+    glim::WriteFrameFile(dir.Path().string(), 1, text, {2, 2, {kCell, kCell, kCell, kCorner}});
+    if (c.fileOfAnotherText)
+        dir.Write("1.frm", "\r\nWW\r\nWX");
+    std::vector<std::string> args = {"--once", dir.Path().string()};
+    if (c.terminalColours)
+        args.insert(args.begin(), "--terminal-colours");
+    PtyRun run(args, kRows, kColumns, c.colorterm);
+    ASSERT_TRUE(run.Started());
+    run.Wait();
+    if (c.terminalColours) {
+        EXPECT_FALSE(HasSgr(run.output)) << run.output;
+        return;
+    }
+    const glim::ScreenPen pen(glim::ChooseColourDepth(c.colorterm, false));
+    const auto shown = [&](std::uint32_t colour) -> std::optional<std::uint32_t> {
+        if (c.colorterm == nullptr)
+            return glimtest::ModelColour{glimtest::ModelColour::Kind::Palette,
+                                         static_cast<std::uint32_t>(glim::Palette256Index(colour))}
+                .Shown();
+        return colour;
+    };
+    glimtest::TerminalModel terminal(kRows, kColumns);
+    terminal.Feed(run.output);
+    const glim::CellColours frameCell = c.fileOfAnotherText ? pen.Colours() : kCell;
+    const glim::CellColours cornerCell = c.fileOfAnotherText ? pen.Colours() : kCorner;
+    EXPECT_EQ(terminal.InkAt(kTop, kLeft).Shown(), shown(frameCell.ink));
+    EXPECT_EQ(terminal.PaperAt(kTop, kLeft).Shown(), shown(frameCell.paper));
+    EXPECT_EQ(terminal.InkAt(kTop + 1, kLeft + 1).Shown(), shown(cornerCell.ink));
+    EXPECT_EQ(terminal.PaperAt(kTop + 1, kLeft + 1).Shown(), shown(cornerCell.paper));
+    EXPECT_EQ(terminal.PaperAt(0, 0).Shown(), shown(pen.Colours().paper)) << "the margin";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayOnTerminalColourFile,
+    testing::Values(ColourFileCase{"TrueColour", "truecolor", false, false},
+                    ColourFileCase{"Palette", nullptr, false, false},
+                    ColourFileCase{"TerminalColoursDrawTextOnly", "truecolor", true, false},
+                    ColourFileCase{"ColourFileOfAnotherTextIsNotShown", "truecolor", false, true}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // The file's line break and the reader's before the art take no row: five

@@ -13,7 +13,9 @@
 
 #include <clocale>
 #include <cwchar>
+#include <optional>
 #include <random>
+#include <span>
 
 namespace glim {
 
@@ -400,6 +402,319 @@ TEST(ScreenImage, EveryFrameGlyphIsOneColumnWide)
             << "byte " << byte;
     }
     std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+
+// --- colour frames -------------------------------------------------------------
+
+using glim::CellColours;
+
+// The colour a terminal shows for a colour of the image, in a depth.
+std::optional<std::uint32_t> ShownAs(std::uint32_t colour, ColourDepth depth)
+{
+    if (depth == ColourDepth::Palette256)
+        return ModelColour{ModelColour::Kind::Palette, static_cast<std::uint32_t>(glim::Palette256Index(colour))}.Shown();
+    return colour & kRgbMask;
+}
+
+// Every cell shows the image's colours, its own or the pen's: the paper,
+// and the ink where a glyph shows.
+void ExpectImageColours(const TerminalModel& terminal, const ScreenImage& image, ColourDepth depth)
+{
+    const CellColours pen = ScreenPen(depth).Colours();
+    for (int r = 0; r < image.Rows(); ++r)
+        for (int c = 0; c < image.Columns(); ++c) {
+            const CellColours own = image.ColoursAt(r, c);
+            const CellColours colours = own == glim::kPenColours ? pen : own;
+            ASSERT_EQ(terminal.PaperAt(r, c).Shown(), ShownAs(colours.paper, depth)) << "paper at " << r << ", " << c;
+            if (image.At(r, c) != glim::kBlank) {
+                ASSERT_EQ(terminal.InkAt(r, c).Shown(), ShownAs(colours.ink, depth)) << "ink at " << r << ", " << c;
+            }
+        }
+}
+
+// Random screens as RandomScreens makes them, coloured the way colour
+// frames are: each row's cells from a few colours (neighbours often share
+// one; the pen's own colours and two of one palette entry among them),
+// some cells left in the pen's, rows ending in blanks of a paper of their
+// own. The next frame of a video drifts the colours of a few regions by a
+// level or two and changes some glyphs.
+class ColouredScreens {
+public:
+    explicit ColouredScreens(unsigned seed) : random_(seed) {}
+
+    ScreenImage Fresh(int rows, int columns)
+    {
+        ScreenImage image = random_.Fresh(rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            if (Below(3) == 0) {
+                const int tail = Below(columns + 1);
+                image.Put(r, columns - tail, std::string(static_cast<std::size_t>(tail), glim::kBlank));
+            }
+            const int from = Below(3) == 0 ? Below(columns) : 0;
+            const int to = Below(3) == 0 ? from + Below(columns - from + 1) : columns;
+            std::vector<CellColours> colours(static_cast<std::size_t>(to - from));
+            for (std::size_t c = 0; c < colours.size(); ++c)
+                colours[c] = c > 0 && Below(3) == 0 ? colours[c - 1] : Colours();
+            if (to > from && Below(2) == 0)
+                std::fill(colours.end() - 1 - Below(to - from), colours.end(), colours.back());
+            image.PutColours(r, from, colours);
+        }
+        return image;
+    }
+
+    ScreenImage NextVideoFrame(const ScreenImage& image)
+    {
+        ScreenImage next = random_.Changed(image);
+        for (int r = 0; r < next.Rows(); ++r)
+            for (int c = 0; c < next.Columns(); ++c)
+                if (image.ColoursAt(r, c) != glim::kPenColours && next.ColoursAt(r, c) == glim::kPenColours) {
+                    const CellColours kept = image.ColoursAt(r, c); // Changed put glyphs in the pen's
+                    next.PutColours(r, c, std::span(&kept, 1));
+                }
+        const int regions = Below(4);
+        for (int i = 0; i < regions; ++i) {
+            const int row = Below(next.Rows());
+            const int from = Below(next.Columns());
+            const int to = from + Below(next.Columns() - from + 1);
+            for (int c = from; c < to; ++c) {
+                CellColours cell = next.ColoursAt(row, c);
+                if (cell == glim::kPenColours)
+                    cell = Colours();
+                cell.ink = Drift(cell.ink);
+                cell.paper = Drift(cell.paper);
+                next.PutColours(row, c, std::span(&cell, 1));
+            }
+        }
+        return next;
+    }
+
+    int Below(int n) { return random_.Below(n); }
+
+private:
+    CellColours Colours()
+    {
+        static constexpr std::uint32_t kColours[] = {0x000000, 0xFFFFFF, 0x102030, 0x112131, 0xC08040, 0x40C0F0};
+        return {kColours[Below(std::size(kColours))], kColours[Below(std::size(kColours))]};
+    }
+    std::uint32_t Drift(std::uint32_t colour)
+    {
+        constexpr int kChannelBits = 8;
+        const int channel = Below(3) * kChannelBits;
+        const std::uint32_t level = (colour >> channel) & 0xFF;
+        const std::uint32_t drifted = level >= 0xFE ? level - 1 - Below(2) : level + 1 + Below(2);
+        return (colour & ~(std::uint32_t{0xFF} << channel)) | drifted << channel;
+    }
+
+    RandomScreens random_;
+};
+
+// One step of a sequence: the image, and whether the screen was lost
+// before it (another program drew on it; the player called Forget).
+struct ColourStep {
+    ScreenImage image;
+    bool forgotten = false;
+};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<ColourStep> (*make)(ColouredScreens& screens);
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr int kSequenceSteps = 8;
+
+std::vector<ColourStep> UnrelatedFrames(ColouredScreens& screens)
+{
+    const int rows = 1 + screens.Below(6);
+    const int columns = 1 + screens.Below(14);
+    std::vector<ColourStep> steps;
+    for (int i = 0; i < kSequenceSteps; ++i)
+        steps.push_back({screens.Fresh(rows, columns)});
+    return steps;
+}
+
+std::vector<ColourStep> VideoFrames(ColouredScreens& screens)
+{
+    std::vector<ColourStep> steps{{screens.Fresh(1 + screens.Below(6), 1 + screens.Below(14))}};
+    for (int i = 1; i < kSequenceSteps; ++i)
+        steps.push_back({screens.NextVideoFrame(steps.back().image)});
+    return steps;
+}
+
+// Colour frames between frames without colours, and a status line in the
+// pen's colours over a colour frame, as the player draws them.
+std::vector<ColourStep> ColourAndPlainFrames(ColouredScreens& screens)
+{
+    std::vector<ColourStep> steps = VideoFrames(screens);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        ScreenImage& image = steps[i].image;
+        if (i % 3 == 1) {
+            ScreenImage plain(image.Rows(), image.Columns());
+            for (int r = 0; r < image.Rows(); ++r)
+                plain.Put(r, 0, image.Row(r));
+            image = plain;
+        } else if (i % 3 == 2) {
+            image.Put(image.Rows() - 1, 0, std::string(static_cast<std::size_t>(image.Columns()), 'i'));
+        }
+    }
+    return steps;
+}
+
+std::vector<ColourStep> ResizedFrames(ColouredScreens& screens)
+{
+    std::vector<ColourStep> steps = VideoFrames(screens);
+    for (std::size_t i = 2; i < steps.size(); i += 3)
+        steps[i].image = screens.Fresh(1 + screens.Below(6), 1 + screens.Below(14));
+    return steps;
+}
+
+std::vector<ColourStep> ForgottenFrames(ColouredScreens& screens)
+{
+    std::vector<ColourStep> steps = VideoFrames(screens);
+    for (std::size_t i = 1; i < steps.size(); i += 2)
+        steps[i].forgotten = true;
+    return steps;
+}
+
+class ScreenWriterColours : public testing::TestWithParam<std::tuple<SequenceCase, ColourDepth>> {};
+
+// One writer through a sequence into one terminal (a new one, of junk, when
+// the size changes): after every update the terminal's cells, glyph, ink
+// and paper, are those a whole redraw into junk leaves, which shows the
+// image's colours; and the update is never longer than that redraw.
+TEST_P(ScreenWriterColours, EveryUpdateLeavesTheScreenAsAFullColourRedraw)
+{
+    const auto& [c, depth] = GetParam();
+    constexpr int kSequences = 150;
+    ColouredScreens screens(2026);
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
+        const std::vector<ColourStep> steps = c.make(screens);
+        ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(depth));
+        TerminalModel terminal(steps.front().image.Rows(), steps.front().image.Columns(), u'#', kJunkPen);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const ScreenImage& image = steps[i].image;
+            SCOPED_TRACE("sequence " + std::to_string(sequence) + " step " + std::to_string(i) + ":\n" + Show(image));
+            if (i > 0 && !image.SameSize(steps[i - 1].image))
+                terminal = TerminalModel(image.Rows(), image.Columns(), u'#', kJunkPen);
+            if (steps[i].forgotten) {
+                terminal.Feed(std::string(glim::kResetPen) + "\x1b[41m\x1b[H\x1b[J");
+                writer.Forget();
+            }
+            const std::string update = writer.Update(image);
+            terminal.Feed(update);
+            ASSERT_EQ(Show(terminal.Screen()), Show(image));
+            ASSERT_TRUE(terminal.Errors().empty()) << Joined(terminal.Errors());
+            const std::string whole = writer.FullRedraw(image);
+            TerminalModel redrawn(image.Rows(), image.Columns(), u'#', kJunkPen);
+            redrawn.Feed(whole);
+            ASSERT_TRUE(redrawn.Errors().empty()) << Joined(redrawn.Errors());
+            ExpectImageColours(redrawn, image, depth);
+            ASSERT_EQ(terminal.Look(), redrawn.Look());
+            ASSERT_LE(update.size(), kUpdateBrackets + whole.size());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ScreenWriterColours,
+    testing::Combine(testing::Values(SequenceCase{"Unrelated", UnrelatedFrames}, SequenceCase{"Video", VideoFrames},
+                                     SequenceCase{"ColourAndPlain", ColourAndPlainFrames},
+                                     SequenceCase{"Resized", ResizedFrames}, SequenceCase{"Forgotten", ForgottenFrames}),
+                     testing::Values(ColourDepth::Palette256, ColourDepth::TrueColour)),
+    [](const auto& tc) { return std::string(std::get<0>(tc.param).name) + DepthName(std::get<1>(tc.param)); });
+
+// With the terminal's own colours a colour frame is drawn as text only:
+// the same bytes as the frame without its colours, no colour code.
+TEST(ScreenWriter, TerminalsOwnColoursDrawColourFramesAsTextOnly)
+{
+    ColouredScreens screens(31);
+    for (int sequence = 0; sequence < 50; ++sequence) {
+        ScreenWriter coloured;
+        ScreenWriter plain;
+        for (const ColourStep& step : VideoFrames(screens)) {
+            ScreenImage text(step.image.Rows(), step.image.Columns());
+            for (int r = 0; r < text.Rows(); ++r)
+                text.Put(r, 0, step.image.Row(r));
+            const std::string update = coloured.Update(step.image);
+            ASSERT_EQ(update, plain.Update(text));
+            ASSERT_EQ(update.find('m'), std::string::npos) << "an SGR sequence";
+        }
+    }
+}
+
+// The writer knows the colours the terminal is left in from update to
+// update and across cursor moves: a changed cell costs a colour code only
+// where its colours differ from those, and then only for what differs.
+TEST(ScreenWriter, ColoursAreSentOnlyWhereTheTerminalsDiffer)
+{
+    constexpr CellColours kFirst{0x204060, 0xA0C0E0};
+    constexpr CellColours kSecond{0xFF8000, 0x000080};
+    ScreenImage image = Image(3, 10, {"aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa"});
+    const std::vector<CellColours> row(10, kFirst);
+    for (int r = 0; r < 3; ++r)
+        image.PutColours(r, 0, row);
+    ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, ScreenPen(ColourDepth::TrueColour));
+    writer.Update(image);
+    struct Step {
+        const char* name;
+        int row;
+        int column;
+        const char* glyph;
+        CellColours colours;
+        const char* bytes;
+    };
+    const Step steps[] = {
+        {"a glyph in the colours set", 1, 5, "b", kFirst, "\x1b[2;6Hb"},
+        {"a glyph in others", 1, 5, "c", kSecond, "\x1b[2;6H\x1b[38;2;255;128;0;48;2;0;0;128mc"},
+        {"the colours before, set again", 2, 0, "d", kFirst, "\x1b[3H\x1b[38;2;32;64;96;48;2;160;192;224md"},
+        {"only the paper", 0, 0, "a", {kFirst.ink, kSecond.paper}, "\x1b[1H\x1b[48;2;0;0;128ma"},
+    };
+    for (const Step& step : steps) {
+        image.Put(step.row, step.column, step.glyph);
+        image.PutColours(step.row, step.column, std::span(&step.colours, 1));
+        EXPECT_EQ(writer.Update(image), std::string("\x1b[?2026h") + step.bytes + "\x1b[?2026l") << step.name;
+    }
+}
+
+// Cells equal in their characters but not in their colours are changes,
+// unless colours are not drawn; a blank's ink is never seen, so it is none.
+TEST(EqualCells, ColoursCountWhereAsked)
+{
+    ScreenImage was = Image(1, 4, {"ab c"});
+    ScreenImage now = was;
+    const CellColours colours[] = {{1, 2}, {1, 2}, {3, 2}, {1, 2}};
+    const CellColours drifted[] = {{1, 2}, {1, 5}, {4, 2}, {1, 2}};
+    was.PutColours(0, 0, colours);
+    now.PutColours(0, 0, drifted);
+    glim::EqualCells equal;
+    equal.Compare(was, now);
+    EXPECT_EQ(equal.NextDiffering(0, 0), 1) << "the paper of b";
+    EXPECT_EQ(equal.NextEqual(0, 1), 2) << "the blank, whose ink is not seen";
+    EXPECT_EQ(equal.NextDiffering(0, 2), 4);
+    equal.Compare(was, now, false);
+    EXPECT_EQ(equal.NextDiffering(0, 0), 4) << "characters only";
+    equal.Compare(Image(1, 4, {"ab c"}), was);
+    EXPECT_EQ(equal.NextDiffering(0, 0), 0) << "against an image without colours";
+}
+
+// An image without colours and one whose colours are all the pen's look
+// the same, so the writer sends nothing for either after the other.
+TEST(ScreenImage, CellsInThePensColoursAreTheSameWithOrWithoutALayer)
+{
+    const ScreenImage plain = Image(1, 3, {"abc"});
+    ScreenImage layered = plain;
+    const CellColours colours[] = {{1, 2}};
+    layered.PutColours(0, 1, colours);
+    EXPECT_NE(plain, layered);
+    layered.Put(0, 1, "b"); // over a colour, a character in the pen's
+    EXPECT_TRUE(layered.HasColours());
+    EXPECT_EQ(plain, layered);
+    EXPECT_EQ(layered, plain);
 }
 
 } // namespace

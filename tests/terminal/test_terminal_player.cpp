@@ -5,7 +5,12 @@
 #include "terminal/TerminalPlayer.h"
 #include "terminal/TickSchedule.h"
 
+#include "base/CellColours.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,63 @@ TEST(FrameView, TabsExpandToStopsOfEight)
     view.Draw("a\tb\xB0", image, 1);
     EXPECT_EQ(view.Visible().frameColumns, 10);
     EXPECT_EQ(Row(image, 0), " a       b\xB0 ");
+}
+
+// A colour grid of letters: each cell's ink and paper are its letter's
+// code, so a screen's colours read back as letters ('.' for the pen's).
+glim::ColourGrid LetterGrid(const std::vector<std::string>& lines)
+{
+    glim::ColourGrid grid;
+    grid.lines = static_cast<std::int64_t>(lines.size());
+    grid.columns = lines.empty() ? 0 : static_cast<std::int64_t>(lines.front().size());
+    for (const std::string& line : lines)
+        for (const char letter : line)
+            grid.cells.push_back({static_cast<std::uint32_t>(letter), static_cast<std::uint32_t>(letter)});
+    return grid;
+}
+
+std::string ColourRow(const ScreenImage& image, int row)
+{
+    std::string letters;
+    for (int c = 0; c < image.Columns(); ++c) {
+        const glim::CellColours colours = image.ColoursAt(row, c);
+        letters += colours == glim::kPenColours ? '.' : static_cast<char>(colours.paper);
+    }
+    return letters;
+}
+
+// A frame's colours go where its cells go, cut and centred the same way; a
+// cell the grid has no colours for (past a line's end, or past the grid of
+// a file that does not fit its frame) is in the pen's.
+TEST(FrameView, ColoursGoWithTheirCells)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> grid;
+        int rows;
+        int columns;
+        std::vector<std::string> colours;
+    };
+    const Case cases[] = {
+        {"SmallFrameCentred", "ab\r\ncd", {"AB", "CD"}, 3, 6, {"..AB..", "..CD..", "......"}},
+        {"ShortLineEndsInThePens", "abc\r\nd", {"ABC", "DEF"}, 2, 5, {".ABC.", ".D..."}},
+        {"TabCellsTakeTheTabs", "a\tb", {"ABC"}, 1, 10, {"ABBBBBBBC."}},
+        {"LargeFrameCutAtItsCentre", "abcdef\r\nghijkl\r\nmnopqr\r\nstuvwx",
+         {"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX"}, 2, 2, {"IJ", "OP"}},
+        {"GridSmallerThanTheFrame", "abc\r\ndef", {"AB"}, 2, 3, {"AB.", "..."}},
+        {"EmptyLinesBeforeTheArtHaveNone", "\r\n\r\nab", {"AB"}, 1, 2, {"AB"}},
+    };
+    for (const Case& c : cases) {
+        ScreenImage image(c.rows, c.columns);
+        glim::FrameView view;
+        const glim::ColourGrid grid = LetterGrid(c.grid);
+        view.Draw(c.text, image, c.rows, &grid);
+        std::vector<std::string> colours;
+        for (int r = 0; r < c.rows; ++r)
+            colours.push_back(ColourRow(image, r));
+        EXPECT_EQ(colours, c.colours) << c.name;
+    }
 }
 
 TEST(PlayerScreen, StatusLineNamesFrameIntervalStateAndVisiblePart)
@@ -253,6 +315,25 @@ TEST(TerminalPlayer, StatusLineAndHelpDrawOverTheFrame)
     EXPECT_EQ(Row(image, 11), status + std::string(80 - status.size(), ' ')) << "help gone";
     player.Press(Key::Help, kStart);
     EXPECT_EQ(player.Press(Key::Quit, kStart), Effect::Quit) << "q quits even over the help";
+}
+
+// The status line and the key help are the player's own, in the pen's
+// colours over a colour frame; the next frame without colours has none.
+TEST(TerminalPlayer, StatusLineAndHelpStayInThePensColours)
+{
+    TerminalPlayer player = Player(9, 4);
+    ScreenImage image(20, 80);
+    player.Press(Key::Info, kStart);
+    player.Press(Key::Help, kStart);
+    const glim::ColourGrid grid = LetterGrid(std::vector<std::string>(30, std::string(100, 'A')));
+    player.Draw(Frame(30, 100), image, &grid);
+    EXPECT_EQ(ColourRow(image, 0), std::string(80, 'A'));
+    EXPECT_EQ(ColourRow(image, 19), std::string(80, '.')) << "status line";
+    const std::string middle = ColourRow(image, 10);
+    EXPECT_NE(middle.find('.'), std::string::npos) << "key help";
+    EXPECT_EQ(middle.front(), 'A');
+    player.Draw(Frame(30, 100), image);
+    EXPECT_FALSE(image.HasColours());
 }
 
 TEST(TerminalPlayer, PanKeysMoveByAQuarterAndPageKeysByAScreen)
