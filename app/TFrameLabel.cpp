@@ -44,9 +44,10 @@ TFrameLabel::TFrameLabel(QWidget* parent)
 
 TFrameLabel::~TFrameLabel() = default;
 
-void TFrameLabel::SetText(std::string frameBytes)
+void TFrameLabel::SetText(std::string frameBytes, std::optional<ColourGrid> colours)
 {
     text_ = std::move(frameBytes);
+    colours_ = std::move(colours);
     Measure();
     ScheduleRepaint();
 }
@@ -134,6 +135,7 @@ void TFrameLabel::SetTextColor(const QColor& color)
 void TFrameLabel::Measure()
 {
     lines_ = SplitFrameLines(text_);
+    artTop_ = colours_ ? static_cast<std::int64_t>(lines_.size() - FrameArtLines(text_).size()) : 0;
     const QSize content = ContentSize();
     fitScale_ = 1;
     if (zoom_.IsFit() && !content.isEmpty() && !fitArea_.isEmpty()) {
@@ -194,14 +196,20 @@ void TFrameLabel::PaintFace(QPainter& painter, const QRect& clip)
                             font().strikeOut()};
     QPoint at = clip.topLeft();
     if (zoom_.IsFit()) {
-        raster_.DrawFit(*face_, lines_, style, width(), height());
+        raster_.DrawFit(*face_, lines_, style, width(), height(), Colouring());
         at = QPoint();
     } else {
-        raster_.Draw(*face_, lines_, style, zoom_.Factor(), clip.x(), clip.y(), clip.width(), clip.height());
+        raster_.Draw(*face_, lines_, style, zoom_.Factor(), clip.x(), clip.y(), clip.width(), clip.height(),
+                     Colouring());
     }
     const QImage pixels(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
                         static_cast<qsizetype>(raster_.Width()) * kBytesPerPixel, QImage::Format_RGB32);
     painter.drawImage(at, pixels);
+}
+
+CellColouring TFrameLabel::Colouring() const noexcept
+{
+    return {colours_ ? &*colours_ : nullptr, artTop_};
 }
 
 void TFrameLabel::PaintGlyphs(QPainter& painter, const QRect& clip)
@@ -210,12 +218,79 @@ void TFrameLabel::PaintGlyphs(QPainter& painter, const QRect& clip)
     const int count = static_cast<int>(lines_.size());
     const int first = std::max(0, clip.top() / lineHeight);
     const int last = std::min(count - 1, clip.bottom() / lineHeight);
-    painter.setPen(color_);
     for (int i = first; i <= last; ++i)
-        PaintLine(painter, lines_[static_cast<std::size_t>(i)], i * lineHeight, clip.left(), clip.right());
+        PaintLine(painter, static_cast<std::size_t>(i), i * lineHeight, clip.left(), clip.right());
 }
 
-void TFrameLabel::PaintLine(QPainter& painter, std::string_view line, int top, int left, int right)
+void TFrameLabel::PaintLine(QPainter& painter, std::size_t index, int top, int left, int right)
+{
+    const std::string_view line = lines_[index];
+    const std::int64_t gridLine = static_cast<std::int64_t>(index) - artTop_;
+    if (colours_)
+        PaintPapers(painter, line, gridLine, top, left, right);
+    ClearRuns();
+    // The glyphs go out a run of one ink at a time; without colours, one run.
+    QColor runInk = color_;
+    const bool decorated = font().underline() || font().strikeOut();
+    const qreal baseline = top + glyphs_->Ascent();
+    qreal x = 0;
+    for (std::size_t i = 0; i < line.size() && x <= right; ++i) {
+        const TGlyphTable::Entry& e = (*glyphs_)[static_cast<unsigned char>(line[i])];
+        if (e.tab) {
+            x = glyphs_->NextTabStop(x);
+            continue;
+        }
+        const bool draws = e.block != TGlyphTable::Block::None || decorated || !e.blank;
+        if (draws && x + e.advance >= left) {
+            if (const QColor ink = InkAt(gridLine, i); ink != runInk) {
+                FlushRuns(painter, runInk);
+                runInk = ink;
+            }
+            if (e.block != TGlyphTable::Block::None) {
+                AddBlock(glyphs_->BlockRect(e.block, x, top, e.advance));
+            } else {
+                runGlyphs_[static_cast<std::size_t>(e.font)].append(e.glyph);
+                runPositions_[static_cast<std::size_t>(e.font)].append(QPointF(x, baseline));
+            }
+        }
+        x += e.advance;
+    }
+    FlushRuns(painter, runInk);
+}
+
+void TFrameLabel::PaintPapers(QPainter& painter, std::string_view line, std::int64_t gridLine, int top, int left,
+                              int right)
+{
+    const int height = glyphs_->LineHeight();
+    QRectF run;
+    QRgb runPaper = 0;
+    qreal x = 0;
+    for (std::size_t i = 0; i < line.size() && x <= right; ++i) {
+        const TGlyphTable::Entry& e = (*glyphs_)[static_cast<unsigned char>(line[i])];
+        const qreal next = e.tab ? glyphs_->NextTabStop(x) : x + e.advance;
+        const CellColours* cell = colours_->At(gridLine, static_cast<std::int64_t>(i));
+        if (cell != nullptr && next >= left) {
+            const QRgb paper = cell->paper;
+            if (!run.isNull() && (paper != runPaper || run.right() != x)) {
+                painter.fillRect(run, QColor::fromRgb(runPaper));
+                run = QRectF();
+            }
+            run = run.isNull() ? QRectF(x, top, next - x, height) : run.adjusted(0, 0, next - x, 0);
+            runPaper = paper;
+        }
+        x = next;
+    }
+    if (!run.isNull())
+        painter.fillRect(run, QColor::fromRgb(runPaper));
+}
+
+QColor TFrameLabel::InkAt(std::int64_t gridLine, std::size_t byte) const
+{
+    const CellColours* cell = colours_ ? colours_->At(gridLine, static_cast<std::int64_t>(byte)) : nullptr;
+    return cell == nullptr ? color_ : QColor::fromRgb(cell->ink); // 0xRRGGBB: opaque
+}
+
+void TFrameLabel::ClearRuns()
 {
     const std::size_t fonts = static_cast<std::size_t>(glyphs_->RawFontCount());
     runGlyphs_.resize(fonts);
@@ -225,29 +300,14 @@ void TFrameLabel::PaintLine(QPainter& painter, std::string_view line, int top, i
         runPositions_[f].clear();
     }
     blocks_.clear();
-    const bool decorated = font().underline() || font().strikeOut();
-    const qreal baseline = top + glyphs_->Ascent();
-    qreal x = 0;
-    for (const char byte : line) {
-        if (x > right)
-            break;
-        const TGlyphTable::Entry& e = (*glyphs_)[static_cast<unsigned char>(byte)];
-        if (e.tab) {
-            x = glyphs_->NextTabStop(x);
-            continue;
-        }
-        if (x + e.advance >= left) {
-            if (e.block != TGlyphTable::Block::None)
-                AddBlock(glyphs_->BlockRect(e.block, x, top, e.advance));
-            else if (decorated || !e.blank) {
-                runGlyphs_[static_cast<std::size_t>(e.font)].append(e.glyph);
-                runPositions_[static_cast<std::size_t>(e.font)].append(QPointF(x, baseline));
-            }
-        }
-        x += e.advance;
-    }
+}
+
+void TFrameLabel::FlushRuns(QPainter& painter, const QColor& ink)
+{
+    const std::size_t fonts = runGlyphs_.size();
     for (const QRectF& r : blocks_)
-        painter.fillRect(r, color_);
+        painter.fillRect(r, ink);
+    painter.setPen(ink);
     for (std::size_t f = 0; f < fonts; ++f) {
         if (runGlyphs_[f].isEmpty())
             continue;
@@ -259,6 +319,7 @@ void TFrameLabel::PaintLine(QPainter& painter, std::string_view line, int top, i
         run.setStrikeOut(font().strikeOut());
         painter.drawGlyphRun(QPointF(), run);
     }
+    ClearRuns();
 }
 
 void TFrameLabel::AddBlock(const QRectF& rect)

@@ -3,10 +3,13 @@
 // bytes 128-255 and the control bytes as the glyphs of code page 437. It
 // sizes itself to its text, and a right click inside it opens its popup menu.
 // With a built-in face (FontSpec.h) display/ draws the text pixel for pixel;
-// with any other font, Qt draws it. The zoom scales either.
+// with any other font, Qt draws it. The zoom scales either. A frame with
+// colours of its own shows each cell's ink and paper instead of the text
+// colour.
 #pragma once
 
 #include "app/TGlyphTable.h"
+#include "base/CellColours.h"
 #include "display/Cp437Face.h"
 #include "display/FrameRaster.h"
 #include "display/ZoomLevel.h"
@@ -18,6 +21,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,10 @@ public:
     explicit TFrameLabel(QWidget* parent = nullptr);
     ~TFrameLabel() override;
 
-    void SetText(std::string frameBytes);
+    // The frame's cell colours, when its colour file matches it: the grid
+    // of its art lines (FrameGrid).
+    void SetText(std::string frameBytes, std::optional<ColourGrid> colours = std::nullopt);
+    bool ShowsColours() const noexcept { return colours_.has_value(); }
     const std::string& Text() const noexcept { return text_; }
     // What is drawn: the glyphs of the text, lines separated by '\n'.
     QString DisplayText() const;
@@ -70,12 +77,22 @@ private:
     void Paint(QPaintEvent* event);
     void PaintFace(QPainter& painter, const QRect& clip);
     void PaintGlyphs(QPainter& painter, const QRect& clip);
-    void PaintLine(class QPainter& painter, std::string_view line, int top, int left, int right);
+    void PaintLine(QPainter& painter, std::size_t index, int top, int left, int right);
+    // The paper of a coloured line's cells, a rectangle per run of one colour.
+    void PaintPapers(QPainter& painter, std::string_view line, std::int64_t gridLine, int top, int left, int right);
+    QColor InkAt(std::int64_t gridLine, std::size_t byte) const;
+    void ClearRuns();
+    void FlushRuns(QPainter& painter, const QColor& ink);
     void AddBlock(const QRectF& rect);
+    CellColouring Colouring() const noexcept;
 
     std::string text_;
     // Views into text_: every change of text_ measures again at once.
     std::vector<std::string_view> lines_;
+    std::optional<ColourGrid> colours_;
+    // The line of lines_ that is the grid's first: the window shows the
+    // empty lines before the art, which the grid does not cover.
+    std::int64_t artTop_ = 0;
     std::unique_ptr<TGlyphTable> glyphs_; // of a Qt font, at the zoom factor
     const Cp437Face* face_ = nullptr;      // the built-in face shown, if any
     FrameRaster raster_;

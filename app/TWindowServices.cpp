@@ -7,6 +7,7 @@
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TOpenDialog.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
 
@@ -36,7 +37,13 @@ void ApplyFontSpec(TFrameLabel& label, const TFontSpec& font)
 
 void TWindowServices::SetLabelText(const std::string& frameText)
 {
-    parts_.Label1->SetText(frameText);
+    // The colours read with the frame go with that text only.
+    std::optional<ColourGrid> colours;
+    if (readColours_ && readText_ == frameText)
+        colours = std::move(readColours_);
+    readColours_.reset();
+    readText_.clear();
+    parts_.Label1->SetText(frameText, std::move(colours));
 }
 
 TFontSpec TWindowServices::LabelFont() const
@@ -124,7 +131,13 @@ int32_t TWindowServices::FrameListCount() const
 
 std::string TWindowServices::ReadFrame(const std::string& path)
 {
-    return ReadFrameFile(path);
+    readColours_.reset();
+    readText_.clear();
+    std::string text = ReadFrameFile(path);
+    readColours_ = ColourFile::Read(ColourFile::PathBeside(path), text);
+    if (readColours_)
+        readText_ = text;
+    return text;
 }
 
 std::optional<std::string> TWindowServices::ExecuteOpenPictureDialog()

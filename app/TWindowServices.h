@@ -3,8 +3,12 @@
 // private part, so these services are no part of the form's own surface.
 #pragma once
 
+#include "base/CellColours.h"
 #include "batch/IBatchWindow.h"
 #include "player/IPlayerWindow.h"
+
+#include <optional>
+#include <string>
 
 class QLabel;
 class QSlider;
@@ -60,6 +64,8 @@ public:
     std::optional<TFontSpec> ExecuteFontDialog(const TFontSpec& initial) override;
     void ListFrameFolder(const std::string& folder) override;
     int32_t FrameListCount() const override;
+    // The frame's text; its colour file, when one beside it matches, goes
+    // to the label with that text.
     std::string ReadFrame(const std::string& path) override;
 
     // Of the batch run (caption and timer as above).
@@ -73,6 +79,10 @@ private:
     std::optional<std::string> ExecuteFileDialog(TOpenDialog& dialog);
 
     TServedParts parts_;
+    // The colours beside the frame read last, and its text: the label shows
+    // them when it is given that text (the player reads, then shows).
+    std::optional<ColourGrid> readColours_;
+    std::string readText_;
 };
 
 } // namespace glim

@@ -6,11 +6,16 @@
 // "per_frame" is the time one frame takes, "per_megapixel" the time a
 // million of its pixels take.
 //
+// DrawFrame measures FrameRaster alone on one made-up frame of 200 x 60
+// characters with the 5 x 8 face, at zoom 1 and 2, in the style's two
+// colours and in every cell's own (it needs no folder).
+//
 // usage: GLIM_EXPORT_FRAMES=FOLDER bench_export [benchmark options]
 //   FOLDER holds 1.frm ... N.frm (bench/make_frames.py; bench/export_forms.sh
 //   makes 1,000 of 200 x 80 characters and runs this).
 #include "display/Cp437Face.h"
 #include "display/InstalledFaces.h"
+#include "frames/FrameLines.h"
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/PixelWriter.h"
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -114,6 +120,55 @@ void BM_DrawAndEncode(benchmark::State& state, glim::media::VideoCodec codec)
     std::filesystem::remove(file);
     CountFrames(state, size);
 }
+
+constexpr int kDrawColumns = 200;
+constexpr int kDrawLines = 60;
+
+// Blanks, ASCII and the shades in a diagonal wave, with a colour pair per
+// cell from a fixed seed.
+struct MadeFrame {
+    std::string text;
+    glim::ColourGrid colours;
+};
+
+const MadeFrame& DrawnFrame()
+{
+    static const MadeFrame frame = [] {
+        static const std::string ramp = " .:-=+*#%@\xB0\xB1\xB2\xDB";
+        MadeFrame made{{}, {kDrawLines, kDrawColumns, {}}};
+        std::mt19937 random(1);
+        for (int line = 0; line < kDrawLines; ++line) {
+            made.text += "\r\n";
+            for (int column = 0; column < kDrawColumns; ++column) {
+                made.text += ramp[static_cast<std::size_t>(line + column) % ramp.size()];
+                made.colours.cells.push_back({static_cast<std::uint32_t>(random()) & 0xFFFFFFU,
+                                              static_cast<std::uint32_t>(random()) & 0xFFFFFFU});
+            }
+        }
+        return made;
+    }();
+    return frame;
+}
+
+void BM_DrawFrame(benchmark::State& state, int zoom, bool coloured)
+{
+    const glim::Cp437Face& face = Face(glim::kInstalledFaces.front().name);
+    const MadeFrame& frame = DrawnFrame();
+    const auto lines = glim::FrameArtLines(frame.text);
+    const glim::PixelSize size = glim::PixelWriter::CanvasPixels(face, {kDrawColumns, kDrawLines}, zoom);
+    const glim::CellColouring colouring{coloured ? &frame.colours : nullptr, 0};
+    glim::FrameRaster raster;
+    for (auto _ : state) {
+        raster.Draw(face, lines, glim::RasterStyle{}, zoom, 0, 0, size.width, size.height, colouring);
+        benchmark::DoNotOptimize(raster.Pixels()[0]);
+    }
+    state.counters["pixels"] = static_cast<double>(size.width) * size.height;
+}
+
+BENCHMARK_CAPTURE(BM_DrawFrame, zoom1_two_colours, 1, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, zoom1_cell_colours, 1, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, zoom2_two_colours, 2, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, zoom2_cell_colours, 2, true)->Unit(benchmark::kMicrosecond);
 
 // Wall time: the encoders run threads of their own.
 BENCHMARK_CAPTURE(BM_DrawOnly, fixed, "fixed")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -14,6 +14,7 @@
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/HtmlWriter.h"
+#include "export/PaletteQuantiser.h"
 #include "export/PixelWriter.h"
 #include "frames/FrameFile.h"
 #include "frames/ReplacementFile.h"
@@ -44,7 +45,8 @@ const char* const kHelp =
     "interval. OUTPUT's extension picks the form:\n"
     "  .cast   an asciinema recording (asciicast v2)\n"
     "  .html   one web page that plays the frames, with no outside resources\n"
-    "  .gif    the frames drawn with a built-in face (--face), two colours\n"
+    "  .gif    the frames drawn with a built-in face (--face), two colours, or a\n"
+    "          palette of each frame's own when it has colours (n.colours)\n"
     "  .mp4    the same as H.264 video\n"
     "  .webm   the same as VP9 video\n"
     "A frame that cannot be read keeps its time and shows the frame before it.\n"
@@ -173,6 +175,7 @@ private:
     glim::CellExtent canvas_;
     std::optional<glim::Cp437Face> face_;
     std::unique_ptr<glim::media::VideoEncoder> encoder_;
+    glim::PaletteQuantiser quantiser_; // a GIF's colour frames
     std::unique_ptr<glim::IFrameSink> sink_;
 };
 
@@ -263,10 +266,21 @@ void ExportJob::MakeSink(const std::string& title)
                                               .height = size.height,
                                               .intervalMs = options_.interval,
                                               .twoColours = {style.paper, style.ink}});
-    sink_ = std::make_unique<glim::PixelWriter>(
+    auto writer = std::make_unique<glim::PixelWriter>(
         *face_, size, options_.zoom, style,
         glim::PictureOutput{.Add = [this](const std::uint32_t* pixels) { encoder_->AddPicture(pixels); },
                             .Finish = [this] { encoder_->Finish(); }});
+    // A GIF of colour frames takes a palette made for each such picture;
+    // the frames without colours keep the two-colour palette.
+    if (codec == glim::media::VideoCodec::Gif) {
+        static_assert(glim::PaletteQuantiser::kEntries == glim::media::kGifPaletteEntries);
+        const auto pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+        writer->SetColouredOutput([this, pixels](const std::uint32_t* picture) {
+            const glim::PaletteQuantiser::Picture& indexed = quantiser_.Quantise(picture, pixels);
+            encoder_->AddPalettePicture(indexed.indices.data(), indexed.palette);
+        });
+    }
+    sink_ = std::move(writer);
 }
 
 void ExportJob::WarnOfShortGifDelay() const

@@ -33,10 +33,14 @@ std::int64_t NextTabStop(std::int64_t cell) noexcept
 }
 
 // The byte in each of the wanted cells (which must not decrease), in one
-// walk along the line.
-void CodesAt(std::string_view line, std::span<const std::int64_t> cells, std::vector<std::uint16_t>& codes)
+// walk along the line, and when asked, the byte's place in the line (the
+// line's length past its end): a colour grid counts cells in bytes.
+void CodesAt(std::string_view line, std::span<const std::int64_t> cells, std::vector<std::uint16_t>& codes,
+             std::vector<std::int64_t>* bytes = nullptr)
 {
     codes.resize(cells.size());
+    if (bytes != nullptr)
+        bytes->resize(cells.size());
     std::size_t i = 0;
     std::int64_t start = 0; // the cell where byte i begins
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -48,6 +52,8 @@ void CodesAt(std::string_view line, std::span<const std::int64_t> cells, std::ve
             ++i;
         }
         codes[k] = i < line.size() && line[i] != kTab ? static_cast<unsigned char>(line[i]) : kNoCell;
+        if (bytes != nullptr)
+            (*bytes)[k] = static_cast<std::int64_t>(i);
     }
 }
 
@@ -63,10 +69,26 @@ Row RowBits(const Cp437Face& face, std::uint16_t code, int row, const RasterStyl
 
 // Ink or paper without a branch: the pixel's bit, spread to a mask, picks
 // the bits in which the two colours differ.
-std::uint32_t PixelColour(Row bits, int facePixel, const RasterStyle& style) noexcept
+std::uint32_t PixelColour(Row bits, int facePixel, CellColours pen) noexcept
 {
     const std::uint32_t inked = 0U - ((static_cast<unsigned>(bits) >> (kRowBits - 1 - facePixel)) & 1U);
-    return style.paper ^ ((style.ink ^ style.paper) & inked);
+    return pen.paper ^ ((pen.ink ^ pen.paper) & inked);
+}
+
+CellColours StylePen(const RasterStyle& style) noexcept
+{
+    return {style.ink, style.paper};
+}
+
+// The pen of byte `byte` of frame line `line`: the grid's colours made
+// opaque, or the style's where the grid has none or the line has ended.
+CellColours GridPen(CellColouring colouring, std::int64_t line, std::int64_t byte, std::size_t lineBytes,
+                    const RasterStyle& style) noexcept
+{
+    const CellColours* cell = byte < static_cast<std::int64_t>(lineBytes)
+                                  ? colouring.grid->At(line - colouring.firstLine, byte)
+                                  : nullptr;
+    return cell == nullptr ? StylePen(style) : CellColours{cell->ink | kOpaque, cell->paper | kOpaque};
 }
 
 std::uint32_t Mix(std::uint32_t paper, std::uint32_t ink, int inkShare, int of) noexcept
@@ -124,8 +146,27 @@ void FrameRaster::BuildBytePixels(const RasterStyle& style)
     bytePixelsPaper_ = style.paper;
 }
 
+void FrameRaster::ReadCells(std::span<const std::string_view> lines, std::int64_t line, const RasterStyle& style,
+                            CellColouring colouring)
+{
+    const bool inFrame = line < static_cast<std::int64_t>(lines.size());
+    const std::string_view text = inFrame ? lines[static_cast<std::size_t>(line)] : std::string_view();
+    coloured_ = colouring.grid != nullptr;
+    CodesAt(text, cells_, codes_, coloured_ ? &bytes_ : nullptr);
+    if (!coloured_)
+        return;
+    pens_.resize(cells_.size());
+    for (std::size_t k = 0; k < cells_.size(); ++k)
+        pens_[k] = GridPen(colouring, line, bytes_[k], text.size(), style);
+}
+
+CellColours FrameRaster::PenOf(std::size_t cell, const RasterStyle& style) const noexcept
+{
+    return coloured_ ? pens_[cell] : StylePen(style);
+}
+
 void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
-                       int scale, std::int64_t x, std::int64_t y, int width, int height)
+                       int scale, std::int64_t x, std::int64_t y, int width, int height, CellColouring colouring)
 {
     if (scale < 1 || x < 0 || y < 0)
         throw EInvalidOperation("drawing area out of range");
@@ -149,8 +190,7 @@ void FrameRaster::Draw(const Cp437Face& face, std::span<const std::string_view> 
             continue;
         }
         if (line != shownLine) {
-            const bool inFrame = line < static_cast<std::int64_t>(lines.size());
-            CodesAt(inFrame ? lines[static_cast<std::size_t>(line)] : std::string_view(), cells_, codes_);
+            ReadCells(lines, line, style, colouring);
             shownLine = line;
         }
         DrawRow(out, face, style, scale, x, static_cast<int>((py % cellHeight) / scale));
@@ -165,23 +205,25 @@ void FrameRaster::DrawRow(std::uint32_t* out, const Cp437Face& face, const Raste
     int ox = 0;
     // A cell cut by the area's left or right edge goes pixel by pixel.
     const auto partCell = [&](int from) {
+        const CellColours pen = PenOf(c, style);
         const Row bits = RowBits(face, codes_[c++], row, style);
         for (int within = from; within < cellPixels && ox < width_; ++within)
-            out[ox++] = PixelColour(bits, within / scale, style);
+            out[ox++] = PixelColour(bits, within / scale, pen);
     };
     if (const int cut = static_cast<int>(x % cellPixels); cut != 0)
         partCell(cut);
-    for (; width_ - ox >= cellPixels; ox += cellPixels)
-        DrawWholeCell(out + ox, RowBits(face, codes_[c++], row, style), face.CellWidth(), scale, style);
+    for (; width_ - ox >= cellPixels; ox += cellPixels, ++c)
+        DrawWholeCell(out + ox, RowBits(face, codes_[c], row, style), face.CellWidth(), scale, PenOf(c, style));
     if (ox < width_)
         partCell(0);
 }
 
-void FrameRaster::DrawWholeCell(std::uint32_t* out, Row bits, int faceWidth, int scale, const RasterStyle& style) const
+void FrameRaster::DrawWholeCell(std::uint32_t* out, Row bits, int faceWidth, int scale, CellColours pen) const
 {
-    if (scale > 1) {
+    // The table holds the style's two colours only: a cell's own goes pixel by pixel.
+    if (scale > 1 || pen.ink != bytePixelsInk_ || pen.paper != bytePixelsPaper_) {
         for (int p = 0; p < faceWidth; ++p)
-            std::fill_n(out + p * scale, scale, PixelColour(bits, p, style));
+            std::fill_n(out + p * scale, scale, PixelColour(bits, p, pen));
         return;
     }
     constexpr std::size_t byteBytes = kBitsPerByte * sizeof(std::uint32_t);
@@ -192,7 +234,7 @@ void FrameRaster::DrawWholeCell(std::uint32_t* out, Row bits, int faceWidth, int
 }
 
 void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style,
-                          int width, int height)
+                          int width, int height, CellColouring colouring)
 {
     Resize(width, height);
     const CellExtent extent = Measure(lines);
@@ -214,16 +256,37 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         sampleBits_[static_cast<std::size_t>(s)] = static_cast<Row>(kLeftPixel >> (sx % cellWidth));
     }
     const std::int64_t down = std::int64_t{height} * kFitSamples;
-    constexpr int samplesPerPixel = kFitSamples * kFitSamples;
+    const bool coloured = colouring.grid != nullptr;
     for (int ty = 0; ty < height; ++ty) {
         inkCounts_.assign(static_cast<std::size_t>(width), 0);
+        channelSums_.assign(coloured ? static_cast<std::size_t>(width) * kColorChannels : 0, 0);
         for (int j = 0; j < kFitSamples; ++j) {
             const std::int64_t sy = SampleAt(std::int64_t{ty} * kFitSamples + j, down, frameHeight);
-            CountFitRow(lines[static_cast<std::size_t>(sy / cellHeight)], static_cast<int>(sy % cellHeight));
+            const std::int64_t line = sy / cellHeight;
+            const auto row = static_cast<int>(sy % cellHeight);
+            if (coloured)
+                SumFitRow(lines, line, row, style, colouring);
+            else
+                CountFitRow(lines[static_cast<std::size_t>(line)], row);
         }
-        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(width);
-        for (int tx = 0; tx < width; ++tx)
+        WriteFitRow(pixels_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(width), style, coloured);
+    }
+}
+
+void FrameRaster::WriteFitRow(std::uint32_t* out, const RasterStyle& style, bool coloured) const
+{
+    constexpr int samplesPerPixel = kFitSamples * kFitSamples;
+    for (int tx = 0; tx < width_; ++tx) {
+        if (!coloured) {
             out[tx] = Mix(style.paper, style.ink, inkCounts_[static_cast<std::size_t>(tx)], samplesPerPixel);
+            continue;
+        }
+        std::uint32_t pixel = kOpaque;
+        for (int c = 0; c < kColorChannels; ++c) {
+            const std::uint32_t sum = channelSums_[static_cast<std::size_t>(tx) * kColorChannels + c];
+            pixel |= sum / samplesPerPixel << (c * kChannelBits);
+        }
+        out[tx] = pixel;
     }
 }
 
@@ -243,6 +306,20 @@ void FrameRaster::CountFitRow(std::string_view line, int row)
     for (std::size_t s = 0; s < codes_.size(); ++s) {
         if ((bits[codes_[s]] & sampleBits_[s]) != 0)
             ++inkCounts_[s / kFitSamples];
+    }
+}
+
+void FrameRaster::SumFitRow(std::span<const std::string_view> lines, std::int64_t line, int row,
+                            const RasterStyle& style, CellColouring colouring)
+{
+    ReadCells(lines, line, style, colouring);
+    const Row* bits = codeRows_.data() + static_cast<std::size_t>(row) * kCodes;
+    for (std::size_t s = 0; s < codes_.size(); ++s) {
+        const CellColours pen = pens_[s];
+        const std::uint32_t colour = (bits[codes_[s]] & sampleBits_[s]) != 0 ? pen.ink : pen.paper;
+        std::uint32_t* sums = &channelSums_[s / kFitSamples * kColorChannels];
+        for (int c = 0; c < kColorChannels; ++c)
+            sums[c] += (colour >> (c * kChannelBits)) & kChannelMask;
     }
 }
 

@@ -1,9 +1,10 @@
 // A frame text drawn into pixels with a face, one of its cells a character:
-// every pixel is the ink or the paper colour, except in the fitted view,
-// which mixes the two. Only the asked-for area is drawn, so a large frame or
+// every pixel is the ink or the paper colour (the style's, or the cell's own
+// when the frame has colours), except in the fitted view, which mixes them. Only the asked-for area is drawn, so a large frame or
 // a high zoom costs what is on screen, not what the whole frame would be.
 #pragma once
 
+#include "base/CellColours.h"
 #include "display/Cp437Face.h"
 #include "display/FrameColours.h"
 
@@ -29,6 +30,15 @@ struct CellExtent {
     std::int64_t rows = 0;
 };
 
+// A frame's own cell colours, when it has them: line 0 of the grid is the
+// drawn line firstLine (the window draws the empty lines before the art,
+// which the grid leaves out). A cell the grid does not cover, or past its
+// line's end, takes the style's colours.
+struct CellColouring {
+    const ColourGrid* grid = nullptr;
+    std::int64_t firstLine = 0;
+};
+
 class FrameRaster {
 public:
     // The most pixels one drawing may have; the callers draw what a screen shows.
@@ -41,11 +51,11 @@ public:
     // The area at (x, y), width x height, of the frame drawn with each face
     // pixel as scale x scale pixels.
     void Draw(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style, int scale,
-              std::int64_t x, std::int64_t y, int width, int height);
-    // The whole frame shrunk to width x height: each pixel mixes ink and
-    // paper by the share of ink among the face pixels sampled under it.
+              std::int64_t x, std::int64_t y, int width, int height, CellColouring colouring = {});
+    // The whole frame shrunk to width x height: each pixel is the mean colour
+    // of the face pixels sampled under it, each its cell's ink or paper.
     void DrawFit(const Cp437Face& face, std::span<const std::string_view> lines, const RasterStyle& style, int width,
-                 int height);
+                 int height, CellColouring colouring = {});
 
     // Rows of Width() pixels, top row first.
     const std::uint32_t* Pixels() const noexcept { return pixels_.data(); }
@@ -55,10 +65,18 @@ public:
 private:
     void Resize(int width, int height);
     void BuildBytePixels(const RasterStyle& style);
-    void DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale, std::int64_t x, int row) const;
-    void DrawWholeCell(std::uint32_t* out, Cp437Face::Row bits, int faceWidth, int scale, const RasterStyle& style) const;
+    // The bytes in the wanted cells of a line, and with colours, their pens.
+    void ReadCells(std::span<const std::string_view> lines, std::int64_t line, const RasterStyle& style,
+                   CellColouring colouring);
+    CellColours PenOf(std::size_t cell, const RasterStyle& style) const noexcept;
+    void DrawRow(std::uint32_t* out, const Cp437Face& face, const RasterStyle& style, int scale, std::int64_t x,
+                 int row) const;
+    void DrawWholeCell(std::uint32_t* out, Cp437Face::Row bits, int faceWidth, int scale, CellColours pen) const;
     void BuildCodeRows(const Cp437Face& face, const RasterStyle& style);
     void CountFitRow(std::string_view line, int row);
+    void SumFitRow(std::span<const std::string_view> lines, std::int64_t line, int row, const RasterStyle& style,
+                   CellColouring colouring);
+    void WriteFitRow(std::uint32_t* out, const RasterStyle& style, bool coloured) const;
 
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;
@@ -69,6 +87,13 @@ private:
     std::vector<std::uint16_t> codes_;
     std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
+    // With colours: the byte each wanted cell shows (or the line's length
+    // past its end), each cell's ink and paper as 0xAARRGGBB, and the fitted
+    // view's sums of red, green and blue under each pixel of a row.
+    bool coloured_ = false;
+    std::vector<std::int64_t> bytes_;
+    std::vector<CellColours> pens_;
+    std::vector<std::uint32_t> channelSums_;
     // The fitted view's glyph rows: row by row, every byte's bits (and a
     // cell without one), with the effects.
     std::vector<Cp437Face::Row> codeRows_;

@@ -24,11 +24,14 @@ PixelWriter::PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, con
 {
 }
 
-void PixelWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
+void PixelWriter::AddFrame(std::string_view text, const ColourGrid* colours)
 {
     const auto lines = FrameArtLines(text);
-    raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height);
-    output_.Add(raster_.Pixels());
+    raster_.Draw(face_, lines, style_, zoom_, 0, 0, size_.width, size_.height, CellColouring{colours, 0});
+    if (colours != nullptr && addColoured_)
+        addColoured_(raster_.Pixels());
+    else
+        output_.Add(raster_.Pixels());
 }
 
 void PixelWriter::Finish()

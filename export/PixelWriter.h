@@ -1,8 +1,9 @@
 // Frames as pictures: each frame's art lines drawn by FrameRaster with a
 // built-in face from the top-left, ink on paper as the window's default
-// display draws it, pixel for pixel, each face pixel zoom x zoom pixels, on
-// a canvas of the largest frame's columns and art lines. The pictures go to
-// an encoder one at a time.
+// display draws it (or in the cells' own colours, when a frame has them),
+// pixel for pixel, each face pixel zoom x zoom pixels, on a canvas of the
+// largest frame's columns and art lines. The pictures go to an encoder one
+// at a time.
 #pragma once
 
 #include "display/Cp437Face.h"
@@ -16,8 +17,9 @@ namespace glim {
 
 // Where the pictures go: each of one fixed size, rows of 0xAARRGGBB
 // pixels, top row first; then the end.
+using PictureAdd = std::function<void(const std::uint32_t* pixels)>;
 struct PictureOutput {
-    std::function<void(const std::uint32_t* pixels)> Add;
+    PictureAdd Add;
     std::function<void()> Finish;
 };
 
@@ -39,6 +41,11 @@ public:
     // wants it (the room past the frames is paper).
     PixelWriter(const Cp437Face& face, PixelSize picture, int zoom, const RasterStyle& style, PictureOutput output);
 
+    // The pictures of frames with colours of their own go to add instead of
+    // the output's Add: a GIF wants a palette made for such a picture, while
+    // the others keep their two colours exactly.
+    void SetColouredOutput(PictureAdd add) { addColoured_ = std::move(add); }
+
     void AddFrame(std::string_view text, const ColourGrid* colours) override;
     void Finish() override;
 
@@ -48,6 +55,7 @@ private:
     PixelSize size_;
     RasterStyle style_;
     PictureOutput output_;
+    PictureAdd addColoured_;
     FrameRaster raster_;
 };
 

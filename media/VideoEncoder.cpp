@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <string>
 
 namespace glim::media {
@@ -18,7 +19,6 @@ namespace {
 constexpr int kMillisecondsPerSecond = 1000;
 constexpr int kMillisecondsPerHundredth = 10;
 constexpr int kHundredthsPerSecond = 100;
-constexpr int kPaletteEntries = 256;
 constexpr std::uint8_t kSecondColour = 1;
 // FFmpeg chooses the number of threads.
 constexpr int kAutoThreads = 0;
@@ -181,6 +181,24 @@ void VideoEncoder::AddPicture(const std::uint32_t* pixels)
         FillGifFrame(pixels);
     else
         FillYuvFrame(pixels);
+    SendPicture();
+}
+
+void VideoEncoder::AddPalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette)
+{
+    if (settings_.codec != VideoCodec::Gif)
+        throw EInvalidOperation("a picture of palette indices is for a GIF only");
+    if (const int code = av_frame_make_writable(frame_.get()); code < 0)
+        Fail(code, "picture buffer");
+    std::copy(palette.begin(), palette.end(), reinterpret_cast<std::uint32_t*>(frame_->data[1]));
+    for (int y = 0; y < settings_.height; ++y)
+        std::copy_n(indices + static_cast<std::ptrdiff_t>(y) * settings_.width, settings_.width,
+                    frame_->data[0] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[0]);
+    SendPicture();
+}
+
+void VideoEncoder::SendPicture()
+{
     frame_->pts = pictures_ * ticksPerPicture_;
     ++pictures_;
     Encode(frame_.get());
@@ -190,7 +208,7 @@ void VideoEncoder::FillGifFrame(const std::uint32_t* pixels)
 {
     auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
     const std::uint32_t second = settings_.twoColours[kSecondColour];
-    std::fill(palette, palette + kPaletteEntries, settings_.twoColours[0]);
+    std::fill_n(palette, kGifPaletteEntries, settings_.twoColours[0]);
     palette[kSecondColour] = second;
     for (int y = 0; y < settings_.height; ++y) {
         const std::uint32_t* in = pixels + static_cast<std::ptrdiff_t>(y) * settings_.width;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace glim::media {
 
@@ -20,6 +21,9 @@ struct OutputFormatFreer {
 using OutputFormatHandle = std::unique_ptr<AVFormatContext, OutputFormatFreer>;
 
 enum class VideoCodec { Gif, H264, Vp9 };
+
+// The entries of a GIF picture's palette.
+inline constexpr std::size_t kGifPaletteEntries = 256;
 
 // GIF counts frame delays in hundredths of a second; viewers show shorter
 // delays than this as much longer ones.
@@ -55,6 +59,10 @@ public:
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     void AddPicture(const std::uint32_t* pixels);
+    // GIF only: a picture as one palette index a pixel, in rows of the
+    // picture's width, and its own palette of 0xAARRGGBB entries (the
+    // file holds it beside the picture when it differs from the first's).
+    void AddPalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette);
     // Drains the encoder and writes the file's end.
     void Finish();
 
@@ -62,6 +70,7 @@ private:
     void OpenEncoder();
     void OpenStream();
     void FillGifFrame(const std::uint32_t* pixels);
+    void SendPicture();
     void FillYuvFrame(const std::uint32_t* pixels);
     // Sends a picture (null: the end) and writes every packet it gives back.
     void Encode(const AVFrame* frame);

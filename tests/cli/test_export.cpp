@@ -304,13 +304,14 @@ INSTANTIATE_TEST_SUITE_P(
                               32}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-// What the window's default display draws of a frame text, as RGB bytes on
-// a canvas of the given size.
-std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom, int width, int height)
+// What the window's default display draws of a frame text (in its cells'
+// colours, when given), as RGB bytes on a canvas of the given size.
+std::string Drawn(const glim::Cp437Face& face, const std::string& text, int zoom, int width, int height,
+                  const glim::ColourGrid* colours = nullptr)
 {
     const auto lines = glim::FrameArtLines(text);
     glim::FrameRaster raster;
-    raster.Draw(face, lines, glim::RasterStyle{}, zoom, 0, 0, width, height);
+    raster.Draw(face, lines, glim::RasterStyle{}, zoom, 0, 0, width, height, {colours, 0});
     std::string rgb;
     for (int i = 0; i < width * height; ++i) {
         const std::uint32_t pixel = raster.Pixels()[i];
@@ -369,6 +370,80 @@ INSTANTIATE_TEST_SUITE_P(Export, ExportGifFaces,
                          testing::Values(FaceCase{"DefaultFixedFace", {}, glim::kFixedFacePath},
                                          FaceCase{"FixedFace", {"--face", "fixed"}, glim::kFixedFacePath},
                                          FaceCase{"VgaFace", {"--face=vga"}, glim::kConsoleFacePath}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// --- colour frames ---------------------------------------------------------------
+
+// Two frames of one text in different colours, then a frame without a
+// colour file: blocks and blanks, so that every cell is all ink or all
+// paper, of colours whose red and blue differ (a swap would show).
+const std::string kColourText = "\xDB \xDB\r\n \xDB ";
+const glim::ColourGrid kWarm{2, 3, {{0xE03010, 0x402008}, {0xF0A020, 0x801000}, {0xC04080, 0x20C060},
+                                    {0x10E0E0, 0xA02040}, {0xFF8000, 0x0040FF}, {0x60FF20, 0xFFE0C0}}};
+const glim::ColourGrid kCool{2, 3, {{0x1030E0, 0x082040}, {0x20A0F0, 0x001080}, {0x8040C0, 0x60C020},
+                                    {0xE0E010, 0x4020A0}, {0x0080FF, 0xFF4000}, {0x20FF60, 0xC0E0FF}}};
+const std::string kPlainText = "\xDB  \r\n \xDB ";
+
+struct ColourCase {
+    const char* name;
+    const char* file;
+    int tolerance; // levels a channel may be off at a cell's middle
+    bool whole;    // every pixel exactly as drawn
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ExportColour, EachCellDecodesInItsOwnColours)
+{
+    const TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "seq");
+    const std::string seq = dir.File("seq");
+    glim::WriteFrameFile(seq, 1, kColourText, kWarm);
+    glim::WriteFrameFile(seq, 2, kColourText, kCool);
+    glim::WriteFrameFile(seq, 3, kPlainText);
+    const int zoom = 4;
+    const ProcessResult r = Export({"--zoom", std::to_string(zoom), seq, dir.File(GetParam().file)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    glimtest::RunFfmpeg({"-i", dir.File(GetParam().file), "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                         "rgb24", dir.File("out.rgb")});
+    const std::string decoded = TempDir::Read(dir.File("out.rgb"));
+    const glim::Cp437Face face = glim::Cp437Face::Load(glim::kFixedFacePath);
+    const int cw = face.CellWidth() * zoom, ch = face.CellHeight() * zoom;
+    const int width = 3 * cw, height = 2 * ch; // even at zoom 4: no column of paper added
+    const std::size_t frameBytes = static_cast<std::size_t>(width) * height * kBytesPerRgbPixel;
+    ASSERT_EQ(decoded.size(), 3 * frameBytes);
+    const struct {
+        const std::string& text;
+        const glim::ColourGrid* colours;
+    } frames[] = {{kColourText, &kWarm}, {kColourText, &kCool}, {kPlainText, nullptr}};
+    for (std::size_t n = 0; n < std::size(frames); ++n) {
+        const std::string want = Drawn(face, glim::ReadFrameFile(seq + "/" + std::to_string(n + 1) + ".frm"), zoom,
+                                       width, height, frames[n].colours);
+        const std::string got = decoded.substr(n * frameBytes, frameBytes);
+        if (GetParam().whole) {
+            EXPECT_TRUE(got == want) << "frame " << n + 1;
+        }
+        for (int line = 0; line < 2; ++line)
+            for (int column = 0; column < 3; ++column) {
+                const std::size_t middle =
+                    (static_cast<std::size_t>(line * ch + ch / 2) * width + column * cw + cw / 2) * kBytesPerRgbPixel;
+                for (int c = 0; c < kBytesPerRgbPixel; ++c)
+                    EXPECT_NEAR(static_cast<unsigned char>(got[middle + c]), static_cast<unsigned char>(want[middle + c]),
+                                GetParam().tolerance)
+                        << "frame " << n + 1 << ", line " << line << ", column " << column << ", channel " << c;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, ExportColour,
+                         testing::Values(ColourCase{"GifExactly", "out.gif", 0, true},
+                                         ColourCase{"Mp4H264", "out.mp4", 12, false},
+                                         ColourCase{"WebMVp9", "out.webm", 12, false}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 struct DelayCase {

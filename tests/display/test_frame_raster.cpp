@@ -1,5 +1,6 @@
 // A frame drawn into pixels with each built-in face: cells, tabs, zoom,
-// effects, the area asked for, and the fitted view's mixing.
+// effects, the area asked for, and the fitted view's mixing, in the style's
+// two colours and in each cell's own.
 #include "FaceCache.h"
 
 #include "base/Errors.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,14 +46,31 @@ protected:
     }
 
     Drawn Draw(const std::string& text, int scale, std::int64_t x, std::int64_t y, int w, int h,
-               glim::RasterStyle style = {kInk, kPaper}) const
+               glim::RasterStyle style = {kInk, kPaper}, glim::CellColouring colouring = {}) const
     {
         const auto lines = glim::SplitFrameLines(text);
         Drawn d;
-        d.raster.Draw(face, lines, style, scale, x, y, w, h);
+        d.raster.Draw(face, lines, style, scale, x, y, w, h, colouring);
         return d;
     }
 };
+
+// A grid of lines x columns whose cells all differ: ink and paper made of
+// the cell's place, so a cell drawn with a neighbour's colours shows.
+glim::ColourGrid NumberedGrid(std::int64_t lines, std::int64_t columns)
+{
+    glim::ColourGrid grid{lines, columns, {}};
+    for (std::int64_t i = 0; i < lines * columns; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        grid.cells.push_back({0x100000U * (n + 1) + 0x11U, 0x0FF000U - 0x1000U * n + 0x80U});
+    }
+    return grid;
+}
+
+std::uint32_t Opaque(std::uint32_t rgb)
+{
+    return 0xFF000000U | rgb;
+}
 
 TEST(FrameRaster, MeasuresCellsWithTabsAndLines)
 {
@@ -82,13 +101,99 @@ TEST_P(FaceRaster, AnAreaEqualsTheSameCutOfTheWholeDrawing)
     const struct {
         int scale, x, y, w, h;
     } areas[] = {{3, 29, 13, 50, 31}, {1, 3, 2, 3 * cw + 2, ch}, {1, 1, 0, cw - 2, 2}, {1, cw, ch, 16 * cw, ch}};
-    for (const auto& a : areas) {
-        const Drawn whole = Draw(text, a.scale, 0, 0, 17 * cw * a.scale, 2 * ch * a.scale);
-        const Drawn part = Draw(text, a.scale, a.x, a.y, a.w, a.h);
-        for (int y = 0; y < a.h; ++y)
-            for (int x = 0; x < a.w; ++x)
-                ASSERT_EQ(part.At(x, y), whole.At(x + a.x, y + a.y)) << "area at " << a.x << "," << a.y << ": " << x << "," << y;
+    const glim::ColourGrid grid = NumberedGrid(2, 4);
+    for (const glim::CellColouring colouring : {glim::CellColouring{}, glim::CellColouring{&grid, 0}})
+        for (const auto& a : areas) {
+            const Drawn whole = Draw(text, a.scale, 0, 0, 17 * cw * a.scale, 2 * ch * a.scale, {kInk, kPaper}, colouring);
+            const Drawn part = Draw(text, a.scale, a.x, a.y, a.w, a.h, {kInk, kPaper}, colouring);
+            for (int y = 0; y < a.h; ++y)
+                for (int x = 0; x < a.w; ++x)
+                    ASSERT_EQ(part.At(x, y), whole.At(x + a.x, y + a.y))
+                        << (colouring.grid ? "in colour, " : "") << "area at " << a.x << "," << a.y << ": " << x
+                        << "," << y;
+        }
+}
+
+TEST_P(FaceRaster, EachColourCellDrawsItsGlyphInItsInkOnItsPaper)
+{
+    // The second line is a cell shorter than the grid: its last cell is past
+    // the line's end and shows the style's paper.
+    const std::string first = "A\xB1\x01", second = "\xDB\x02";
+    const glim::ColourGrid grid = NumberedGrid(2, 3);
+    for (const int scale : {1, 2, 3}) {
+        const Drawn d = Draw(first + "\r\n" + second, scale, 0, 0, 3 * cw * scale, 2 * ch * scale, {kInk, kPaper},
+                             {&grid, 0});
+        for (int y = 0; y < 2 * ch * scale; ++y)
+            for (int x = 0; x < 3 * cw * scale; ++x) {
+                const int line = y / scale / ch, column = x / scale / cw;
+                const std::string& text = line == 0 ? first : second;
+                const bool ink = FaceInk(text, x / scale, y / scale % ch);
+                const glim::CellColours* cell = grid.At(line, column);
+                const std::uint32_t want = column >= static_cast<int>(text.size()) ? kPaper
+                                           : ink                                   ? Opaque(cell->ink)
+                                                                                   : Opaque(cell->paper);
+                ASSERT_EQ(d.At(x, y), want) << "scale " << scale << " at " << x << "," << y;
+            }
     }
+}
+
+TEST_P(FaceRaster, ColourCellsCountBytesAndSkipTheLinesBeforeTheArt)
+{
+    // One empty line before the art, which the grid does not cover; a tab's
+    // room takes the tab's paper; the effects take the cell's ink. A grid
+    // narrower than the line (no file gives one, but nothing must index past
+    // it) leaves the cells it lacks in the style's colours.
+    const std::string text = "\r\n\xDB\t\xDB";
+    const struct {
+        std::int64_t columns;
+        bool lastInOwnInk;
+    } cases[] = {{3, true}, {2, false}};
+    for (const auto& c : cases) {
+        const glim::ColourGrid grid = NumberedGrid(1, c.columns);
+        const Drawn d = Draw(text, 1, 0, 0, 10 * cw, 3 * ch, {kInk, kPaper, true, false}, {&grid, 1});
+        const std::uint32_t tabPaper = Opaque(grid.At(0, 1)->paper);
+        EXPECT_EQ(d.At(0, 0), kPaper) << "the empty line before the art";
+        EXPECT_EQ(d.At(0, ch), Opaque(grid.At(0, 0)->ink)) << "the first block";
+        for (int x = cw; x < 8 * cw; ++x) {
+            ASSERT_EQ(d.At(x, ch), tabPaper) << "the tab's room, at " << x;
+            ASSERT_EQ(d.At(x, 2 * ch - 1), tabPaper) << "the tab's room is not underlined, at " << x;
+        }
+        EXPECT_EQ(d.At(8 * cw, ch), c.lastInOwnInk ? Opaque(grid.At(0, 2)->ink) : kInk) << c.columns << " columns";
+        EXPECT_EQ(d.At(9 * cw, ch), kPaper) << "past the line's end";
+        EXPECT_EQ(d.At(0, 2 * ch), kPaper) << "below the last line";
+    }
+}
+
+TEST_P(FaceRaster, FitMeansTheSampledCellsColours)
+{
+    // Blocks, blanks, then a block and a blank, shrunk to one pixel per two
+    // cells: the means of two inks, of two papers, and of an ink and a paper.
+    const auto lines = glim::SplitFrameLines("\xDB\xDB  \xDB ");
+    const glim::ColourGrid grid{1, 6, {{0x102030, 0}, {0x304050, 0}, {0, 0x80A0C0}, {0, 0xA0C0E0}, {0x204060, 0},
+                                       {0, 0x406080}}};
+    glim::FrameRaster raster;
+    raster.DrawFit(face, lines, {kInk, kPaper}, 3, 1, {&grid, 0});
+    EXPECT_EQ(raster.Pixels()[0], 0xFF203040U);
+    EXPECT_EQ(raster.Pixels()[1], 0xFF90B0D0U);
+    EXPECT_EQ(raster.Pixels()[2], 0xFF305070U);
+}
+
+TEST_P(FaceRaster, AGridOfTheStylesColoursDrawsAsNoGrid)
+{
+    const std::string text = "\r\n#\xB1\t\xDB\r\nq\xB2\xB0 x";
+    glim::ColourGrid grid{2, 5, std::vector<glim::CellColours>(10, {kInk & 0xFFFFFF, kPaper & 0xFFFFFF})};
+    const auto lines = glim::SplitFrameLines(text);
+    for (const int scale : {1, 2}) {
+        const Drawn plain = Draw(text, scale, 0, 0, 20 * cw * scale, 3 * ch * scale);
+        const Drawn coloured = Draw(text, scale, 0, 0, 20 * cw * scale, 3 * ch * scale, {kInk, kPaper}, {&grid, 1});
+        ASSERT_TRUE(std::equal(plain.raster.Pixels(), plain.raster.Pixels() + 20 * cw * scale * 3 * ch * scale,
+                               coloured.raster.Pixels()))
+            << "scale " << scale;
+    }
+    glim::FrameRaster plainFit, colouredFit;
+    plainFit.DrawFit(face, lines, {kInk, kPaper}, 7, 3);
+    colouredFit.DrawFit(face, lines, {kInk, kPaper}, 7, 3, {&grid, 1});
+    EXPECT_TRUE(std::equal(plainFit.Pixels(), plainFit.Pixels() + 21, colouredFit.Pixels()));
 }
 
 TEST_P(FaceRaster, TabAndLineEndLeavePaperAndPastTheFrameIsPaper)

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,81 @@ INSTANTIATE_TEST_SUITE_P(Media, VideoEncoderCodecs,
                                          CodecCase{"H264", VideoCodec::H264, "out.mp4", 64},
                                          CodecCase{"Vp9", VideoCodec::Vp9, "out.webm", 64}),
                          [](const auto& tc) { return std::string(tc.param.name); });
+
+// A picture of palette indices: blocks of 4 x 4 pixels taking entries 0,
+// 1 and 2 in a pattern that moves with n.
+std::vector<std::uint8_t> Indices(int n)
+{
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            indices[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>((x / 4 + y / 4 + n) % 3);
+    return indices;
+}
+
+using Palette = std::array<std::uint32_t, glim::media::kGifPaletteEntries>;
+
+Palette PaletteOf(std::uint32_t first, std::uint32_t second, std::uint32_t third)
+{
+    Palette palette;
+    palette.fill(first);
+    palette[1] = second;
+    palette[2] = third;
+    return palette;
+}
+
+// Pictures whose indices are the same but whose palettes differ, and a
+// two-colour picture between them: each must decode in its own colours,
+// however the encoder leaves out what it takes to be unchanged.
+TEST(VideoEncoder, EachGifPictureKeepsItsOwnPalette)
+{
+    struct Shown {
+        int n;
+        std::optional<Palette> palette; // none: a two-colour picture
+    };
+    const Palette primaries = PaletteOf(0xFFFF0000, 0xFF00FF00, 0xFF0000FF);
+    const Palette mixed = PaletteOf(0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF);
+    const Shown shown[] = {{0, primaries}, {0, mixed}, {1, std::nullopt}, {1, mixed}, {2, primaries}};
+    const TempDir dir;
+    const std::string file = dir.File("out.gif");
+    {
+        const glim::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        glim::media::VideoEncoder encoder(fd.Get(), {.codec = VideoCodec::Gif, .width = kWidth, .height = kHeight,
+                                                     .intervalMs = 40, .twoColours = {kWhite, kBlack}});
+        for (const Shown& s : shown) {
+            if (s.palette)
+                encoder.AddPalettePicture(Indices(s.n).data(), *s.palette);
+            else
+                encoder.AddPicture(Picture(s.n).data());
+        }
+        encoder.Finish();
+    }
+    glimtest::RunFfmpeg({"-i", file, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "bgra",
+                         dir.File("out.bgra")});
+    const std::string decoded = TempDir::Read(dir.File("out.bgra"));
+    const std::size_t pixels = static_cast<std::size_t>(kWidth) * kHeight;
+    ASSERT_EQ(decoded.size(), std::size(shown) * pixels * sizeof(std::uint32_t));
+    for (std::size_t k = 0; k < std::size(shown); ++k) {
+        const std::vector<std::uint8_t> indices = Indices(shown[k].n);
+        const std::vector<std::uint32_t> twoColours = Picture(shown[k].n);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            std::uint32_t got = 0;
+            std::memcpy(&got, decoded.data() + (k * pixels + i) * sizeof got, sizeof got);
+            const std::uint32_t want = shown[k].palette ? (*shown[k].palette)[indices[i]] : twoColours[i];
+            ASSERT_EQ(got, want) << "picture " << k << ", pixel " << i;
+        }
+    }
+}
+
+TEST(VideoEncoder, OnlyAGifTakesPaletteIndices)
+{
+    const TempDir dir;
+    const glim::UniqueFd fd(::open(dir.File("out.mp4").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    glim::media::VideoEncoder encoder(fd.Get(), {.codec = VideoCodec::H264, .width = kWidth, .height = kHeight,
+                                                 .intervalMs = 40, .twoColours = {kWhite, kBlack}});
+    EXPECT_THROW(encoder.AddPalettePicture(Indices(0).data(), PaletteOf(kWhite, kBlack, kWhite)),
+                 glim::EInvalidOperation);
+}
 
 TEST(VideoEncoder, GifDelayIsTheIntervalInHundredthsRoundedAtLeastOne)
 {
