@@ -73,7 +73,7 @@ std::string Cp437LineToUtf8(std::string_view line, int maxCells, int* cellsOut)
         if (maxCells >= 0 && cells >= maxCells)
             break;
         if (byte == kTab) {
-            const int stop = (cells / kTabCells + 1) * kTabCells;
+            const int stop = NextTabStop(cells);
             for (; cells < stop && (maxCells < 0 || cells < maxCells); ++cells)
                 out += ' ';
             continue;

@@ -14,6 +14,12 @@ inline constexpr char kTab = '\t';
 // Tab stops every this many character cells.
 inline constexpr int kTabCells = 8;
 
+// The cell a tab at `cell` moves to.
+constexpr int NextTabStop(int cell) noexcept
+{
+    return (cell / kTabCells + 1) * kTabCells;
+}
+
 // The glyph shown for one frame byte. NUL shows as a blank; the tab byte is
 // returned unchanged so that the caller can expand it.
 char16_t Cp437Glyph(unsigned char byte) noexcept;

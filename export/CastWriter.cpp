@@ -3,7 +3,10 @@
 #include "display/Cp437.h"
 #include "display/FrameColours.h"
 #include "export/JsonText.h"
+#include "export/ShownCells.h"
 #include "frames/FrameLines.h"
+#include "frames/FrameText.h"
+#include "terminal/ColouredText.h"
 #include "terminal/ScreenPen.h"
 
 #include <algorithm>
@@ -76,6 +79,18 @@ std::string Seconds(std::int64_t milliseconds)
     return text;
 }
 
+// One art line in its cells' ink and paper, cut after maxCells cells, the
+// pen reset after it; cells receives the cells written.
+std::string LineInColour(std::string_view line, std::int64_t row, const ColourGrid& grid, int maxCells, int* cells)
+{
+    ShownCells shown = ShownCells::OfLine(line, row, grid, maxCells);
+    *cells = static_cast<int>(shown.bytes.size());
+    const ColourGrid lineGrid{1, *cells, std::move(shown.colours)};
+    const std::string drawn = ColouredText(std::string(kLineBreak) + shown.bytes, lineGrid);
+    // The line starts where the cursor is, not on a new line.
+    return drawn.substr(kLineBreak.size());
+}
+
 } // namespace
 
 CastWriter::CastWriter(ByteWriter write, CellExtent canvas, std::string_view title, int intervalMs)
@@ -89,9 +104,9 @@ CastWriter::CastWriter(ByteWriter write, CellExtent canvas, std::string_view tit
     write_(header);
 }
 
-void CastWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
+void CastWriter::AddFrame(std::string_view text, const ColourGrid* colours)
 {
-    WriteEvent(TerminalFrame(text, canvas_));
+    WriteEvent(TerminalFrame(text, canvas_, colours));
     ++frames_;
 }
 
@@ -114,7 +129,7 @@ void CastWriter::WriteEvent(std::string_view output)
 
 // Every frame sets the pen again, so each event draws the same wherever
 // playback starts.
-std::string CastWriter::TerminalFrame(std::string_view text, CellExtent canvas)
+std::string CastWriter::TerminalFrame(std::string_view text, CellExtent canvas, const ColourGrid* colours)
 {
     std::string out = CastPen().Set();
     out += kHome;
@@ -125,7 +140,13 @@ std::string CastWriter::TerminalFrame(std::string_view text, CellExtent canvas)
     const auto columns = static_cast<int>(std::min<std::int64_t>(canvas.columns, std::numeric_limits<int>::max()));
     for (std::size_t row = 0; row < lines.size(); ++row) {
         int cells = 0;
-        out += Cp437LineToUtf8(lines[row], columns, &cells);
+        if (colours != nullptr) {
+            out += LineInColour(lines[row], static_cast<std::int64_t>(row), *colours, columns, &cells);
+            // What is cleared after the line is the canvas, in the default paper.
+            out += CastPen().Set();
+        } else {
+            out += Cp437LineToUtf8(lines[row], columns, &cells);
+        }
         // A full line leaves the cursor waiting to wrap, where clearing
         // would erase its last glyph.
         if (cells < columns)

@@ -1,6 +1,7 @@
 #include "export/HtmlWriter.h"
 
 #include "display/Cp437.h"
+#include "export/ColourRuns.h"
 #include "export/JsonText.h"
 #include "frames/FrameLines.h"
 
@@ -35,7 +36,10 @@ constexpr std::string_view kStyleAndControls =
     "<span id=\"number\"></span>\n"
     "</div>\n"
     "<script>\n\"use strict\";\nconst frames = [";
-constexpr std::string_view kScriptIntervalPart = "];\nconst interval = ";
+constexpr std::string_view kScriptColoursPart = "];\nconst colours = [";
+constexpr std::string_view kScriptLiteralBlockPart = "];\nconst literalBlock = ";
+constexpr std::string_view kScriptColourBytesPart = ";\nconst colourBytes = ";
+constexpr std::string_view kScriptIntervalPart = ";\nconst interval = ";
 constexpr std::string_view kScriptTail =
     ";\n"
     "const screen = document.getElementById(\"screen\");\n"
@@ -44,9 +48,53 @@ constexpr std::string_view kScriptTail =
     "const speed = document.getElementById(\"speed\");\n"
     "let shown = 0;\n"
     "let timer = null;\n"
+    // A colour frame: its ink plane, then its paper plane (ColourRuns), one
+    // colour a cell; then a span for each run of cells of one ink and paper
+    // along a line, its text and colours set as data; line feeds as text.
+    "function colourAt(data, at) {\n"
+    "  return data.charCodeAt(at) << 16 | data.charCodeAt(at + 1) << 8 | data.charCodeAt(at + 2);\n"
+    "}\n"
+    "function readPlane(data, at, plane) {\n"
+    "  for (let cell = 0; cell < plane.length && at < data.length;) {\n"
+    "    const code = data.charCodeAt(at++);\n"
+    "    const block = code >= literalBlock;\n"
+    "    const end = Math.min(plane.length, cell + (block ? code - literalBlock : code) + 1);\n"
+    "    for (; cell < end; cell++) {\n"
+    "      plane[cell] = colourAt(data, at);\n"
+    "      if (block) at += colourBytes;\n"
+    "    }\n"
+    "    if (!block) at += colourBytes;\n"
+    "  }\n"
+    "  return at;\n"
+    "}\n"
+    "function css(colour) {\n"
+    "  return \"rgb(\" + (colour >> 16) + \",\" + (colour >> 8 & 255) + \",\" + (colour & 255) + \")\";\n"
+    "}\n"
+    "function showColoured(text, data) {\n"
+    "  const cellCount = text.length - text.split(\"\\n\").length + 1;\n"
+    "  const ink = new Int32Array(cellCount);\n"
+    "  const paper = new Int32Array(cellCount);\n"
+    "  readPlane(data, readPlane(data, 0, ink), paper);\n"
+    "  const shownCells = document.createDocumentFragment();\n"
+    "  let cell = 0;\n"
+    "  for (let at = 0; at < text.length;) {\n"
+    "    if (text[at] === \"\\n\") { shownCells.append(\"\\n\"); at++; continue; }\n"
+    "    const first = cell;\n"
+    "    const start = at;\n"
+    "    for (; at < text.length && text[at] !== \"\\n\" && ink[cell] === ink[first] && paper[cell] === paper[first]; at++)\n"
+    "      cell++;\n"
+    "    const span = document.createElement(\"span\");\n"
+    "    span.textContent = text.slice(start, at);\n"
+    "    span.style.color = css(ink[first]);\n"
+    "    span.style.backgroundColor = css(paper[first]);\n"
+    "    shownCells.append(span);\n"
+    "  }\n"
+    "  screen.replaceChildren(shownCells);\n"
+    "}\n"
     "function show(k) {\n"
     "  shown = (k % frames.length + frames.length) % frames.length;\n"
-    "  screen.textContent = frames[shown];\n"
+    "  if (colours[shown] === null) screen.textContent = frames[shown];\n"
+    "  else showColoured(frames[shown], atob(colours[shown]));\n"
     "  number.textContent = \"Frame \" + (shown + 1) + \" of \" + frames.length;\n"
     "}\n"
     "function schedule() { timer = setTimeout(tick, interval / Number(speed.value)); }\n"
@@ -61,6 +109,7 @@ constexpr std::string_view kScriptTail =
     "play();\n"
     "</script>\n</body>\n</html>\n";
 constexpr char kLineFeed = '\n';
+constexpr std::string_view kNoColours = "null";
 
 } // namespace
 
@@ -69,7 +118,7 @@ HtmlWriter::HtmlWriter(ByteWriter write, std::string_view title, int intervalMs)
 {
 }
 
-void HtmlWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
+void HtmlWriter::AddFrame(std::string_view text, const ColourGrid* colours)
 {
     std::string shown;
     const auto lines = FrameArtLines(text);
@@ -78,9 +127,15 @@ void HtmlWriter::AddFrame(std::string_view text, const ColourGrid* /*colours*/)
             shown += kLineFeed;
         shown += Cp437LineToUtf8(lines[row]);
     }
-    if (!frames_.empty())
+    if (!frames_.empty()) {
         frames_ += ',';
+        colours_ += ',';
+    }
     AppendJsonString(frames_, shown);
+    if (colours != nullptr)
+        AppendJsonString(colours_, Base64(ColourRuns(text, *colours)));
+    else
+        colours_ += kNoColours;
 }
 
 void HtmlWriter::Finish()
@@ -88,7 +143,10 @@ void HtmlWriter::Finish()
     // In pieces: the frames are by far the largest part and are not copied.
     write_(std::string(kHead) + HtmlEscaped(title_) + std::string(kStyleAndControls));
     write_(frames_);
-    write_(std::string(kScriptIntervalPart) + std::to_string(intervalMs_) + std::string(kScriptTail));
+    write_(kScriptColoursPart);
+    write_(colours_);
+    write_(std::string(kScriptLiteralBlockPart) + std::to_string(kLiteralBlock) + std::string(kScriptColourBytesPart) +
+           std::to_string(kColourBytes) + std::string(kScriptIntervalPart) + std::to_string(intervalMs_) + std::string(kScriptTail));
 }
 
 std::string HtmlEscaped(std::string_view text)

@@ -4,7 +4,10 @@
 // as one JSON array of strings (code page 437 decoded), written into the
 // page's script with every character that could end or change the script
 // escaped; the page puts them into the <pre> as text only, so a frame can
-// never become markup or run.
+// never become markup or run. A frame's colours come beside it in a second
+// array (ColourRuns, null for a frame without), which the page turns into
+// spans of equal ink and paper only while the frame shows, so the page grows
+// with the colour data, not by an element for each cell of each frame.
 #pragma once
 
 #include "export/IFrameSink.h"
@@ -25,7 +28,8 @@ private:
     ByteWriter write_;
     std::string title_;
     int intervalMs_;
-    std::string frames_; // the JSON array's elements so far
+    std::string frames_;  // the JSON array's elements so far
+    std::string colours_; // each frame's ColourRuns in base64, or null
 };
 
 // Text for an HTML element's content or a quoted attribute: &, <, >, " and '

@@ -3,6 +3,7 @@
 // the web page, ffprobe and ffmpeg for the GIF and the videos.
 #include "display/Cp437Face.h"
 #include "display/FrameRaster.h"
+#include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/FrameLines.h"
 #include "support/FfmpegFiles.h"
@@ -157,6 +158,18 @@ TEST(ExportHtml, ChromiumShowsFrameKAfterItsTimeAndHostileFramesAsText)
     }
 }
 
+// The DOM of dir's page.html with a driver script added at the end of its
+// body, after budget milliseconds of virtual time.
+std::string DrivenPageAfter(const TempDir& dir, const char* driver, int budget)
+{
+    std::string page = TempDir::Read(dir.File("page.html"));
+    const std::size_t end = page.rfind("</body>");
+    EXPECT_NE(end, std::string::npos);
+    page.insert(std::min(end, page.size()), driver);
+    dir.Write("driven.html", page);
+    return PageAfter(dir, dir.File("driven.html"), budget);
+}
+
 // The page's controls, driven by a script added to a copy of the page. It
 // waits for the page's own changes, not for fixed times, so a slow machine
 // cannot move a tick to the other side of a press: once frame 2 shows, pause,
@@ -208,14 +221,46 @@ TEST(ExportHtml, PausesStepsAndPlaysFasterFromItsControls)
     const std::string seq = Sequence(dir, {{"1.frm", "1"}, {"2.frm", "2"}, {"3.frm", "3"}, {"4.frm", "4"}});
     const ProcessResult r = Export({"--interval", "200", seq, dir.File("page.html")});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string page = TempDir::Read(dir.File("page.html"));
-    const std::size_t end = page.rfind("</body>");
-    ASSERT_NE(end, std::string::npos);
-    page.insert(end, kControlDriver);
-    dir.Write("driven.html", page);
-    const std::string dom = PageAfter(dir, dir.File("driven.html"), 2000);
+    const std::string dom = DrivenPageAfter(dir, kControlDriver, 2000);
     EXPECT_EQ(Between(dom, "data-log=\"", "\""),
               "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4 faster");
+}
+
+// The colours Chromium computes for the shown frame: each span's text, ink
+// and paper, or the text and ink of a frame without colours; the first
+// frame's as the page opens, then the next one's.
+const char* const kColourDriver = R"(<script>
+{
+const screen = document.getElementById("screen");
+const looks = () => {
+  const spans = Array.from(screen.querySelectorAll("span"), (span) => {
+    const style = getComputedStyle(span);
+    return span.textContent + " " + style.color + " " + style.backgroundColor;
+  });
+  return spans.length ? spans.join(", ") : "text " + screen.textContent + " " + getComputedStyle(screen).color;
+};
+const log = [looks()];
+document.getElementById("forward").click();
+log.push(looks());
+document.body.dataset.log = log.join("; ");
+}
+</script>
+)";
+
+TEST(ExportHtml, ChromiumShowsAColourFramesCellsInTheirColoursAndOthersAsBefore)
+{
+    const TempDir dir;
+    const std::string seq = Sequence(dir, {{"1.frm", "ab\r\ncd"}, {"2.frm", "ef"}});
+    const glim::CellColours first{0x102030, 0xF0E0D0};
+    const glim::ColourGrid colours{2, 2, {first, first, {0xFF0000, 0x00FF00}, {0x0000FF, 0x3C2F73}}};
+    glim::ColourFile::Write(seq, 1, "ab\r\ncd", colours);
+    const ProcessResult r = Export({"--interval", "1000", seq, dir.File("page.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dom = DrivenPageAfter(dir, kColourDriver, 500);
+    EXPECT_EQ(Between(dom, "data-log=\"", "\""),
+              "ab rgb(16, 32, 48) rgb(240, 224, 208), c rgb(255, 0, 0) rgb(0, 255, 0), "
+              "d rgb(0, 0, 255) rgb(60, 47, 115); text ef rgb(0, 0, 0)")
+        << dom;
 }
 
 // --- pictures ---------------------------------------------------------------
