@@ -16,6 +16,7 @@ namespace {
 
 const char* const kCannotConvert = "Cannot convert ";
 const char* const kFramesKeptIn = "; its frames are kept in ";
+const char* const kNotARegularFile = "not a regular file";
 
 std::string LastNameOf(const std::string& path)
 {
@@ -46,6 +47,12 @@ void TDropConversion::Convert(const std::string& file)
     // An earlier text (an error, "Complete.") would otherwise still show
     // after a run that is then cancelled.
     window_.SetStatusText({});
+    // Opening a FIFO or a device could wait for ever, and the window with it.
+    std::error_code statError;
+    if (!std::filesystem::is_regular_file(file, statError)) {
+        window_.SetStatusText(kCannotConvert + name + ": " + kNotARegularFile);
+        return;
+    }
     std::unique_ptr<IPictureSequence> frames;
     std::optional<SequenceFolder> folder;
     try {

@@ -15,11 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,6 +282,26 @@ const BadSource kBadSources[] = {
          return d.File("sound.m4a");
      },
      [](std::size_t) { return QString("Cannot convert sound.m4a: no video stream"); }, false},
+    // Opening a FIFO waits for a writer: the window must not. Should it try,
+    // writers come for a while (so a faulty window fails this test instead
+    // of hanging it), each giving it an empty stream.
+    {"Fifo",
+     [](const TempDir& d) {
+         const std::string path = d.File("pipe.mp4");
+         ::mkfifo(path.c_str(), 0600);
+         std::thread([path] {
+             constexpr auto kStep = std::chrono::milliseconds(100);
+             constexpr int kSteps = 100;
+             for (int i = 0; i < kSteps; ++i) {
+                 std::this_thread::sleep_for(kStep);
+                 const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                 if (fd >= 0)
+                     ::close(fd); // every open that waits gets its writer and an empty stream
+             }
+         }).detach();
+         return path;
+     },
+     [](std::size_t) { return QString("Cannot convert pipe.mp4: not a regular file"); }, false},
     {"CutClip",
      [](const TempDir& d) {
          const std::string whole = TempDir::Read(glimtest::MakeTestPattern(d, "whole.mkv", 30, {"-g", "5"}));
