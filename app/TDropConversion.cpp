@@ -5,6 +5,7 @@
 #include "frames/FrameFile.h"
 #include "frames/SequenceFolder.h"
 #include "media/SourceFrames.h"
+#include "player/SequenceInterval.h"
 
 #include <filesystem>
 #include <memory>
@@ -53,10 +54,10 @@ void TDropConversion::Convert(const std::string& file)
         window_.SetStatusText(kCannotConvert + name + ": " + kNotARegularFile);
         return;
     }
-    std::unique_ptr<IPictureSequence> frames;
+    media::SourceFrames frames;
     std::optional<SequenceFolder> folder;
     try {
-        frames = media::OpenSourceFrames(file, media::MediaRunOptions{}).sequence;
+        frames = media::OpenSourceFrames(file, media::MediaRunOptions{});
         folder.emplace(folderPath, false);
     } catch (const EFramesPresent& error) {
         window_.SetStatusText(kCannotConvert + name + ": " + LastNameOf(folderPath) + "/ " + error.what());
@@ -65,8 +66,26 @@ void TDropConversion::Convert(const std::string& file)
         window_.SetStatusText(kCannotConvert + name + ": " + ReasonOf(error));
         return;
     }
-    if (Run(*frames, *folder, name))
-        play_(JoinPath(folder->Path(), FrameFileName(1)));
+    if (!Run(*frames.sequence, *folder, name))
+        return;
+    // A single picture has no speed to play at.
+    play_(JoinPath(folder->Path(), FrameFileName(1)),
+          batch_.Written() > 1 ? KeepInterval(frames, folder->Path()) : std::nullopt);
+}
+
+// The source's speed, kept beside its frames as the command line keeps it;
+// a picture, or a video that tells no times, has none.
+std::optional<int> TDropConversion::KeepInterval(const media::SourceFrames& frames, const std::string& folder)
+{
+    const std::optional<double> seconds = frames.media != nullptr ? frames.media->FrameSeconds() : std::nullopt;
+    const std::optional<int> interval = seconds ? SequenceInterval::ForFrameSeconds(*seconds) : std::nullopt;
+    try {
+        if (interval)
+            SequenceInterval::Write(folder, *interval);
+    } catch (const Exception&) {
+        // The frames are whole; only their speed is not kept for later.
+    }
+    return interval;
 }
 
 bool TDropConversion::Run(IPictureSequence& frames, const SequenceFolder& folder, const std::string& name)

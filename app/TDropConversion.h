@@ -9,8 +9,10 @@
 #include "batch/IBatchWindow.h"
 #include "batch/IPictureSequence.h"
 #include "batch/TBatchConverter.h"
+#include "media/SourceFrames.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace glim {
@@ -19,8 +21,9 @@ class SequenceFolder;
 
 class TDropConversion {
 public:
-    // Opens and plays the sequence whose first frame file is named.
-    using PlayHook = std::function<void(const std::string& firstFrame)>;
+    // Opens and plays the sequence whose first frame file is named, at the
+    // source's own interval when it has one.
+    using PlayHook = std::function<void(const std::string& firstFrame, std::optional<int> interval)>;
 
     // batch and window outlive the conversion.
     TDropConversion(TBatchConverter& batch, IBatchWindow& window, PlayHook play);
@@ -34,6 +37,7 @@ public:
 private:
     // True when the run went through to its end.
     bool Run(IPictureSequence& frames, const SequenceFolder& folder, const std::string& name);
+    static std::optional<int> KeepInterval(const media::SourceFrames& frames, const std::string& folder);
 
     TBatchConverter& batch_;
     IBatchWindow& window_;

@@ -102,7 +102,13 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       batch_(services_, state_, AsciiArt1, fllst2),
       quality_(services_, state_),
       dropConversion_(batch_, services_,
-                      [this](const std::string& firstFrame) { player_.OpenPath(ChosenFramePath(firstFrame)); }),
+                      [this](const std::string& firstFrame, std::optional<int> interval) {
+                          player_.OpenPath(ChosenFramePath(firstFrame));
+                          // At the source's speed, set as a user would set it, so
+                          // the slider and the timer agree.
+                          if (interval)
+                              TrackBar1->setValue(*interval);
+                      }),
       sliderOuterWidth_(scale_(kFormWidth))
 {
     SetErrorHook([this](QObject* sender, std::exception_ptr error) {

@@ -43,6 +43,8 @@ public:
     // Cancel Convert stops the run there, and a complete run shows
     // "Complete.". Errors propagate as above. Returns how the run ended.
     PictureRunEnd ConvertSequence(IPictureSequence& pictures, const std::string& frameFolder);
+    // The frames the last run wrote.
+    int32_t Written() const noexcept { return run_.Written(); }
     // Makes the running conversion stop at its next pump.
     void CancelConvert1Click() noexcept;
 

@@ -9,7 +9,7 @@
 #include "cli/ConvertRun.h"
 #include "frames/SequenceFolder.h"
 #include "media/SourceFrames.h"
-#include "player/IntervalLimits.h"
+#include "player/SequenceInterval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,6 @@ namespace glimcli {
 
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000;
 const char* const kNoFrames = "no frame in the chosen stretch";
 
 // "25", "29.97", "12.5": frames a second to two decimals, no trailing zeros.
@@ -36,15 +35,25 @@ std::string RateText(double framesPerSecond)
     return rate;
 }
 
-// The line that tells how to play the frames at the source's speed.
-void TellInterval(const std::optional<double>& frameSeconds)
+// Keeps the source's speed beside the frames, so play and export take it;
+// a sequence of no known speed (frameSeconds 0) keeps none (an old
+// sequence's file goes). Returns the interval kept.
+std::optional<int> KeepInterval(const std::string& folder, double frameSeconds)
 {
-    if (!frameSeconds || *frameSeconds <= 0)
-        return;
-    const auto interval = std::clamp(static_cast<int>(std::lround(*frameSeconds * kMillisecondsPerSecond)),
-                                     glim::kMinInterval, glim::kMaxInterval);
-    std::cout << "play with --interval " << interval << " (" << RateText(1 / *frameSeconds)
-              << " frames per second)" << std::endl;
+    const std::optional<int> interval = glim::SequenceInterval::ForFrameSeconds(frameSeconds);
+    if (interval)
+        glim::SequenceInterval::Write(folder, *interval);
+    else
+        glim::SequenceInterval::Remove(folder);
+    return interval;
+}
+
+// The line that tells the speed the frames play at.
+void TellInterval(int interval, double frameSeconds)
+{
+    std::cout << "plays at " << interval << " ms a frame (" << RateText(1 / frameSeconds)
+              << " frames per second), kept in " << glim::SequenceInterval::kFileName << " for play and export"
+              << std::endl;
 }
 
 } // namespace
@@ -73,16 +82,20 @@ int ConvertFile(const ConvertOptions& options)
         [&](int32_t written) -> int {
             if (written == 0)
                 return Fail(file + ": " + kNoFrames);
+            // A single picture has no speed to play at.
+            const double frameSeconds =
+                frames.media != nullptr && written > 1 ? frames.media->FrameSeconds().value_or(0) : 0;
+            std::optional<int> interval;
             try {
                 folder->Complete(written);
+                interval = KeepInterval(folder->Path(), frameSeconds);
             } catch (const std::exception& error) {
                 return FailAbout(out, error);
             }
             std::cout << glim::kConvertCompleteStatus << ' ' << written << " frame" << (written == 1 ? "" : "s")
                       << " in " << ShownText(folder->Path()) << std::endl;
-            // A single picture has no speed to play at.
-            if (frames.media != nullptr && written > 1)
-                TellInterval(frames.media->FrameSeconds());
+            if (interval)
+                TellInterval(*interval, frameSeconds);
             return ExitOk;
         },
         file);

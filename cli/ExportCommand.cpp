@@ -21,6 +21,7 @@
 #include "frames/TFileList.h"
 #include "media/VideoEncoder.h"
 #include "player/IntervalLimits.h"
+#include "player/SequenceInterval.h"
 
 #include <iostream>
 #include <limits>
@@ -52,7 +53,8 @@ const char* const kHelp =
     "A frame that cannot be read keeps its time and shows the frame before it.\n"
     "\n"
     "options:\n"
-    "  --interval MS   milliseconds per frame, 1 to 1000 (default 50); a GIF\n"
+    "  --interval MS   milliseconds per frame, 1 to 1000 (default: the sequence's\n"
+    "                  own, which convert keeps beside the frames, else 50); a GIF\n"
     "                  rounds it to hundredths of a second\n"
     "  --zoom N        pixels per face pixel, 1 to 4, for .gif, .mp4, .webm (default 1)\n"
     "  --face NAME     the face for .gif, .mp4, .webm: fixed, the 5 x 8 fixed face\n"
@@ -73,7 +75,7 @@ const char* const kShortUsage =
     "Run 'glimtrace-cli export --help' for details.\n";
 
 struct ExportOptions {
-    int interval = glim::kDefaultInterval;
+    std::optional<int> interval; // else the sequence's own, when it keeps one, else the default
     int zoom = kDefaultZoom;
     const glim::InstalledFace* face = &glim::kInstalledFaces.front();
     std::optional<std::int32_t> first;
@@ -170,6 +172,7 @@ private:
     const ExportOptions& options_;
     glim::ExportForm form_;
     std::string folder_; // as the listing entered it
+    int interval_ = glim::kDefaultInterval; // the one asked for, or the sequence's own
     // First in, last out: the encoder writes to its descriptor.
     std::optional<glim::ReplacementFile> file_;
     glim::CellExtent canvas_;
@@ -229,6 +232,7 @@ std::optional<glim::FrameRange> ExportJob::ListFrames()
         return std::nullopt;
     }
     folder_ = frames.Folder();
+    interval_ = options_.interval.value_or(glim::SequenceInterval::Read(folder_).value_or(glim::kDefaultInterval));
     const glim::FrameRange range{options_.first.value_or(1), options_.last.value_or(frames.Count())};
     // The option that names a frame past the sequence (with --last unset,
     // --first alone can).
@@ -247,11 +251,11 @@ void ExportJob::MakeSink(const std::string& title)
 {
     const auto write = [this](std::string_view bytes) { file_->Write(bytes); };
     if (form_ == glim::ExportForm::Cast) {
-        sink_ = std::make_unique<glim::CastWriter>(write, canvas_, title, options_.interval);
+        sink_ = std::make_unique<glim::CastWriter>(write, canvas_, title, interval_);
         return;
     }
     if (form_ == glim::ExportForm::Html) {
-        sink_ = std::make_unique<glim::HtmlWriter>(write, title, options_.interval);
+        sink_ = std::make_unique<glim::HtmlWriter>(write, title, interval_);
         return;
     }
     // The window's default display: its face, black ink on white paper.
@@ -264,7 +268,7 @@ void ExportJob::MakeSink(const std::string& title)
         file_->Fd(), glim::media::VideoSettings{.codec = codec,
                                               .width = size.width,
                                               .height = size.height,
-                                              .intervalMs = options_.interval,
+                                              .intervalMs = interval_,
                                               .twoColours = {style.paper, style.ink}});
     auto writer = std::make_unique<glim::PixelWriter>(
         *face_, size, options_.zoom, style,
@@ -287,11 +291,11 @@ void ExportJob::WarnOfShortGifDelay() const
 {
     if (form_ != glim::ExportForm::Gif)
         return;
-    const int delay = glim::media::GifDelayHundredths(options_.interval);
+    const int delay = glim::media::GifDelayHundredths(interval_);
     if (delay >= glim::media::kGifShortestHonouredDelay)
         return;
     std::cerr << "glimtrace-cli: warning: the GIF's frame delay is " << delay << " hundredth of a second (--interval "
-              << options_.interval << "); most viewers show delays under " << glim::media::kGifShortestHonouredDelay
+              << interval_ << "); most viewers show delays under " << glim::media::kGifShortestHonouredDelay
               << " hundredths much slower\n";
 }
 

@@ -12,6 +12,7 @@
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
+#include "player/SequenceInterval.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/ScreenPen.h"
 #include "terminal/TerminalPlayer.h"
@@ -40,7 +41,8 @@ const char* const kHelp =
     "that cannot be read is skipped.\n"
     "\n"
     "options:\n"
-    "  --interval MS   milliseconds per frame, 1 to 1000 (default 50)\n"
+    "  --interval MS   milliseconds per frame, 1 to 1000 (default: the sequence's\n"
+    "                  own, which convert keeps beside the frames, else 50)\n"
     "  --start N       begin at frame N (default 1)\n"
     "  --keep-time     when drawing falls behind, skip frames to keep time (by\n"
     "                  default every frame is shown, each as soon as it can be)\n"
@@ -78,6 +80,7 @@ const char* const kShortUsage =
 
 struct PlayOptions {
     glim::PlaySettings play; // its count is the folder's, known once it is listed
+    bool intervalGiven = false; // else the sequence's own, when it keeps one
     bool raw = false;
     bool terminalColours = false;
     bool help = false;
@@ -98,8 +101,10 @@ bool TakeOption(const Args& args, std::size_t& i, PlayOptions& options)
     else if (arg == "--keep-time")
         options.play.keepTime = true;
     else if (const auto value = TakeValue(args, i, "--interval"))
+    {
         options.play.interval = ParseWholeNumber(*value, glim::kMinInterval, glim::kMaxInterval, "--interval");
-    else if (const auto first = TakeValue(args, i, "--start"))
+        options.intervalGiven = true;
+    } else if (const auto first = TakeValue(args, i, "--start"))
         options.play.start = ParseWholeNumber(*first, 1, std::numeric_limits<int32_t>::max(), "--start");
     else
         return false;
@@ -175,11 +180,13 @@ std::optional<FrameFolder> CountFrames(const std::string& folder, const std::str
     return FrameFolder{frames.Folder(), frames.Count()};
 }
 
-int Play(const PlayOptions& options)
+int Play(PlayOptions options)
 {
     const auto frames = CountFrames(*options.folder, *options.folder);
     if (!frames)
         return ExitFailure;
+    if (!options.intervalGiven)
+        options.play.interval = glim::SequenceInterval::Read(frames->path).value_or(glim::kDefaultInterval);
     if (options.play.start > frames->count) {
         return FailUsage(UsageError{"--start " + std::to_string(options.play.start) + " is past the last frame, " +
                                     std::to_string(frames->count)},

@@ -133,6 +133,7 @@ struct SourceCase {
     std::function<std::string(const TempDir& dir)> make;
     const char* folder; // where its frames go
     int frames;
+    int interval; // the slider's after the drop: the source's own, or where it was
 };
 
 void PrintTo(const SourceCase& c, std::ostream* os)
@@ -147,13 +148,17 @@ std::string SmallBmp()
     return glimtest::MakeBmp24(rows);
 }
 
+constexpr int kPatternInterval = 500; // the test pattern's 2 frames a second
+constexpr int kSliderBefore = 120;    // set before the drop
+
 const SourceCase kSources[] = {
     {"Video", [](const TempDir& d) { return glimtest::MakeTestPattern(d, "clip.mp4", 4, {"-pix_fmt", "yuv420p"}); },
-     "clip", 4},
-    {"AnimatedGif", [](const TempDir& d) { return glimtest::MakeTestPattern(d, "moving.gif", 3); }, "moving", 3},
+     "clip", 4, kPatternInterval},
+    {"AnimatedGif", [](const TempDir& d) { return glimtest::MakeTestPattern(d, "moving.gif", 3); }, "moving", 3,
+     kPatternInterval},
     {"Picture", [](const TempDir& d) { return glimtest::MakeTestPattern(d, "still.png", 1, {"-update", "1"}); },
-     "still", 1},
-    {"Bitmap", [](const TempDir& d) { return d.Write("dot.bmp", SmallBmp()); }, "dot", 1},
+     "still", 1, kSliderBefore},
+    {"Bitmap", [](const TempDir& d) { return d.Write("dot.bmp", SmallBmp()); }, "dot", 1, kSliderBefore},
 };
 
 class DropSource : public DropConversionTest, public testing::WithParamInterface<SourceCase> {};
@@ -174,6 +179,7 @@ TEST_P(DropSource, ConvertsEveryFrameAtTheCurrentQualityThenPlaysThem)
     ui->ud1->DownButton()->click();
     ASSERT_EQ(form->State().Quality, kQuality);
     PlayASequence();
+    ui->TrackBar1->setValue(kSliderBefore);
     std::vector<bool> timerAtPumps;
     glimtest::PumpActions pumps(*form);
     for (int n = 1; n <= c.frames; ++n)
@@ -198,6 +204,10 @@ TEST_P(DropSource, ConvertsEveryFrameAtTheCurrentQualityThenPlaysThem)
     ASSERT_TRUE(glimtest::WaitUntil([&] { return captions.contains(kFirstFrameCaption); }))
         << captions.join(", ").toStdString();
     EXPECT_EQ(ui->Label1->Text(), glim::ReadFrameFile((dir.Path() / c.folder / "1.frm").string()));
+    // At the source's speed: the slider moved as a user would move it, and
+    // the timer follows it.
+    EXPECT_EQ(ui->TrackBar1->value(), c.interval);
+    EXPECT_EQ(ui->tmr1->Interval(), c.interval);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, DropSource, testing::ValuesIn(kSources),

@@ -81,7 +81,8 @@ TEST(ConvertFile, EveryFrameOfAClipGoesBesideIt)
 
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Complete. 4 frames in " + dir.File("clip") +
-                         "\nplay with --interval 100 (10 frames per second)\n");
+                         "\nplays at 100 ms a frame (10 frames per second), kept in frames.interval for play and export\n");
+    EXPECT_EQ(TempDir::Read(dir.Path() / "clip" / "frames.interval"), "100\n");
     EXPECT_EQ(r.err, "frame 1 of 4: " + clip + "\nframe 2 of 4: " + clip + "\nframe 3 of 4: " + clip +
                          "\nframe 4 of 4: " + clip + "\n");
     EXPECT_EQ(Frames(dir.Path() / "clip"), TextsOf(bmps, 2));
@@ -106,7 +107,7 @@ TEST(ConvertFile, GifsPicturesAndBmpFilesAreSequencesToo)
         const ProcessResult r = Convert({c.file});
         EXPECT_EQ(r.status, 0) << r.err;
         // A single picture has no speed to tell.
-        EXPECT_EQ(r.out.find("play with"), c.frames > 1 ? 1 + r.out.find('\n') : std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("plays at"), c.frames > 1 ? 1 + r.out.find('\n') : std::string::npos) << r.out;
         const std::filesystem::path folder = std::filesystem::path(c.file).replace_extension();
         EXPECT_EQ(Frames(folder), TextsOf(bmps));
         EXPECT_EQ(Frames(folder).size(), c.frames);
@@ -127,9 +128,9 @@ TEST(ConvertFile, OptionsPickScaleAndPlaceTheFrames)
         std::string interval;
     };
     const Case cases[] = {
-        {"5 a second", {"--fps", "5"}, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, "--interval 200 (5 frames"},
-        {"from 1.5 s as a clock time", {"--start", "0:00:01.5"}, {15, 16, 17, 18, 19}, "--interval 100 (10 frames"},
-        {"0.3 s from 0.45 s", {"--start=0.45", "--duration", "0.3"}, {5, 6, 7}, "--interval 100 (10 frames"},
+        {"5 a second", {"--fps", "5"}, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, "200 ms a frame (5 frames"},
+        {"from 1.5 s as a clock time", {"--start", "0:00:01.5"}, {15, 16, 17, 18, 19}, "100 ms a frame (10 frames"},
+        {"0.3 s from 0.45 s", {"--start=0.45", "--duration", "0.3"}, {5, 6, 7}, "100 ms a frame (10 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -573,6 +573,40 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoOutput", {"@"}, kExitUsage, "a folder and an output file are wanted"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// Without --interval an export takes the sequence's own interval, which
+// convert keeps beside the frames; a file that holds no interval of ours
+// leaves the default, and --interval always wins.
+TEST(ExportInterval, TheSequencesOwnUnlessToldOrHostile)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> file; // frames.interval's content
+        std::vector<std::string> options;
+        const char* secondFrameAt;
+    };
+    const Case cases[] = {
+        {"none kept", std::nullopt, {}, "[0.050, "},
+        {"kept", "100\n", {}, "[0.100, "},
+        {"kept, but told", "100\n", {"--interval", "40"}, "[0.040, "},
+        {"negative", "-100\n", {}, "[0.050, "},
+        {"not a number", "fast\n", {}, "[0.050, "},
+        {"huge", std::string(4096, '9'), {}, "[0.050, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::string seq = Sequence(dir, {{"1.frm", "a"}, {"2.frm", "b"}});
+        if (c.file)
+            dir.Write("seq/frames.interval", *c.file);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {seq, dir.File("out.cast")});
+        const ProcessResult r = Export(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string cast = TempDir::Read(dir.File("out.cast"));
+        EXPECT_NE(cast.find(std::string("\n") + c.secondFrameAt + "\"o\", "), std::string::npos) << cast;
+    }
+}
+
 TEST(ExportRange, FirstAndLastPickTheFrames)
 {
     const TempDir dir;

@@ -375,6 +375,25 @@ TEST(PlayOnTerminal, OnceShowsGlyphsOnTheAlternateScreenAndGivesItBack)
     ExpectGivenBack(run);
 }
 
+// Given no --interval, the sequence plays at its own interval, which
+// convert keeps beside the frames: three frames 300 ms apart take at least
+// 600 ms to show once (at the default 50 ms they would take 100).
+TEST(PlayOnTerminal, WithoutAnIntervalTheSequencesOwnIsTaken)
+{
+    constexpr auto kOwnInterval = std::chrono::milliseconds(300);
+    TempDir dir;
+    for (const char* frame : {"1.frm", "2.frm", "3.frm"})
+        dir.Write(frame, frame);
+    dir.Write("frames.interval", std::to_string(kOwnInterval.count()) + "\n");
+    const auto start = std::chrono::steady_clock::now();
+    PtyRun run({"--once", dir.Path().string()});
+    ASSERT_TRUE(run.Started());
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * kOwnInterval);
+}
+
 struct ColourCase {
     const char* name;
     const char* colorterm;
