@@ -20,11 +20,14 @@ constexpr std::string_view kStyleAndControls =
     "</title>\n"
     "<style>\n"
     "body { margin: 1em; background: #fff; color: #000; font-family: sans-serif; }\n"
-    "pre { margin: 0 0 0.5em; font-family: \"DejaVu Sans Mono\", Menlo, Consolas, monospace;\n"
+    "#stage { position: relative; }\n"
+    "#picture { position: absolute; left: 0; top: 0; }\n"
+    "pre { position: relative; margin: 0 0 0.5em; font-family: \"DejaVu Sans Mono\", Menlo, Consolas, monospace;\n"
     "      font-size: 12px; line-height: 1; }\n"
+    "pre.coloured { color: transparent; }\n"
     "button, select { font: inherit; }\n"
     "</style>\n</head>\n<body>\n"
-    "<pre id=\"screen\"></pre>\n"
+    "<div id=\"stage\"><canvas id=\"picture\" hidden aria-hidden=\"true\"></canvas><pre id=\"screen\"></pre></div>\n"
     "<div>\n"
     "<button type=\"button\" id=\"play\">Pause</button>\n"
     "<button type=\"button\" id=\"back\" title=\"One frame back\">&#9664;|</button>\n"
@@ -40,74 +43,186 @@ constexpr std::string_view kScriptColoursPart = "];\nconst colours = [";
 constexpr std::string_view kScriptLiteralBlockPart = "];\nconst literalBlock = ";
 constexpr std::string_view kScriptColourBytesPart = ";\nconst colourBytes = ";
 constexpr std::string_view kScriptIntervalPart = ";\nconst interval = ";
-constexpr std::string_view kScriptTail =
-    ";\n"
-    "const screen = document.getElementById(\"screen\");\n"
-    "const number = document.getElementById(\"number\");\n"
-    "const playButton = document.getElementById(\"play\");\n"
-    "const speed = document.getElementById(\"speed\");\n"
-    "let shown = 0;\n"
-    "let timer = null;\n"
-    // A colour frame: its ink plane, then its paper plane (ColourRuns), one
-    // colour a cell; then a span for each run of cells of one ink and paper
-    // along a line, its text and colours set as data; line feeds as text.
-    "function colourAt(data, at) {\n"
-    "  return data.charCodeAt(at) << 16 | data.charCodeAt(at + 1) << 8 | data.charCodeAt(at + 2);\n"
-    "}\n"
-    "function readPlane(data, at, plane) {\n"
-    "  for (let cell = 0; cell < plane.length && at < data.length;) {\n"
-    "    const code = data.charCodeAt(at++);\n"
-    "    const block = code >= literalBlock;\n"
-    "    const end = Math.min(plane.length, cell + (block ? code - literalBlock : code) + 1);\n"
-    "    for (; cell < end; cell++) {\n"
-    "      plane[cell] = colourAt(data, at);\n"
-    "      if (block) at += colourBytes;\n"
-    "    }\n"
-    "    if (!block) at += colourBytes;\n"
-    "  }\n"
-    "  return at;\n"
-    "}\n"
-    "function css(colour) {\n"
-    "  return \"rgb(\" + (colour >> 16) + \",\" + (colour >> 8 & 255) + \",\" + (colour & 255) + \")\";\n"
-    "}\n"
-    "function showColoured(text, data) {\n"
-    "  const cellCount = text.length - text.split(\"\\n\").length + 1;\n"
-    "  const ink = new Int32Array(cellCount);\n"
-    "  const paper = new Int32Array(cellCount);\n"
-    "  readPlane(data, readPlane(data, 0, ink), paper);\n"
-    "  const shownCells = document.createDocumentFragment();\n"
-    "  let cell = 0;\n"
-    "  for (let at = 0; at < text.length;) {\n"
-    "    if (text[at] === \"\\n\") { shownCells.append(\"\\n\"); at++; continue; }\n"
-    "    const first = cell;\n"
-    "    const start = at;\n"
-    "    for (; at < text.length && text[at] !== \"\\n\" && ink[cell] === ink[first] && paper[cell] === paper[first]; at++)\n"
-    "      cell++;\n"
-    "    const span = document.createElement(\"span\");\n"
-    "    span.textContent = text.slice(start, at);\n"
-    "    span.style.color = css(ink[first]);\n"
-    "    span.style.backgroundColor = css(paper[first]);\n"
-    "    shownCells.append(span);\n"
-    "  }\n"
-    "  screen.replaceChildren(shownCells);\n"
-    "}\n"
-    "function show(k) {\n"
-    "  shown = (k % frames.length + frames.length) % frames.length;\n"
-    "  if (colours[shown] === null) screen.textContent = frames[shown];\n"
-    "  else showColoured(frames[shown], atob(colours[shown]));\n"
-    "  number.textContent = \"Frame \" + (shown + 1) + \" of \" + frames.length;\n"
-    "}\n"
-    "function schedule() { timer = setTimeout(tick, interval / Number(speed.value)); }\n"
-    "function tick() { show(shown + 1); schedule(); }\n"
-    "function pause() { clearTimeout(timer); timer = null; playButton.textContent = \"Play\"; }\n"
-    "function play() { playButton.textContent = \"Pause\"; schedule(); }\n"
-    "playButton.addEventListener(\"click\", () => { if (timer === null) play(); else pause(); });\n"
-    "document.getElementById(\"back\").addEventListener(\"click\", () => { pause(); show(shown - 1); });\n"
-    "document.getElementById(\"forward\").addEventListener(\"click\", () => { pause(); show(shown + 1); });\n"
-    "speed.addEventListener(\"change\", () => { if (timer !== null) { clearTimeout(timer); schedule(); } });\n"
-    "show(0);\n"
-    "play();\n"
-    "</script>\n</body>\n</html>\n";
+// A colour frame keeps its text in the <pre>, invisible but there to select
+// and read aloud, and giving the box; the canvas under it shows the cells.
+// Each glyph is drawn once with fillText into an alpha mask at a cell's
+// pixel size; a frame is then filled pixel by pixel from the masks, ink over
+// paper by the mask's alpha, and put on the canvas at once: an element a
+// cell cost 100 ms and more a frame to lay out. Cell edges fall on whole
+// device pixels and a mask is drawn stretched to its cell's width and
+// height, so a full block fills its cell without seams.
+constexpr std::string_view kScriptTail = R"js(;
+const screen = document.getElementById("screen");
+const picture = document.getElementById("picture");
+const number = document.getElementById("number");
+const playButton = document.getElementById("play");
+const speed = document.getElementById("speed");
+const opaque = 255;
+const sizeKeys = 4096; // above any cell side in device pixels
+const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+const glyphCanvas = document.createElement("canvas");
+const cell = measureCell();
+const masks = new Map();
+let masksRatio = 0;
+let image = null;
+let shown = 0;
+let timer = null;
+// The <pre>'s font: the advance of a glyph, the line's height, and where
+// the baseline sits in it (the font's ascent and descent centred in the line).
+function measureCell() {
+  const style = getComputedStyle(screen);
+  const font = style.fontSize + " " + style.fontFamily;
+  const measure = glyphCanvas.getContext("2d", {willReadFrequently: true});
+  measure.font = font;
+  const metrics = measure.measureText("M");
+  const height = parseFloat(style.lineHeight);
+  const ascent = metrics.fontBoundingBoxAscent;
+  const descent = metrics.fontBoundingBoxDescent;
+  return {font: font, width: metrics.width, height: height, baseline: (height - ascent - descent) / 2 + ascent};
+}
+// Where each of count cells of size step starts on whole pixels, and the end.
+function edges(count, step) {
+  const at = new Int32Array(count + 1);
+  for (let k = 0; k <= count; k++) at[k] = Math.round(k * step);
+  return at;
+}
+// A glyph's coverage at a cell's size in device pixels, one byte a pixel;
+// null for a glyph that covers nothing.
+function drawMask(glyph, width, height) {
+  glyphCanvas.width = width;
+  glyphCanvas.height = height;
+  const context = glyphCanvas.getContext("2d", {willReadFrequently: true});
+  context.setTransform(width / cell.width, 0, 0, height / cell.height, 0, 0);
+  context.font = cell.font;
+  context.fillText(glyph, 0, cell.baseline);
+  const rgba = context.getImageData(0, 0, width, height).data;
+  const mask = new Uint8Array(width * height);
+  let covers = false;
+  for (let k = 0; k < mask.length; k++) {
+    mask[k] = rgba[4 * k + 3];
+    covers = covers || mask[k] !== 0;
+  }
+  return covers ? mask : null;
+}
+// Keyed by a number, not by a string built for each cell of each frame.
+function maskOf(glyph, width, height) {
+  const key = (glyph.charCodeAt(0) * sizeKeys + width) * sizeKeys + height;
+  let mask = masks.get(key);
+  if (mask === undefined) {
+    mask = drawMask(glyph, width, height);
+    masks.set(key, mask);
+  }
+  return mask;
+}
+// Red, green and blue as the canvas's four bytes of a pixel read as one
+// signed number (kept within 32 bits, so the engine never boxes it).
+function pixelOf(red, green, blue) {
+  return littleEndian ? opaque << 24 | blue << 16 | green << 8 | red : red << 24 | green << 16 | blue << 8 | opaque;
+}
+function fillPaper(pixels, stride, left, top, width, height, paperPixel) {
+  for (let y = 0, row = top * stride + left; y < height; y++, row += stride)
+    for (let x = 0; x < width; x++) pixels[row + x] = paperPixel;
+}
+function fillCell(pixels, stride, left, top, width, height, mask, ink, paper) {
+  const inkRed = ink >> 16 & 255, inkGreen = ink >> 8 & 255, inkBlue = ink & 255;
+  const paperRed = paper >> 16 & 255, paperGreen = paper >> 8 & 255, paperBlue = paper & 255;
+  const paperPixel = pixelOf(paperRed, paperGreen, paperBlue);
+  if (mask === null) { fillPaper(pixels, stride, left, top, width, height, paperPixel); return; }
+  const inkPixel = pixelOf(inkRed, inkGreen, inkBlue);
+  let row = top * stride + left;
+  for (let y = 0, m = 0; y < height; y++, row += stride) {
+    for (let x = 0; x < width; x++, m++) {
+      const alpha = mask[m];
+      if (alpha === 0) { pixels[row + x] = paperPixel; continue; }
+      if (alpha === opaque) { pixels[row + x] = inkPixel; continue; }
+      const rest = opaque - alpha;
+      pixels[row + x] = pixelOf((inkRed * alpha + paperRed * rest) / opaque | 0, (inkGreen * alpha + paperGreen * rest) / opaque | 0,
+                                (inkBlue * alpha + paperBlue * rest) / opaque | 0);
+    }
+  }
+}
+// A colour frame: its ink plane, then its paper plane (ColourRuns), one
+// colour a cell.
+function colourAt(data, at) {
+  return data.charCodeAt(at) << 16 | data.charCodeAt(at + 1) << 8 | data.charCodeAt(at + 2);
+}
+function readPlane(data, at, plane) {
+  for (let cell = 0; cell < plane.length && at < data.length;) {
+    const code = data.charCodeAt(at++);
+    const block = code >= literalBlock;
+    const end = Math.min(plane.length, cell + (block ? code - literalBlock : code) + 1);
+    for (; cell < end; cell++) {
+      plane[cell] = colourAt(data, at);
+      if (block) at += colourBytes;
+    }
+    if (!block) at += colourBytes;
+  }
+  return at;
+}
+// The canvas at the frame's size in device pixels, shown at its size in
+// the page's pixels, the <pre>'s for the same text; returns its pixels.
+function sizePicture(columns, rows, xs, ys) {
+  if (picture.width !== xs[columns] || picture.height !== ys[rows] || image === null) {
+    picture.width = xs[columns];
+    picture.height = ys[rows];
+    image = picture.getContext("2d").createImageData(Math.max(1, xs[columns]), Math.max(1, ys[rows]));
+  }
+  picture.style.width = columns * cell.width + "px";
+  picture.style.height = rows * cell.height + "px";
+  const pixels = new Int32Array(image.data.buffer);
+  pixels.fill(0);
+  return pixels;
+}
+function showColoured(text, data) {
+  const lines = text.split("\n");
+  const columns = lines.reduce((widest, line) => Math.max(widest, line.length), 0);
+  const cellCount = text.length - lines.length + 1;
+  const ink = new Int32Array(cellCount);
+  const paper = new Int32Array(cellCount);
+  readPlane(data, readPlane(data, 0, ink), paper);
+  const ratio = window.devicePixelRatio;
+  if (ratio !== masksRatio) { masks.clear(); masksRatio = ratio; }
+  const xs = edges(columns, cell.width * ratio);
+  const ys = edges(lines.length, cell.height * ratio);
+  const pixels = sizePicture(columns, lines.length, xs, ys);
+  let at = 0;
+  for (let row = 0; row < lines.length; row++) {
+    const height = ys[row + 1] - ys[row];
+    for (let column = 0; column < lines[row].length; column++, at++) {
+      const width = xs[column + 1] - xs[column];
+      fillCell(pixels, xs[columns], xs[column], ys[row], width, height, maskOf(lines[row][column], width, height), ink[at], paper[at]);
+    }
+  }
+  picture.getContext("2d").putImageData(image, 0, 0);
+  screen.textContent = text;
+  screen.classList.add("coloured");
+  picture.hidden = false;
+}
+function show(k) {
+  shown = (k % frames.length + frames.length) % frames.length;
+  if (colours[shown] === null) {
+    screen.textContent = frames[shown];
+    screen.classList.remove("coloured");
+    picture.hidden = true;
+  } else {
+    showColoured(frames[shown], atob(colours[shown]));
+  }
+  number.textContent = "Frame " + (shown + 1) + " of " + frames.length;
+}
+function schedule() { timer = setTimeout(tick, interval / Number(speed.value)); }
+function tick() { show(shown + 1); schedule(); }
+function pause() { clearTimeout(timer); timer = null; playButton.textContent = "Play"; }
+function play() { playButton.textContent = "Pause"; schedule(); }
+playButton.addEventListener("click", () => { if (timer === null) play(); else pause(); });
+document.getElementById("back").addEventListener("click", () => { pause(); show(shown - 1); });
+document.getElementById("forward").addEventListener("click", () => { pause(); show(shown + 1); });
+speed.addEventListener("change", () => { if (timer !== null) { clearTimeout(timer); schedule(); } });
+show(0);
+play();
+</script>
+</body>
+</html>
+)js";
 constexpr char kLineFeed = '\n';
 constexpr std::string_view kNoColours = "null";
 

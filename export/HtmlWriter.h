@@ -5,9 +5,10 @@
 // page's script with every character that could end or change the script
 // escaped; the page puts them into the <pre> as text only, so a frame can
 // never become markup or run. A frame's colours come beside it in a second
-// array (ColourRuns, null for a frame without), which the page turns into
-// spans of equal ink and paper only while the frame shows, so the page grows
-// with the colour data, not by an element for each cell of each frame.
+// array (ColourRuns, null for a frame without); while such a frame shows,
+// the page draws its cells on a canvas under the <pre>, each glyph once with
+// fillText into a mask and every cell's pixels from its mask, ink and paper,
+// so the page grows with the colour data and a frame takes one picture.
 #pragma once
 
 #include "export/IFrameSink.h"

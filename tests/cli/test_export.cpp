@@ -226,40 +226,61 @@ TEST(ExportHtml, PausesStepsAndPlaysFasterFromItsControls)
               "Frame 2 of 4 Play; Frame 3 of 4; Frame 4 of 4; Frame 4 of 4; Frame 2 of 4 faster");
 }
 
-// The colours Chromium computes for the shown frame: each span's text, ink
-// and paper, or the text and ink of a frame without colours; the first
-// frame's as the page opens, then the next one's.
+// What Chromium shows of the first frame as the page opens, then of the
+// next one: for a frame on the canvas the pixel at the centre of each cell
+// (red, green, blue, alpha), the <pre>'s text colour, and whether the canvas
+// takes the box of the frame's text; for a frame without colours its text
+// and colour; last, whether the controls below stayed where they were.
 const char* const kColourDriver = R"(<script>
 {
 const screen = document.getElementById("screen");
+const picture = document.getElementById("picture");
+const number = document.getElementById("number");
+const near = (a, b) => Math.abs(a - b) < 0.5;
+const box = (rect) => rect.width + " x " + rect.height + " at " + rect.left + ", " + rect.top;
+const pixelAt = (row, column, rows, columns) => {
+  const x = Math.floor((column + 0.5) * picture.width / columns);
+  const y = Math.floor((row + 0.5) * picture.height / rows);
+  return Array.from(picture.getContext("2d").getImageData(x, y, 1, 1).data).join(" ");
+};
 const looks = () => {
-  const spans = Array.from(screen.querySelectorAll("span"), (span) => {
-    const style = getComputedStyle(span);
-    return span.textContent + " " + style.color + " " + style.backgroundColor;
-  });
-  return spans.length ? spans.join(", ") : "text " + screen.textContent + " " + getComputedStyle(screen).color;
+  if (picture.hidden) return "text " + JSON.stringify(screen.textContent) + " " + getComputedStyle(screen).color;
+  const range = document.createRange();
+  range.selectNodeContents(screen);
+  const shown = picture.getBoundingClientRect();
+  const pre = screen.getBoundingClientRect();
+  const text = range.getBoundingClientRect();
+  const fits = near(shown.left, pre.left) && near(shown.top, pre.top) && near(shown.height, pre.height) && near(shown.width, text.width);
+  const cells = [pixelAt(0, 0, 2, 2), pixelAt(0, 1, 2, 2), pixelAt(1, 0, 2, 2), pixelAt(1, 1, 2, 2)];
+  return "cells " + cells.join(", ") + "; text " + getComputedStyle(screen).color + "; " +
+         (fits ? "the text's box" : "canvas " + box(shown) + ", pre " + box(pre) + ", text " + box(text));
 };
 const log = [looks()];
+const controls = number.getBoundingClientRect().top;
 document.getElementById("forward").click();
 log.push(looks());
+log.push(number.getBoundingClientRect().top === controls ? "controls stay" : "controls moved");
 document.body.dataset.log = log.join("; ");
 }
 </script>
 )";
 
-TEST(ExportHtml, ChromiumShowsAColourFramesCellsInTheirColoursAndOthersAsBefore)
+// A full block's centre shows its ink, a blank's its paper; the frame takes
+// the same box as its text would, and the frame after it without colours is
+// text as ever.
+TEST(ExportHtml, ChromiumDrawsAColourFramesCellsInTheirColoursAndOthersAsText)
 {
     const TempDir dir;
-    const std::string seq = Sequence(dir, {{"1.frm", "ab\r\ncd"}, {"2.frm", "ef"}});
-    const glim::CellColours first{0x102030, 0xF0E0D0};
-    const glim::ColourGrid colours{2, 2, {first, first, {0xFF0000, 0x00FF00}, {0x0000FF, 0x3C2F73}}};
-    glim::ColourFile::Write(seq, 1, "ab\r\ncd", colours);
+    const std::string art = "\xDB \r\n \xDB";
+    const std::string seq = Sequence(dir, {{"1.frm", art}, {"2.frm", "ef\r\ngh"}});
+    const glim::ColourGrid colours{2, 2, {{0x102030, 0xF0E0D0}, {0xFF0000, 0x00FF00}, {0x0000FF, 0x3C2F73}, {0xFF8800, 0x000000}}};
+    glim::ColourFile::Write(seq, 1, art, colours);
     const ProcessResult r = Export({"--interval", "1000", seq, dir.File("page.html")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string dom = DrivenPageAfter(dir, kColourDriver, 500);
     EXPECT_EQ(Between(dom, "data-log=\"", "\""),
-              "ab rgb(16, 32, 48) rgb(240, 224, 208), c rgb(255, 0, 0) rgb(0, 255, 0), "
-              "d rgb(0, 0, 255) rgb(60, 47, 115); text ef rgb(0, 0, 0)")
+              "cells 16 32 48 255, 0 255 0 255, 60 47 115 255, 255 136 0 255; text rgba(0, 0, 0, 0); the text's box; "
+              "text &quot;ef\\ngh&quot; rgb(0, 0, 0); controls stay")
         << dom;
 }
 
