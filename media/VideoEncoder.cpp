@@ -25,6 +25,7 @@ constexpr int kAutoThreads = 0;
 // VP9's constant quality (0 best to 63) and speed (0 slowest to 8) for
 // text art: its sharp edges stay readable, at about three times H.264's
 // time a frame (bench/export_forms.sh).
+constexpr const char* kH264Preset = "superfast";
 constexpr const char* kVp9Quality = "32";
 constexpr const char* kVp9Speed = "4";
 
@@ -61,12 +62,19 @@ void CheckPictureSize(const VideoSettings& settings)
                            std::to_string(choice.longestSide) + " pixels a side at most)");
 }
 
-// Options that suit text art: sharp black-and-white pictures that change a
-// little from one to the next. H.264 keeps its defaults (CRF 23, preset
-// medium); VP9 is told to aim at a quality instead of its low default bit
-// rate, at a speed that suits a long sequence.
+// Options that suit text art: sharp pictures of few colours that change a
+// little from one to the next. H.264 keeps CRF 23 at the superfast preset:
+// on a 213-column, 250-frame sequence 2.6 times as fast as medium, with no
+// lookahead, so memory does not grow with the frames held (177 to 90 MB),
+// for 1.7 times the bytes; the text stays as sharp. VP9 is told to aim at a
+// quality instead of its low default bit rate, at a speed that suits a long
+// sequence.
 void SetCodecOptions(VideoCodec codec, AVCodecContext& context)
 {
+    if (codec == VideoCodec::H264) {
+        av_opt_set(context.priv_data, "preset", kH264Preset, 0);
+        return;
+    }
     if (codec != VideoCodec::Vp9)
         return;
     context.bit_rate = 0;
