@@ -3,10 +3,13 @@
 #include "app/ErrorGuard.h"
 #include "app/TFrameLabel.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace glim {
 namespace {
@@ -66,12 +69,32 @@ bool TZoomControl::eventFilter(QObject* watched, QEvent* event)
 
 void TZoomControl::Wheel(QWheelEvent& event)
 {
+    // The point of the frame under the pointer stays under it, as in every
+    // picture viewer: where it is in the frame, as a share of the frame's
+    // size, and where the pointer is in the view.
+    const QPointF inView = scroll_.viewport()->mapFromGlobal(event.globalPosition());
+    const QPointF inFrame = label_.mapFromGlobal(event.globalPosition());
+    const QSize before = label_.size();
     wheelDelta_ += event.angleDelta().y();
     for (; wheelDelta_ >= kWheelStep; wheelDelta_ -= kWheelStep)
         ZoomIn();
     for (; wheelDelta_ <= -kWheelStep; wheelDelta_ += kWheelStep)
         ZoomOut();
+    if (label_.size() != before && !before.isEmpty())
+        KeepUnderPointer(QPointF(inFrame.x() * label_.width() / before.width(),
+                                 inFrame.y() * label_.height() / before.height()),
+                         inView);
     event.accept();
+}
+
+void TZoomControl::KeepUnderPointer(QPointF inFrame, QPointF inView)
+{
+    // The frame's new size reaches the scroll bars' ranges through the
+    // client's layout first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPointF inClient = label_.mapTo(scroll_.widget(), inFrame.toPoint()) + (inFrame - inFrame.toPoint());
+    scroll_.horizontalScrollBar()->setValue(static_cast<int>(std::lround(inClient.x() - inView.x())));
+    scroll_.verticalScrollBar()->setValue(static_cast<int>(std::lround(inClient.y() - inView.y())));
 }
 
 void TZoomControl::UpdateFitArea()

@@ -1,10 +1,11 @@
 // The display's zoom from the keyboard and the mouse wheel, without menu
 // entries: Ctrl + plus (or =) and Ctrl + minus step it, Ctrl + 0 is actual
-// size, and Ctrl + wheel over the display steps it too. It also tells the
+// size, and Ctrl + wheel over the display steps it too, around the pointer. It also tells the
 // label how much room the fitted view has, as the window's size changes.
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 
 class QScrollArea;
 class QWheelEvent;
@@ -30,6 +31,9 @@ protected:
 private:
     void AddShortcut(QWidget& window, int key, void (TZoomControl::*step)());
     void Wheel(QWheelEvent& event);
+    // Scrolls so that inFrame, a point of the frame at its new zoom, shows
+    // at inView, a point of the view.
+    void KeepUnderPointer(QPointF inFrame, QPointF inView);
     void UpdateFitArea();
 
     QScrollArea& scroll_;

@@ -195,6 +195,40 @@ TEST_F(ZoomTest, ZoomedFrameScrollsAndTheFittedOneShowsWhole)
     EXPECT_EQ(Shown(), one);
 }
 
+// Ctrl + wheel zooms around the pointer: the point of the frame under it
+// stays under it, zooming in and out again, wherever it is.
+TEST_F(ZoomTest, WheelKeepsThePointUnderThePointer)
+{
+    const std::string wide(200, '\xB1');
+    std::string frame;
+    for (int row = 0; row < 80; ++row)
+        frame += "\r\n" + wide;
+    ui->Label1->SetText(frame);
+    form->resize(500, 400);
+    QCoreApplication::processEvents();
+    QWidget& view = *ui->scroll->viewport();
+    for (const QPointF at : {QPointF(60, 50), QPointF(view.width() - 30.0, view.height() - 20.0)}) {
+        SCOPED_TRACE(QString("at %1,%2").arg(at.x()).arg(at.y()).toStdString());
+        CtrlKey(Qt::Key_0);
+        // The share of the frame's width and height under the pointer.
+        const auto share = [&] {
+            const QPointF inFrame = ui->Label1->mapFrom(&view, at.toPoint());
+            return QPointF(inFrame.x() / ui->Label1->width(), inFrame.y() / ui->Label1->height());
+        };
+        const QPointF before = share();
+        for (const int notches : {1, 2, -1}) {
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
+            QCoreApplication::processEvents();
+            const QPointF after = share();
+            // Within one face pixel at the zoom.
+            EXPECT_NEAR(after.x(), before.x(), 1.0 / ui->Label1->width() * 4) << notches;
+            EXPECT_NEAR(after.y(), before.y(), 1.0 / ui->Label1->height() * 4) << notches;
+        }
+    }
+}
+
 TEST_F(ZoomTest, FittedViewNeverEnlargesASmallFrame)
 {
     ui->Label1->SetText("AB");
