@@ -94,6 +94,16 @@ TEST_F(FormTest, EachBuiltinFamilyShowsItsFaceInItsCell)
     }
 }
 
+// 200 columns and 80 lines of the half shade: larger than the window.
+std::string LargeShadeFrame()
+{
+    const std::string wide(200, '\xB1');
+    std::string frame;
+    for (int row = 0; row < 80; ++row)
+        frame += "\r\n" + wide;
+    return frame;
+}
+
 class ZoomTest : public FormTest {
 protected:
     // A key with Ctrl, delivered to the focused control as the keyboard would;
@@ -165,11 +175,7 @@ TEST_F(ZoomTest, WheelWithCtrlZoomsAndWithoutItDoesNot)
 
 TEST_F(ZoomTest, ZoomedFrameScrollsAndTheFittedOneShowsWhole)
 {
-    const std::string wide(200, '\xB1');
-    std::string frame;
-    for (int row = 0; row < 80; ++row)
-        frame += "\r\n" + wide;
-    ui->Label1->SetText(frame);
+    ui->Label1->SetText(LargeShadeFrame());
     const QSize one(200 * kCellWidth, 81 * kCellHeight);
     CtrlKey(Qt::Key_Plus);
     EXPECT_EQ(Shown(), one * 2);
@@ -199,11 +205,7 @@ TEST_F(ZoomTest, ZoomedFrameScrollsAndTheFittedOneShowsWhole)
 // stays under it, zooming in and out again, wherever it is.
 TEST_F(ZoomTest, WheelKeepsThePointUnderThePointer)
 {
-    const std::string wide(200, '\xB1');
-    std::string frame;
-    for (int row = 0; row < 80; ++row)
-        frame += "\r\n" + wide;
-    ui->Label1->SetText(frame);
+    ui->Label1->SetText(LargeShadeFrame());
     form->resize(500, 400);
     QCoreApplication::processEvents();
     QWidget& view = *ui->scroll->viewport();
