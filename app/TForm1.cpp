@@ -14,7 +14,9 @@
 #include "app/TScrollClient.h"
 #include "app/TUpDown.h"
 #include "app/TZoomControl.h"
+#include "base/Errors.h"
 #include "frames/FrameFile.h"
+#include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
 
 #include <QAction>
@@ -104,6 +106,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       dropConversion_(batch_, services_,
                       [this](const std::string& firstFrame, std::optional<int> interval) {
                           player_.OpenPath(ChosenFramePath(firstFrame));
+                          ShowWholeFrame();
                           // At the source's speed, set as a user would set it, so
                           // the slider and the timer agree.
                           if (interval)
@@ -467,7 +470,41 @@ void TForm1::QuitRequest()
 
 void TForm1::OpenFramePath(const std::string& path)
 {
-    RunGuarded(this, [&] { player_.OpenPath(ChosenFramePath(path)); });
+    RunGuarded(this, [&] {
+        player_.OpenPath(ChosenFramePath(path));
+        ShowWholeFrame();
+    });
+}
+
+void TForm1::ShowWholeFrame()
+{
+    auto* scroll = qobject_cast<QScrollArea*>(centralWidget());
+    const QScreen* shownOn = screen();
+    if (scroll == nullptr || shownOn == nullptr || Label1->Zoom() != ZoomLevel::Actual())
+        return;
+    // The first frame, which the first tick will show, with the margins the
+    // fitted view keeps: the label's left margin on its right and below it.
+    std::string first;
+    try {
+        first = ReadFrameFile(FrameFilePath(state_.FrameDir, 1));
+    } catch (const Exception&) {
+        return; // the tick meets it as the player does
+    }
+    const QPoint at = Label1->pos();
+    const QSize wanted = Label1->SizeOf(first) + QSize(2 * at.x(), at.y() + at.x());
+    const QSize missing = (wanted - scroll->maximumViewportSize()).expandedTo(QSize(0, 0));
+    if (missing.isEmpty())
+        return;
+    const QRect room = shownOn->availableGeometry();
+    const QSize outer = frameGeometry().size() + missing;
+    if (outer.width() > room.width() || outer.height() > room.height()) {
+        Label1->SetZoom(ZoomLevel::Fit());
+        return;
+    }
+    resize(size() + missing);
+    // Grown past the screen's edge: moved back onto it.
+    const QRect placed(frameGeometry().topLeft(), outer);
+    move(pos() + QPoint(std::min(0, room.right() - placed.right()), std::min(0, room.bottom() - placed.bottom())));
 }
 
 void TForm1::FileDropped(const std::string& path)

@@ -58,7 +58,8 @@ public:
     void QuitRequest();
     // Open Frame with path already chosen: a frame file or a sequence folder,
     // dropped on the window or named when the program starts. A path that
-    // cannot be opened fails as Open Frame does, silently.
+    // cannot be opened fails as Open Frame does, silently. The whole frame
+    // shows first (ShowWholeFrame).
     void OpenFramePath(const std::string& path);
     // A local file dropped on the window: a frame file or a folder opens
     // (OpenFramePath); any other file is converted beside itself and played
@@ -114,6 +115,12 @@ private:
     void CreateActions();
     void CreateMenus();
     void PlaceOnScreen();
+    // A sequence opened from outside (a start-up path, a drop) shows its
+    // whole frame first: a frame larger than the window at actual size
+    // grows the window to show it all where the screen's free area holds
+    // that, and is fitted into the window otherwise. Open Frame keeps the
+    // window and the zoom as they are.
+    void ShowWholeFrame();
     // A resize: the slider follows a new outer width, as a tick would size it.
     void FollowOuterWidth();
     // Runs one conversion, counted in runDepth_ while it runs.

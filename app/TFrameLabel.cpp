@@ -149,19 +149,29 @@ void TFrameLabel::Measure()
 
 QSize TFrameLabel::ContentSize() const
 {
+    return ContentSizeOf(lines_, text_.empty());
+}
+
+QSize TFrameLabel::SizeOf(std::string_view text) const
+{
+    return ContentSizeOf(SplitFrameLines(text), text.empty());
+}
+
+QSize TFrameLabel::ContentSizeOf(const std::vector<std::string_view>& lines, bool empty) const
+{
     if (face_ != nullptr) {
-        const CellExtent cells = FrameRaster::Measure(lines_);
-        const std::int64_t columns = text_.empty() ? 1 : cells.columns;
+        const CellExtent cells = FrameRaster::Measure(lines);
+        const std::int64_t columns = empty ? 1 : cells.columns;
         const std::int64_t cellWidth = std::int64_t{face_->CellWidth()} * zoom_.Factor();
         const std::int64_t cellHeight = std::int64_t{face_->CellHeight()} * zoom_.Factor();
         return QSize(ClampToWidget(columns * cellWidth), ClampToWidget(cells.rows * cellHeight));
     }
     qreal width = 0;
-    for (const std::string_view line : lines_)
+    for (const std::string_view line : lines)
         width = std::max(width, glyphs_->LineWidth(line));
-    if (text_.empty())
+    if (empty)
         width = glyphs_->LineWidth(kEmptyMeasure);
-    const std::int64_t height = std::int64_t{glyphs_->LineHeight()} * static_cast<std::int64_t>(lines_.size());
+    const std::int64_t height = std::int64_t{glyphs_->LineHeight()} * static_cast<std::int64_t>(lines.size());
     return QSize(ClampToWidget(static_cast<std::int64_t>(std::ceil(width))), ClampToWidget(height));
 }
 

@@ -57,6 +57,8 @@ public:
     // area, never enlarging it.
     void SetZoom(ZoomLevel zoom);
     ZoomLevel Zoom() const noexcept { return zoom_; }
+    // The size a frame text would be shown at, at the zoom, before fitting.
+    QSize SizeOf(std::string_view text) const;
     void SetFitArea(QSize area);
 
     QSize sizeHint() const override { return size(); }
@@ -69,6 +71,7 @@ private:
     void Measure();
     // The text's size at the zoom factor, before any fitting.
     QSize ContentSize() const;
+    QSize ContentSizeOf(const std::vector<std::string_view>& lines, bool empty) const;
     void RebuildGlyphs();
     // Asks for a repaint, at most once per refresh of the screen: at a 1 ms
     // interval most frames could never be seen, and drawing each one would

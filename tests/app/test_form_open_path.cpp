@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -190,5 +192,49 @@ TEST_P(StartPath, OpensAsADropWouldAndAFailureChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Window, StartPath, testing::ValuesIn(kStartCases),
                          [](const auto& tc) { return std::string(tc.param.name); });
+
+// A sequence opened from outside shows its whole frame first: a frame
+// larger than the window grows the window where the screen holds it at
+// actual size, and is fitted into the window where it does not.
+TEST_F(OpenPathTest, AFrameLargerThanTheWindowShowsWhole)
+{
+    struct Case {
+        const char* what;
+        int columns;
+        int lines;
+        bool fitted;
+    };
+    const QRect room = form->screen()->availableGeometry();
+    const Case cases[] = {
+        {"holds at actual size", 90, 30, false},
+        {"larger than the screen", room.width() / 2, room.height() / 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->resize(300, 250);
+        ui->Label1->SetZoom(glim::ZoomLevel::Actual());
+        QCoreApplication::processEvents();
+        const QSize before = form->size();
+        const std::string folder = dir.Path().string() + "/" + c.what;
+        std::filesystem::create_directory(folder);
+        std::string frame;
+        for (int line = 0; line < c.lines; ++line)
+            frame += std::string(static_cast<std::size_t>(c.columns), '#') + "\r\n";
+        dir.Write(std::string(c.what) + "/1.frm", frame);
+
+        form->OpenFramePath(folder);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(ui->Label1->Zoom(), c.fitted ? glim::ZoomLevel::Fit() : glim::ZoomLevel::Actual());
+        if (c.fitted) {
+            EXPECT_EQ(form->size(), before) << "the window keeps its size";
+        } else {
+            EXPECT_GT(form->width(), before.width());
+            EXPECT_TRUE(room.contains(form->frameGeometry())) << "on the screen";
+        }
+        const QRect shown(ui->Label1->pos(), ui->Label1->size());
+        EXPECT_TRUE(ui->scroll->viewport()->rect().contains(shown)) << "the whole frame is in view";
+    }
+}
 
 } // namespace
