@@ -461,8 +461,10 @@ def check_zoom(s):
                       % (ZOOM_COLUMNS * CELL_WIDTH, ZOOM_ROWS * CELL_HEIGHT, seen_w, seen_h))
     print("zoom: at 1x the frame's corner is at %d, %d; %d x %d of it in view" % (left, top, seen_w, seen_h))
 
-    # The pointer over the frame, Ctrl held by the server while the wheel turns.
-    s.xdo("mousemove", "--window", s.window, str(left + seen_w // 2), str(top + seen_h // 2))
+    # The pointer over the display's corner, above the frame's by the blank
+    # lead line: the wheel zooms around the pointer, so that corner stays
+    # where it is. Ctrl is held by the server while the wheel turns.
+    s.xdo("mousemove", "--window", s.window, str(left), str(top - CELL_HEIGHT))
     s.xdo("keydown", "ctrl", "click", "4", "keyup", "ctrl")
     area, doubled = s.wait_for(lambda: doubled_view(s.window_image(), img, left, top, seen_w, seen_h),
                                "Ctrl + wheel up to show the frame at 2x, each pixel of the 1x view as 2 x 2"
