@@ -77,15 +77,13 @@ void TDropConversion::Convert(const std::string& file)
 // a picture, or a video that tells no times, has none.
 std::optional<int> TDropConversion::KeepInterval(const media::SourceFrames& frames, const std::string& folder)
 {
-    const std::optional<double> seconds = frames.media != nullptr ? frames.media->FrameSeconds() : std::nullopt;
-    const std::optional<int> interval = seconds ? SequenceInterval::ForFrameSeconds(*seconds) : std::nullopt;
+    const double seconds = frames.media != nullptr ? frames.media->FrameSeconds().value_or(0) : 0;
     try {
-        if (interval)
-            SequenceInterval::Write(folder, *interval);
+        return SequenceInterval::Keep(folder, seconds);
     } catch (const Exception&) {
         // The frames are whole; only their speed is not kept for later.
+        return SequenceInterval::ForFrameSeconds(seconds);
     }
-    return interval;
 }
 
 bool TDropConversion::Run(IPictureSequence& frames, const SequenceFolder& folder, const std::string& name)

@@ -35,19 +35,6 @@ std::string RateText(double framesPerSecond)
     return rate;
 }
 
-// Keeps the source's speed beside the frames, so play and export take it;
-// a sequence of no known speed (frameSeconds 0) keeps none (an old
-// sequence's file goes). Returns the interval kept.
-std::optional<int> KeepInterval(const std::string& folder, double frameSeconds)
-{
-    const std::optional<int> interval = glim::SequenceInterval::ForFrameSeconds(frameSeconds);
-    if (interval)
-        glim::SequenceInterval::Write(folder, *interval);
-    else
-        glim::SequenceInterval::Remove(folder);
-    return interval;
-}
-
 // The line that tells the speed the frames play at.
 void TellInterval(int interval, double frameSeconds)
 {
@@ -88,7 +75,7 @@ int ConvertFile(const ConvertOptions& options)
             std::optional<int> interval;
             try {
                 folder->Complete(written);
-                interval = KeepInterval(folder->Path(), frameSeconds);
+                interval = glim::SequenceInterval::Keep(folder->Path(), frameSeconds);
             } catch (const std::exception& error) {
                 return FailAbout(out, error);
             }

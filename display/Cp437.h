@@ -5,6 +5,7 @@
 // independent of the process's locale.
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ inline constexpr char kTab = '\t';
 // Tab stops every this many character cells.
 inline constexpr int kTabCells = 8;
 
-// The cell a tab at `cell` moves to.
-constexpr int NextTabStop(int cell) noexcept
+// The cell a tab at `cell` moves to, in the caller's width of count.
+template <std::integral Cell>
+constexpr Cell NextTabStop(Cell cell) noexcept
 {
     return (cell / kTabCells + 1) * kTabCells;
 }

@@ -27,11 +27,6 @@ constexpr std::uint32_t kChannelMask = 0xFF;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr int kColorChannels = 3;
 
-std::int64_t NextTabStop(std::int64_t cell) noexcept
-{
-    return (cell / kTabCells + 1) * kTabCells;
-}
-
 // The byte in each of the wanted cells (which must not decrease), in one
 // walk along the line, and when asked, the byte's place in the line (the
 // line's length past its end): a colour grid counts cells in bytes.

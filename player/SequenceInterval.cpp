@@ -36,6 +36,16 @@ std::optional<int> SequenceInterval::ForFrameSeconds(double frameSeconds) noexce
     return static_cast<int>(milliseconds);
 }
 
+std::optional<int> SequenceInterval::Keep(const std::string& folder, double frameSeconds)
+{
+    const std::optional<int> interval = ForFrameSeconds(frameSeconds);
+    if (interval)
+        Write(folder, *interval);
+    else
+        Remove(folder);
+    return interval;
+}
+
 void SequenceInterval::Write(const std::string& folder, int interval)
 {
     const std::string name(kFileName);

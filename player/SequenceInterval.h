@@ -23,6 +23,12 @@ public:
     // nothing for a time that is none (zero, negative, not a number).
     static std::optional<int> ForFrameSeconds(double frameSeconds) noexcept;
 
+    // Keeps the speed of a sequence whose frames are frameSeconds apart (0:
+    // no known speed) beside its frames: writes its interval, or removes an
+    // older sequence's file when it has none. Returns the interval kept.
+    // Throws as Write and Remove do.
+    static std::optional<int> Keep(const std::string& folder, double frameSeconds);
+
     // Writes the interval beside the frames in folder, replacing an old one
     // only once whole. Throws as ReplaceFileContents does.
     static void Write(const std::string& folder, int interval);
