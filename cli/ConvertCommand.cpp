@@ -190,6 +190,7 @@ bool TakeStyleOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
     if (const auto style = TakeValue(args, i, kStyleFlag)) {
         options.glyphs = ParseStyle(*style);
+        options.styleGiven = true;
         return true;
     }
     if (const auto colour = TakeValue(args, i, kColourFlag)) {
@@ -345,6 +346,41 @@ bool TakeRunOption(const Args& args, std::size_t& i, ConvertOptions& options)
 }
 
 } // namespace
+
+std::optional<std::string> TakeSourceOption(const Args& args, std::size_t& i, ConvertOptions& options)
+{
+    const std::string name = args[i].substr(0, args[i].find('='));
+    if (TakeStyleOption(args, i, options) || TakeCellAspect(args, i, options))
+        return name;
+    if (const auto value = TakeValue(args, i, kColumnsFlag))
+        options.media.columns = ParseWholeNumber(*value, 1, kMaxColumns, kColumnsFlag);
+    else if (const auto quality = TakeValue(args, i, "--quality"))
+        options.resolution =
+            static_cast<std::uint8_t>(ParseWholeNumber(*quality, glim::kMinQuality, glim::kMaxQuality, "--quality"));
+    else if (const auto resolution = TakeValue(args, i, "--resolution"))
+        options.resolution = static_cast<std::uint8_t>(
+            ParseWholeNumber(*resolution, glim::kMinQuality, glim::kMaxQuality, "--resolution"));
+    else if (const auto fps = TakeValue(args, i, "--fps"))
+        options.media.fps = ParseFramesPerSecond(*fps);
+    else if (const auto duration = TakeValue(args, i, "--duration")) {
+        options.media.duration = ParseTime(*duration, "--duration");
+        if (*options.media.duration <= 0)
+            throw UsageError{"--duration wants a time longer than 0"};
+    } else
+        return std::nullopt;
+    return name;
+}
+
+void CheckSourceOptions(ConvertOptions& options)
+{
+    // A terminal shows it: the glyphs are matched to a terminal's face; the
+    // cells are the screen's own unless --cell-aspect says otherwise.
+    if (options.glyphs)
+        options.glyphs->face = glim::GlyphFace::Terminal;
+    CheckColour(options);
+    if (options.cellAspect)
+        CheckCellAspect(options);
+}
 
 double ParseTime(std::string_view text, std::string_view option)
 {

@@ -37,6 +37,7 @@ struct ConvertOptions {
     // --style detail|ascii: glyphs chosen by shape and tone (GlyphArt),
     // matched to the face --for names; none (--style ramp): the ramp.
     std::optional<glim::GlyphStyle> glyphs;
+    bool styleGiven = false; // --style, ramp included
     bool forTerminal = false; // --for terminal
     bool utf8 = false;        // --utf8 (--stdout): bytes 128 to 255 as UTF-8 even into a file
     bool terminalColours = false; // --terminal-colours (--stdout): no pen on a terminal
@@ -58,6 +59,14 @@ struct ConvertOptions {
 
 // Reads the arguments after "convert" (throws UsageError).
 ConvertOptions ParseConvert(const Args& args);
+
+// The conversion options of play SOURCE, meaning what they mean for
+// convert: --style, --colour, --for, --columns, --quality (and its other
+// name --resolution), --cell-aspect, --fps, --duration. Returns the
+// option's name when it took one.
+std::optional<std::string> TakeSourceOption(const Args& args, std::size_t& i, ConvertOptions& options);
+// Checks them together once all are read (throws UsageError).
+void CheckSourceOptions(ConvertOptions& options);
 
 // The rows a line stands for by --cell-aspect, or nothing without it (the
 // layout FixDistortion chooses). The parse made sure the rows fit.

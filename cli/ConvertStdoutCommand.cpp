@@ -2,14 +2,13 @@
 // byte for byte as the converter gives it.
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
+#include "cli/FrameStyler.h"
 #include "cli/TerminalSize.h"
 
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
 #include "display/Cp437.h"
 #include "frames/FrameText.h"
-#include "glyphs/ColourArt.h"
-#include "glyphs/GlyphArt.h"
 #include "media/AnyPicture.h"
 #include "terminal/ColouredText.h"
 #include "terminal/ScreenPen.h"
@@ -95,19 +94,6 @@ namespace {
 // How error lines name standard output.
 const char* const kStandardOutput = "standard output";
 
-// The picture's text in the chosen style: the ramp's, or the glyph style's
-// over the same cells.
-std::string StyledText(glim::TAsciiArt& art, const std::optional<glim::GlyphStyle>& glyphs)
-{
-    if (!glyphs) {
-        art.Convert();
-        return art.Text();
-    }
-    glim::GlyphArt glyphArt(*glyphs);
-    glyphArt.Convert(art.Bitmap(), art.Layout());
-    return glyphArt.Text();
-}
-
 // The frame text as a terminal shows it: every line's bytes as their code
 // page 437 glyphs in UTF-8, the CR LF before each line kept. A pen that
 // sets colours is set before each line's glyphs and reset after them, so a
@@ -151,21 +137,6 @@ void LoadPicture(const ConvertOptions& options, glim::TBitmap& bitmap)
         glim::media::LoadAnyPicture(*options.operand, bitmap);
 }
 
-// The picture's text with an ink and a paper colour a cell, as a terminal
-// is sent it: the glyph styles' glyphs chosen with their colours, the
-// ramp's own characters coloured in the face it is seen in.
-std::string ColouredStyledText(glim::TAsciiArt& art, const ConvertOptions& options)
-{
-    glim::ColourArt colourArt;
-    if (options.glyphs) {
-        colourArt.Convert(art.Bitmap(), art.Layout(), *options.glyphs, *options.colour);
-    } else {
-        art.Convert();
-        colourArt.ColourText(art.Bitmap(), art.Layout(), art.Text(), RampFace(options));
-    }
-    return glim::ColouredText(colourArt.Text(), colourArt.Colours());
-}
-
 } // namespace
 
 int ConvertToStandardOutput(const ConvertOptions& options)
@@ -178,7 +149,8 @@ int ConvertToStandardOutput(const ConvertOptions& options)
         art.SetFixDistortion(options.fixDistortion);
         art.SetRowsPerLine(CellRowsPerLine(options));
         art.SetCalcMedian(options.calcMedian);
-        text = options.colour ? ColouredStyledText(art, options) : StyledText(art, options.glyphs);
+        StyledFrame styled = FrameStyler(options.glyphs, options.colour, RampFace(options)).Convert(art);
+        text = styled.colours ? glim::ColouredText(styled.text, *styled.colours) : std::move(styled.text);
     } catch (const glim::Exception& error) {
         return FailAbout(*options.operand, error);
     }

@@ -187,6 +187,7 @@ void TerminalSession::ReadSize() noexcept
         size = kDefaultTerminalSize;
     rows_ = size->rows;
     columns_ = size->columns;
+    cell_ = glim::CellOfScreen({columns_, rows_}, size->pixelHeight, size->pixelWidth);
 }
 
 std::string TerminalSession::ReadKeys(int timeoutMs)

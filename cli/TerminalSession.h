@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/SignalScope.h"
+#include "converter/ScreenFit.h"
 
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ public:
     // Rows and columns of the screen (80 x 24 when the terminal does not say).
     int Rows() const noexcept { return rows_; }
     int Columns() const noexcept { return columns_; }
+    // The cells' shape, from the terminal's size in pixels (2:1 when it
+    // does not tell it).
+    const glim::CellAspect& Cell() const noexcept { return cell_; }
     void ReadSize() noexcept;
 
     // Waits up to timeoutMs for keys (0: only looks) and returns the bytes
@@ -77,6 +81,7 @@ private:
     termios savedInput_ = {};
     int rows_ = 0;
     int columns_ = 0;
+    glim::CellAspect cell_ = glim::kUsualTerminalCell;
 };
 
 // Writes all of data to fd, going on after interruptions unless playback was

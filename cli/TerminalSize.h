@@ -8,6 +8,10 @@ namespace glimcli {
 struct TerminalSize {
     int rows;
     int columns;
+    // The text area's size in pixels, where the terminal tells it (xterm
+    // does); 0 where it does not.
+    int pixelHeight = 0;
+    int pixelWidth = 0;
 };
 
 // What a program assumes when the terminal does not say.

@@ -14,6 +14,7 @@ const char* const kUsage =
     "                             [--out FOLDER] [--replace] FILE\n"
     "       glimtrace-cli convert [--quality N] [--mask PATTERN] FOLDER\n"
     "       glimtrace-cli play [--interval MS] [--start N] [--keep-time] [--once] [--raw] FOLDER\n"
+    "       glimtrace-cli play [--start T] [--columns N] [--style S] [--colour C] [--once] SOURCE\n"
     "       glimtrace-cli export [--interval MS] [--zoom N] [--first N] [--last N] FOLDER OUTPUT\n"
     "       glimtrace-cli --version | --help\n"
     "\n"

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
+#include "converter/ScreenFit.h"
 #include "converter/ShadeLines.h"
 
 extern "C" {
@@ -95,7 +96,7 @@ private:
 
 int ScaledHeight(int width, int height, int outWidth)
 {
-    return static_cast<int>(std::max<std::int64_t>(1, av_rescale(outWidth, height, width)));
+    return static_cast<int>(ScaledPictureHeight(width, height, outWidth));
 }
 
 FrameScaler::FrameScaler(std::int32_t width) : width_(width) {}

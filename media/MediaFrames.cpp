@@ -73,6 +73,7 @@ bool MediaFrames::DecodeKept()
         case FrameChoice::Keep:
             if (seconds)
                 firstKept_ = firstKept_.value_or(*seconds);
+            heldSeconds_ = seconds && firstKept_ ? std::optional<double>(*seconds - *firstKept_) : std::nullopt;
             return true;
         case FrameChoice::Skip:
             continue;
@@ -112,6 +113,16 @@ void MediaFrames::NoteFrameEnd(std::optional<double> seconds)
         length = 1.0 / *input_.Facts().frameRate;
     if (seconds && length)
         playedEnd_ = *seconds + *length;
+}
+
+int MediaFrames::HeldWidth() const noexcept
+{
+    return frame_->width;
+}
+
+int MediaFrames::HeldHeight() const noexcept
+{
+    return frame_->height;
 }
 
 const std::string& MediaFrames::Name(int32_t) const

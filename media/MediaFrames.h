@@ -42,6 +42,15 @@ public:
     // neither is known.
     std::optional<double> FrameSeconds() const;
 
+    // The frame Has(n) found: its time from the first frame kept, when the
+    // stream tells it, and its size before scaling.
+    std::optional<double> HeldSeconds() const noexcept { return heldSeconds_; }
+    int HeldWidth() const noexcept;
+    int HeldHeight() const noexcept;
+    // The text columns the frames are scaled for from the next Load on (as
+    // MediaRunOptions::columns): a player that re-fits them to its screen.
+    void SetColumns(std::int32_t columns) noexcept { options_.columns = columns; }
+
 private:
     std::optional<double> SecondsOf(const AVFrame& frame);
     bool DecodeKept();
@@ -63,6 +72,7 @@ private:
     bool decodedAny_ = false;
     std::optional<double> firstSeconds_; // the stream's first frame
     std::optional<double> firstKept_;
+    std::optional<double> heldSeconds_;
     std::optional<double> playedEnd_;
 };
 

@@ -93,4 +93,21 @@ void FrameView::Pan(int columns, int rows)
     Move(down_, rows, visible_.frameRows, viewRows_);
 }
 
+bool FrameView::PanByKey(Key key)
+{
+    constexpr int kPanFraction = 4;
+    const int across = std::max(1, viewColumns_ / kPanFraction);
+    const int down = std::max(1, viewRows_ / kPanFraction);
+    switch (key) {
+    case Key::ShiftLeft: Pan(-across, 0); break;
+    case Key::ShiftRight: Pan(across, 0); break;
+    case Key::ShiftUp: Pan(0, -down); break;
+    case Key::ShiftDown: Pan(0, down); break;
+    case Key::PageUp: Pan(0, -viewRows_); break;
+    case Key::PageDown: Pan(0, viewRows_); break;
+    default: return false;
+    }
+    return true;
+}
+
 } // namespace glim

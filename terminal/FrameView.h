@@ -8,6 +8,7 @@
 // a cell the grid has no colours for is in the pen's.
 #pragma once
 
+#include "terminal/KeyDecoder.h"
 #include "terminal/ScreenImage.h"
 
 #include "base/CellColours.h"
@@ -40,6 +41,9 @@ public:
     // Moves the window over the frame drawn last by the given cells, as far
     // as that frame reaches.
     void Pan(int columns, int rows);
+    // The keys that move the window: Shift + an arrow a quarter of the
+    // screen, a page key a whole screen's height. False for any other key.
+    bool PanByKey(Key key);
 
     const VisiblePart& Visible() const noexcept { return visible_; }
     int ViewColumns() const noexcept { return viewColumns_; }

@@ -25,7 +25,26 @@ std::string StatusText(const PlayerStatus& status);
 // The status text on the last row of image.
 void DrawStatusLine(ScreenImage& image, const PlayerStatus& status);
 
+// A source played as it is decoded: its frames have times, not a count.
+struct SourceStatus {
+    std::int64_t frame = 0;
+    double seconds = 0;   // the frame's time from the source's start
+    int speedShift = 0;   // the speed is 2 to this power
+    bool paused = false;
+    bool back = false;    // a frame stepped back to, not the newest
+    VisiblePart visible;
+};
+
+// "frame 42 | 0:01.64 | 2x | playing", and the part shown as above.
+std::string StatusText(const SourceStatus& status);
+
+// A status text on the last row of image.
+void DrawStatusLine(ScreenImage& image, const std::string& text);
+
+// Which keys the box lists: a folder's, or a source's.
+enum class KeyHelp { Folder, Source };
+
 // The keys in a box at the centre of image.
-void DrawKeyHelp(ScreenImage& image);
+void DrawKeyHelp(ScreenImage& image, KeyHelp which = KeyHelp::Folder);
 
 } // namespace glim

@@ -10,15 +10,7 @@
 namespace glim {
 namespace {
 
-// Shift + an arrow moves the window a quarter of the screen; a page key a
-// whole screen's height.
-constexpr int kPanFraction = 4;
 constexpr int kSpeedFactor = 2;
-
-int QuarterOf(int cells)
-{
-    return std::max(1, cells / kPanFraction);
-}
 
 int32_t PreviousFrame(int32_t frame, int32_t count)
 {
@@ -84,18 +76,7 @@ TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
 
 TerminalPlayer::Effect TerminalPlayer::Pan(Key key)
 {
-    const int across = QuarterOf(view_.ViewColumns());
-    const int down = QuarterOf(view_.ViewRows());
-    switch (key) {
-    case Key::ShiftLeft: view_.Pan(-across, 0); break;
-    case Key::ShiftRight: view_.Pan(across, 0); break;
-    case Key::ShiftUp: view_.Pan(0, -down); break;
-    case Key::ShiftDown: view_.Pan(0, down); break;
-    case Key::PageUp: view_.Pan(0, -view_.ViewRows()); break;
-    case Key::PageDown: view_.Pan(0, view_.ViewRows()); break;
-    default: return Effect::None;
-    }
-    return Effect::Redraw;
+    return view_.PanByKey(key) ? Effect::Redraw : Effect::None;
 }
 
 TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)

@@ -3,6 +3,7 @@
 // playback on a pseudo-terminal, in its colours, which must be given back
 // with the rest of the terminal on every way out.
 #include "frames/FrameFile.h"
+#include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 #include "terminal/ScreenPen.h"
@@ -156,6 +157,7 @@ TEST_P(PlayError, OneLineOnStandardErrorAndNothingPlayed)
     TempDir dir;
     dir.Write("1.frm", "A");
     dir.Write("picture.bmp", "not a frame");
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "color=c=red:size=8x8", "-frames:v", "1", dir.File("square.png")});
     std::filesystem::create_directory(dir.Path() / "empty");
     std::vector<std::string> args;
     for (const std::string& a : GetParam().args)
@@ -169,8 +171,12 @@ TEST_P(PlayError, OneLineOnStandardErrorAndNothingPlayed)
 
 INSTANTIATE_TEST_SUITE_P(
     Play, PlayError,
-    testing::Values(ErrorCase{"MissingFolder", {"@/nope"}, 1, "File not found"},
-                    ErrorCase{"FolderIsAFile", {"@/1.frm"}, 1, "cannot open folder"},
+    testing::Values(ErrorCase{"MissingFolder", {"@/nope"}, 1, "nope: No such file or directory"},
+                    ErrorCase{"SourceOffATerminal", {"@/square.png"}, 2, "plays on a terminal only"},
+                    ErrorCase{"IntervalForASource", {"--interval", "40", "@/square.png"}, 2, "--interval applies to a folder"},
+                    ErrorCase{"StyleForAFolder", {"--style", "detail", "@"}, 2, "--style applies to a video"},
+                    ErrorCase{"StartTimeForAFolder", {"--start", "1.5", "@"}, 2, "--start wants a whole number"},
+                    ErrorCase{"FolderIsAFile", {"@/1.frm"}, 1, "1.frm: "},
                     ErrorCase{"NoFrames", {"@/empty"}, 1, "no frame files (*.frm)"},
                     ErrorCase{"NoFolder", {"--once"}, 2, "no folder given"},
                     ErrorCase{"TwoFolders", {"@", "@"}, 2, "one folder only"},
@@ -265,6 +271,21 @@ public:
     }
 
     void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+    // The terminal changes size, as when its window does (SIGWINCH).
+    void Resize(int rows, int columns)
+    {
+        winsize size = {};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+    // Reads for as long as the program keeps writing, up to timeoutMs.
+    void ReadWhileWriting(int quietMs = 300, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (ReadSome(quietMs) && std::chrono::steady_clock::now() < end) {
+        }
+    }
     // Signals the foreground job, as kill or the terminal would.
     void Signal(int sig)
     {
@@ -619,6 +640,96 @@ TEST(PlayOnTerminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain)
     run.Type("q");
     run.Wait();
     ExpectGivenBack(run);
+}
+
+// --- a source, decoded as it plays ---------------------------------------------
+
+// The cells whose paper is red: where a red picture is drawn.
+struct Box {
+    int top = -1, left = -1, rows = 0, columns = 0;
+};
+
+Box RedCells(const std::string& output, int rows, int columns)
+{
+    glimtest::TerminalModel model(rows, columns);
+    model.Feed(output);
+    int bottom = -1, right = -1;
+    Box box;
+    constexpr std::uint32_t kByte = 0xFF;
+    constexpr std::uint32_t kLow = 0x40, kHigh = 0xC0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::optional<std::uint32_t> rgb = model.PaperAt(r, c).Shown();
+            if (!rgb || ((*rgb >> 16) & kByte) < kHigh || ((*rgb >> 8) & kByte) > kLow || (*rgb & kByte) > kLow)
+                continue;
+            box.top = box.top < 0 ? r : box.top;
+            box.left = box.left < 0 ? c : std::min(box.left, c);
+            bottom = r;
+            right = std::max(right, c);
+        }
+    }
+    box.rows = bottom - box.top + 1;
+    box.columns = right - box.left + 1;
+    return box;
+}
+
+// A square picture fills the screen's height in its true shape for cells
+// twice as tall as wide (at quality 3 a line stands for 6 rows): 47 columns
+// of 24 lines on 80 x 24 (142 rows scaled), 79 of 40 on 100 x 40 (238).
+TEST(PlaySource, FillsTheScreenInItsShapeAndFitsAgainWhenTheScreenChanges)
+{
+    TempDir dir;
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "color=c=red:size=60x60", "-frames:v", "1", "-pix_fmt", "rgb24",
+                         dir.File("square.png")});
+    PtyRun run({dir.File("square.png")}, 24, 80, "truecolor");
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil("48;2;"));
+    run.ReadWhileWriting();
+    const Box first = RedCells(run.output, 24, 80);
+    EXPECT_EQ(first.rows, 24);
+    EXPECT_EQ(first.columns, 47);
+    EXPECT_EQ(first.left, (80 - 47) / 2);
+    run.output.clear();
+    run.Resize(40, 100);
+    ASSERT_TRUE(run.ReadUntil("48;2;"));
+    run.ReadWhileWriting();
+    const Box second = RedCells(run.output, 40, 100);
+    EXPECT_EQ(second.rows, 40);
+    EXPECT_EQ(second.columns, 79);
+    run.Type("q");
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectGivenBack(run);
+}
+
+TEST(PlaySource, OnceEndsAfterTheLastFrameAndGivesTheTerminalBack)
+{
+    TempDir dir;
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10", "-frames:v", "5", "-pix_fmt",
+                         "yuv420p", dir.File("clip.mp4")});
+    PtyRun run({"--once", dir.File("clip.mp4")}, 24, 80, "truecolor");
+    ASSERT_TRUE(run.Started());
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.output.rfind(std::string(kEnterScreen) + kHideCursor, 0), 0u);
+    EXPECT_NE(run.output.find("48;2;"), std::string::npos) << "in colour";
+    ExpectGivenBack(run);
+}
+
+TEST(PlaySource, AnUnreadableSourceGivesTheTerminalBackThenItsLine)
+{
+    TempDir dir;
+    dir.Write("broken.mp4", "not a video at all");
+    PtyRun run({dir.File("broken.mp4")}, 24, 80, "truecolor");
+    ASSERT_TRUE(run.Started());
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::size_t givenBack = run.output.find(kGiveBack);
+    ASSERT_NE(givenBack, std::string::npos);
+    EXPECT_NE(run.output.find("broken.mp4: ", givenBack), std::string::npos) << run.output;
 }
 
 } // namespace
