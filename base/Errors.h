@@ -24,14 +24,26 @@ private:
 class EFOpenError : public Exception {
 public:
     EFOpenError(const std::string& fullPath, const std::string& systemText)
-        : Exception("Cannot open file \"" + fullPath + "\". " + systemText) {}
+        : Exception("Cannot open file \"" + fullPath + "\". " + systemText), path_(fullPath), reason_(systemText) {}
+    const std::string& Path() const noexcept { return path_; }
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
 };
 
 // A file could not be created or replaced.
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string& fullPath, const std::string& systemText)
-        : Exception("Cannot create file \"" + fullPath + "\". " + systemText) {}
+        : Exception("Cannot create file \"" + fullPath + "\". " + systemText), path_(fullPath), reason_(systemText) {}
+    const std::string& Path() const noexcept { return path_; }
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
 };
 
 class EReadError : public Exception {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 namespace glimcli {
@@ -16,10 +17,15 @@ namespace {
 // fails with a bare "Scan line index out of range".
 const char* const kTooFewRows = "the picture has fewer than 2 rows";
 
-bool NamesItsFile(const std::exception& error)
+// "FILE: reason" for an error that names the file it is about (the path
+// it opened, in full); nothing for any other.
+std::optional<std::string> FileAndReason(const std::exception& error)
 {
-    return dynamic_cast<const glim::EFOpenError*>(&error) != nullptr ||
-           dynamic_cast<const glim::EFCreateError*>(&error) != nullptr;
+    if (const auto* open = dynamic_cast<const glim::EFOpenError*>(&error))
+        return open->Path() + ": " + open->Reason();
+    if (const auto* create = dynamic_cast<const glim::EFCreateError*>(&error))
+        return create->Path() + ": cannot create: " + create->Reason();
+    return std::nullopt;
 }
 
 // What the message leaves out, or "" when it says enough.
@@ -112,8 +118,8 @@ int Fail(std::string_view message)
 
 int FailAbout(std::string_view file, const std::exception& error)
 {
-    std::string line = NamesItsFile(error) ? std::string() : std::string(file) + ": ";
-    line += error.what();
+    const std::optional<std::string> named = FileAndReason(error);
+    std::string line = named ? *named : std::string(file) + ": " + error.what();
     if (const std::string cause = Cause(error); !cause.empty())
         line += " (" + cause + ")";
     return Fail(line);

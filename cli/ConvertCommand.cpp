@@ -297,6 +297,9 @@ bool TakeStdoutOption(const Args& args, std::size_t& i, ConvertOptions& options)
     else if (const auto value = TakeValue(args, i, "--resolution"))
         options.resolution =
             static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, kMaxResolution, "--resolution"));
+    else if (const auto quality = TakeValue(args, i, "--quality")) // one setting, one name in every form
+        options.resolution =
+            static_cast<std::uint8_t>(ParseWholeNumber(*quality, glim::kMinQuality, kMaxResolution, "--quality"));
     else
         return false;
     return true;
@@ -331,10 +334,13 @@ bool TakeFileOption(const Args& args, std::size_t& i, ConvertOptions& options)
 // The options of the file and folder forms.
 bool TakeRunOption(const Args& args, std::size_t& i, ConvertOptions& options)
 {
-    if (const auto value = TakeValue(args, i, "--quality")) {
-        options.resolution =
-            static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, glim::kMaxQuality, "--quality"));
-        return true;
+    // --resolution: the other name the --stdout form has for it, kept quiet.
+    for (const char* name : {"--quality", "--resolution"}) {
+        if (const auto value = TakeValue(args, i, name)) {
+            options.resolution =
+                static_cast<std::uint8_t>(ParseWholeNumber(*value, glim::kMinQuality, glim::kMaxQuality, name));
+            return true;
+        }
     }
     if (const auto mask = TakeValue(args, i, "--mask")) {
         if (mask->empty())

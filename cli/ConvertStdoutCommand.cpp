@@ -63,8 +63,9 @@ const char* const kConvertStdoutHelp =
     "                        art is drawn as the window shows it, black ink on\n"
     "                        white paper, so a dark terminal does not show a\n"
     "                        negative)\n"
-    "  --resolution N        block width in pixels, 1 to 255 (default 3); the\n"
-    "                        program's quality setting uses 1 (finest) to 6\n"
+    "  --quality N           block width in pixels, 1 to 255 (default 3); the\n"
+    "                        other forms take 1 (finest) to 6 (--resolution N is\n"
+    "                        the same setting)\n"
     "  --fix-distortion      skip N div 3 + 1 more rows per line, so the art keeps\n"
     "                        the picture's proportions (default)\n"
     "  --no-fix-distortion   one line for every N rows\n"
@@ -84,7 +85,7 @@ const char* const kConvertStdoutHelp =
 const char* const kConvertStdoutUsage =
     "usage: glimtrace-cli convert --stdout [--style S] [--for terminal] [--colour C]\n"
     "                                     [--columns N] [--utf8]\n"
-    "                                     [--terminal-colours] [--resolution N]\n"
+    "                                     [--terminal-colours] [--quality N]\n"
     "                                     [--fix-distortion | --no-fix-distortion | --cell-aspect H:W]\n"
     "                                     [--median | --no-median] PICTURE\n"
     "Run 'glimtrace-cli convert --stdout --help' for details.\n";

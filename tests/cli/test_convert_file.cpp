@@ -386,6 +386,7 @@ TEST(ConvertFile, BadFilesGiveOneLineWithTheirReason)
         {dir.File("sound.m4a"), "no video stream", false},
         {dir.File("c64.nut"), "unsupported codec with tag a64m", false},
         {cut, "ended early after frame ", true},
+        {dir.File("nosuch.mp4"), "No such file or directory", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

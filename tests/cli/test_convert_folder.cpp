@@ -239,7 +239,7 @@ TEST(ConvertFolder, FailuresSayWhatAndWhere)
         {"no pictures", {"{dir}"}, {}, 1, "glimtrace-cli: no pictures (*.bmp) in folder '{dir}'\n"},
         // Neither a folder nor a file: the file form cannot open it.
         {"a missing folder", {"{dir}/gone"}, {"a.bmp"}, 1,
-         "glimtrace-cli: Cannot open file \"{dir}/gone\". No such file or directory\n", {}, {"1.frm"}},
+         "glimtrace-cli: {dir}/gone: No such file or directory\n", {}, {"1.frm"}},
         {"a file's option", {"--out", "{dir}/x", "{dir}"}, {"a.bmp"}, 2,
          "glimtrace-cli: --out applies to a file SOURCE, not to a folder\n" + kUsage, {}, {"1.frm"}},
         {"a file's switch", {"{dir}", "--replace"}, {"a.bmp"}, 2, "details.\n", {}, {"1.frm"}},

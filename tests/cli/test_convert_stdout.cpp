@@ -79,7 +79,7 @@ TEST(ConvertStdout, WritesTheConverterTextForTheChosenSettings)
         {{picture, "--resolution=6", "--no-median", "--stdout"}, 6, true, false},
         {{"--stdout", "--no-fix-distortion", picture}, 3, false, true},
         {{"--stdout", "--no-median", "--median", "--resolution", "2", "--fix-distortion", picture}, 2, true, true},
-        {{"--stdout", "--resolution", "255", picture}, 255, true, true},
+        {{"--stdout", "--quality", "255", picture}, 255, true, true}, // the other forms' name for it
         // Lines for cells of a chosen shape: 3 x 2 / 1 and 2 x 2.5 / 1 rows.
         {{"--stdout", "--cell-aspect", "2:1", picture}, 3, true, true, 6},
         {{"--stdout", "--cell-aspect=2.5:1", "--no-median", "--resolution", "2", picture}, 2, true, false, 5},
@@ -292,7 +292,7 @@ TEST(ConvertStdout, NamesThatLookLikeUrlsAreMissingFilesNeverFetched)
         const glimtest::ProcessResult run = RunCli({"--stdout", name}, inFolder);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "glimtrace-cli: Cannot open file \"" + fullPath + "\". No such file or directory\n");
+        EXPECT_EQ(run.err, "glimtrace-cli: " + fullPath + ": No such file or directory\n");
     }
 }
 
@@ -324,14 +324,14 @@ TEST(ConvertStdout, ErrorsGiveOneLineOnStandardErrorAndNothingOnStandardOutput)
     };
     // The picture's name goes in front unless the message names it in full.
     const Case cases[] = {
-        {dir.File("missing.bmp"), "Cannot open file \"" + dir.File("missing.bmp") + "\". No such file or directory"},
-        {dir.File("folder.bmp"), "Cannot open file \"" + dir.File("folder.bmp") + "\". Is a directory"},
+        {dir.File("missing.bmp"), dir.File("missing.bmp") + ": No such file or directory"},
+        {dir.File("folder.bmp"), dir.File("folder.bmp") + ": Is a directory"},
         // A terminal escape in the name is shown, not obeyed.
-        {dir.File("gone\x1b[2J.bmp"), "Cannot open file \"" + dir.File("gone?[2J.bmp") + "\". No such file or directory"},
+        {dir.File("gone\x1b[2J.bmp"), dir.File("gone?[2J.bmp") + ": No such file or directory"},
         {escaped, dir.File("esc?[2J.bmp") + ": Stream read error"},
         // So is the one-character CSI (U+009B), in UTF-8 and as a raw byte.
         {dir.File("c1\xc2\x9b" "2J\x9b" "2J.bmp"),
-         "Cannot open file \"" + dir.File("c1?2J?2J.bmp") + "\". No such file or directory"},
+         dir.File("c1?2J?2J.bmp") + ": No such file or directory"},
         {shortFile, shortFile + ": Stream read error"},
         {notBmp, notBmp + ": neither a picture nor a video"},
         // Neither BMP nor anything FFmpeg reads.
