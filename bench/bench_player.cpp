@@ -49,14 +49,14 @@ constexpr int kFastestInterval = 1;
 
 // Frames that differ from each other: a diagonal wave over a ramp of blanks,
 // ASCII and the code page 437 shades.
-std::string MakeFrame(int n)
+std::string MakeFrame(int n, int columns = kColumns, int rows = kRows)
 {
     static const std::string ramp = " .:-=+*#%@\xB0\xB1\xB2\xDB";
     std::string text;
-    text.reserve(static_cast<std::size_t>(kRows * (kColumns + 2)));
-    for (int row = 0; row < kRows; ++row) {
+    text.reserve(static_cast<std::size_t>(rows * (columns + 2)));
+    for (int row = 0; row < rows; ++row) {
         text += "\r\n";
-        for (int col = 0; col < kColumns; ++col)
+        for (int col = 0; col < columns; ++col)
             text += ramp[static_cast<std::size_t>(row + col + n) % ramp.size()];
     }
     return text;
@@ -73,6 +73,23 @@ const glimtest::TempDir& Sequence()
     return *dir;
 }
 
+// A converted clip's size: 213 columns by 98 lines.
+constexpr int kClipColumns = 213;
+constexpr int kClipRows = 98;
+constexpr int kClipWindowWidth = 1280;
+constexpr int kClipWindowHeight = 900;
+
+const glimtest::TempDir& ClipSequence()
+{
+    static const auto dir = [] {
+        auto d = std::make_unique<glimtest::TempDir>();
+        for (int n = 1; n <= kFrames; ++n)
+            d->Write(std::to_string(n) + ".frm", MakeFrame(n, kClipColumns, kClipRows));
+        return d;
+    }();
+    return *dir;
+}
+
 long RssKiB()
 {
     std::ifstream statm("/proc/self/statm");
@@ -83,11 +100,15 @@ long RssKiB()
 
 class OpenSequence : public glim::IDialogProvider {
 public:
+    explicit OpenSequence(const glimtest::TempDir& sequence = Sequence()) : sequence_(sequence) {}
     std::optional<QString> GetOpenFileName(QWidget*, const glim::TOpenDialog&) override
     {
-        return QString::fromStdString(Sequence().File("1.frm"));
+        return QString::fromStdString(sequence_.File("1.frm"));
     }
     std::optional<glim::TDisplayFont> GetFont(QWidget*, const glim::TDisplayFont&) override { return std::nullopt; }
+
+private:
+    const glimtest::TempDir& sequence_;
 };
 
 // A component of the window, found by its object name as the tests find it.
@@ -149,6 +170,48 @@ void PlayWindow5s(benchmark::State& state)
     }
 }
 
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    long n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        n += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A converted clip's sequence fitted in a large window, played with the
+// timer at its fastest: ticks and paints a second, as a user sees them.
+void PlayFitted5s(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OpenSequence dialogs(ClipSequence());
+        glim::TForm1 form(dialogs);
+        ShowAndOpen(form);
+        form.resize(kClipWindowWidth, kClipWindowHeight);
+        QCoreApplication::processEvents();
+        QKeyEvent fit(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier);
+        QApplication::sendEvent(&form, &fit);
+        Component<QSlider>(form, "TrackBar1").setValue(kFastestInterval);
+        auto& label = Component<glim::TFrameLabel>(form, "Label1");
+        PaintCount paints(label);
+        long ticks = 0;
+        QObject::connect(&Component<glim::TIntervalTimer>(form, "tmr1"), &glim::TIntervalTimer::Tick, [&] { ++ticks; });
+        RunLoopFor(kSettleMs);
+        const long ticksSettled = ticks;
+        const long paintsSettled = paints.n;
+        QElapsedTimer clock;
+        clock.start();
+        RunLoopFor(kPlayMs - kSettleMs);
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / seconds;
+        state.counters["paints_per_s"] = static_cast<double>(paints.n - paintsSettled) / seconds;
+        state.counters["label_width"] = label.width();
+        state.counters["label_height"] = label.height();
+    }
+}
+
 void BareTimer5s(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -177,16 +240,6 @@ void WindowTick(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
-// Counts the paint events a widget receives.
-struct PaintCount : QObject {
-    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
-    long n = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        n += e->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 // Presses Ctrl + key presses times, as the user zooms.
 void ZoomKeys(glim::TForm1& form, int key, int presses)
@@ -265,6 +318,7 @@ void StockQLabel(benchmark::State& state)
 }
 
 BENCHMARK(PlayWindow5s)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFitted5s)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTimer5s)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(WindowTickAndPaint, actual, Qt::Key_0, 0)->Unit(benchmark::kMicrosecond);

@@ -242,7 +242,11 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         return;
     }
     BuildCodeRows(face, style);
-    const std::int64_t across = std::int64_t{width} * kFitSamples;
+    // As many samples a pixel as frame pixels fall on it, up to kFitSamples:
+    // a frame shown at its size or larger needs one, and costs a sixteenth.
+    samplesAcross_ = static_cast<int>(std::clamp<std::int64_t>((frameWidth + width - 1) / width, 1, kFitSamples));
+    samplesDown_ = static_cast<int>(std::clamp<std::int64_t>((frameHeight + height - 1) / height, 1, kFitSamples));
+    const std::int64_t across = std::int64_t{width} * samplesAcross_;
     cells_.resize(static_cast<std::size_t>(across));
     sampleBits_.resize(static_cast<std::size_t>(across));
     for (std::int64_t s = 0; s < across; ++s) {
@@ -250,13 +254,13 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
         cells_[static_cast<std::size_t>(s)] = sx / cellWidth;
         sampleBits_[static_cast<std::size_t>(s)] = static_cast<Row>(kLeftPixel >> (sx % cellWidth));
     }
-    const std::int64_t down = std::int64_t{height} * kFitSamples;
+    const std::int64_t down = std::int64_t{height} * samplesDown_;
     const bool coloured = colouring.grid != nullptr;
     for (int ty = 0; ty < height; ++ty) {
         inkCounts_.assign(static_cast<std::size_t>(width), 0);
         channelSums_.assign(coloured ? static_cast<std::size_t>(width) * kColorChannels : 0, 0);
-        for (int j = 0; j < kFitSamples; ++j) {
-            const std::int64_t sy = SampleAt(std::int64_t{ty} * kFitSamples + j, down, frameHeight);
+        for (int j = 0; j < samplesDown_; ++j) {
+            const std::int64_t sy = SampleAt(std::int64_t{ty} * samplesDown_ + j, down, frameHeight);
             const std::int64_t line = sy / cellHeight;
             const auto row = static_cast<int>(sy % cellHeight);
             if (coloured)
@@ -270,7 +274,7 @@ void FrameRaster::DrawFit(const Cp437Face& face, std::span<const std::string_vie
 
 void FrameRaster::WriteFitRow(std::uint32_t* out, const RasterStyle& style, bool coloured) const
 {
-    constexpr int samplesPerPixel = kFitSamples * kFitSamples;
+    const int samplesPerPixel = samplesAcross_ * samplesDown_;
     for (int tx = 0; tx < width_; ++tx) {
         if (!coloured) {
             out[tx] = Mix(style.paper, style.ink, inkCounts_[static_cast<std::size_t>(tx)], samplesPerPixel);
@@ -300,7 +304,7 @@ void FrameRaster::CountFitRow(std::string_view line, int row)
     const Row* bits = codeRows_.data() + static_cast<std::size_t>(row) * kCodes;
     for (std::size_t s = 0; s < codes_.size(); ++s) {
         if ((bits[codes_[s]] & sampleBits_[s]) != 0)
-            ++inkCounts_[s / kFitSamples];
+            ++inkCounts_[s / static_cast<std::size_t>(samplesAcross_)];
     }
 }
 
@@ -312,7 +316,7 @@ void FrameRaster::SumFitRow(std::span<const std::string_view> lines, std::int64_
     for (std::size_t s = 0; s < codes_.size(); ++s) {
         const CellColours pen = pens_[s];
         const std::uint32_t colour = (bits[codes_[s]] & sampleBits_[s]) != 0 ? pen.ink : pen.paper;
-        std::uint32_t* sums = &channelSums_[s / kFitSamples * kColorChannels];
+        std::uint32_t* sums = &channelSums_[s / static_cast<std::size_t>(samplesAcross_) * kColorChannels];
         for (int c = 0; c < kColorChannels; ++c)
             sums[c] += (colour >> (c * kChannelBits)) & kChannelMask;
     }

@@ -43,7 +43,8 @@ class FrameRaster {
 public:
     // The most pixels one drawing may have; the callers draw what a screen shows.
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
-    // Samples per pixel, along each axis, of the fitted view.
+    // The most samples per pixel, along each axis, of the fitted view (as
+    // many as frame pixels fall on one).
     static constexpr int kFitSamples = 4;
 
     static CellExtent Measure(std::span<const std::string_view> lines) noexcept;
@@ -87,6 +88,8 @@ private:
     std::vector<std::uint16_t> codes_;
     std::vector<Cp437Face::Row> sampleBits_;
     std::vector<int> inkCounts_;
+    int samplesAcross_ = kFitSamples; // of the fitted frame drawn last
+    int samplesDown_ = kFitSamples;
     // With colours: the byte each wanted cell shows (or the line's length
     // past its end), each cell's ink and paper as 0xAARRGGBB, and the fitted
     // view's sums of red, green and blue under each pixel of a row.

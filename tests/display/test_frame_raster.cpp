@@ -243,6 +243,25 @@ TEST_P(FaceRaster, FitOfACellStripeFindsTheCellEdges)
         EXPECT_EQ(raster.Pixels()[x], x % 4 == 0 ? 0xFF000000 : 0xFFFFFFFF) << x;
 }
 
+TEST_P(FaceRaster, FitAtTheFramesOwnSizeOrLargerIsItsFacePixels)
+{
+    // A frame the fitted view shows at its size, or twice it, takes each
+    // face pixel as it is (one sample a pixel), as the actual-size view does.
+    const auto lines = glim::SplitFrameLines("\r\nA\xB0#\r\n\xDB g");
+    const auto extent = glim::FrameRaster::Measure(lines);
+    const int width = static_cast<int>(extent.columns) * face.CellWidth();
+    const int height = static_cast<int>(extent.rows) * face.CellHeight();
+    for (const int scale : {1, 2}) {
+        glim::FrameRaster fit;
+        glim::FrameRaster actual;
+        fit.DrawFit(face, lines, {0xFF000000, 0xFFFFFFFF}, width * scale, height * scale);
+        actual.Draw(face, lines, {0xFF000000, 0xFFFFFFFF}, scale, 0, 0, width * scale, height * scale);
+        const std::vector<std::uint32_t> fitted(fit.Pixels(), fit.Pixels() + width * height * scale * scale);
+        const std::vector<std::uint32_t> drawn(actual.Pixels(), actual.Pixels() + width * height * scale * scale);
+        EXPECT_EQ(fitted, drawn) << "scale " << scale;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, FaceRaster, testing::Values(glim::kFixedFacePath, glim::kConsoleFacePath),
                          [](const auto& tc) {
                              return std::string(tc.param == std::string(glim::kFixedFacePath) ? "Fixed5x8" : "Vga8x8");
