@@ -34,6 +34,14 @@ constexpr const char* kVp9Speed = "4";
 // message that does not say so.
 constexpr int kGifLongestSide = 65535;
 constexpr int kEncoderLongestSide = 16384;
+// The video encoders' memory grows with the picture, not with the frames
+// (no lookahead): an export at 4096 x 2160 peaked at 730 MB to H.264 and
+// 750 MB to VP9, at 8192 x 2040 at 850 MB and 1.3 GB. Pictures are held to
+// DCI 4K's area; GIF keeps only the picture and its indices.
+constexpr std::int64_t kEncoderMostWidth = 4096;
+constexpr std::int64_t kEncoderMostHeight = 2160;
+constexpr std::int64_t kEncoderMostPixels = kEncoderMostWidth * kEncoderMostHeight;
+constexpr std::int64_t kNoPixelBound = 0;
 
 struct CodecChoice {
     const char* muxer;
@@ -41,16 +49,18 @@ struct CodecChoice {
     AVPixelFormat pixels;
     const char* shownName;
     int longestSide;
+    std::int64_t mostPixels; // kNoPixelBound for none
 };
 
 CodecChoice ChoiceFor(VideoCodec codec) noexcept
 {
     switch (codec) {
-    case VideoCodec::Gif: return {"gif", "gif", AV_PIX_FMT_PAL8, "GIF", kGifLongestSide};
-    case VideoCodec::H264: return {"mp4", "libx264", AV_PIX_FMT_YUV420P, "H.264", kEncoderLongestSide};
+    case VideoCodec::Gif: return {"gif", "gif", AV_PIX_FMT_PAL8, "GIF", kGifLongestSide, kNoPixelBound};
+    case VideoCodec::H264: return {"mp4", "libx264", AV_PIX_FMT_YUV420P, "H.264", kEncoderLongestSide,
+                                  kEncoderMostPixels};
     case VideoCodec::Vp9: break;
     }
-    return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "VP9", kEncoderLongestSide};
+    return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "VP9", kEncoderLongestSide, kEncoderMostPixels};
 }
 
 void CheckPictureSize(const VideoSettings& settings)
@@ -60,6 +70,12 @@ void CheckPictureSize(const VideoSettings& settings)
         throw EEncodeError("pictures of " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                            " pixels are larger than " + choice.shownName + " takes (" +
                            std::to_string(choice.longestSide) + " pixels a side at most)");
+    const std::int64_t pixels = std::int64_t{settings.width} * settings.height;
+    if (choice.mostPixels != kNoPixelBound && pixels > choice.mostPixels)
+        throw EEncodeError("pictures of " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                           " pixels are more than a video export encodes within its memory bound (" +
+                           std::to_string(choice.mostPixels) + " pixels, " + std::to_string(kEncoderMostWidth) +
+                           " x " + std::to_string(kEncoderMostHeight) + "); export fewer columns or a smaller --zoom");
 }
 
 // Options that suit text art: sharp pictures of few colours that change a
@@ -82,6 +98,8 @@ void SetCodecOptions(VideoCodec codec, AVCodecContext& context)
     av_opt_set(context.priv_data, "deadline", "good", 0);
     av_opt_set(context.priv_data, "cpu-used", kVp9Speed, 0);
     av_opt_set(context.priv_data, "row-mt", "1", 0);
+    // No frames held back to look ahead: memory stays that of a picture or two.
+    av_opt_set(context.priv_data, "lag-in-frames", "0", 0);
 }
 
 std::string ErrorText(int code)

@@ -210,6 +210,31 @@ TEST(VideoEncoder, PicturesPastTheFormsLongestSideAreRefusedByName)
     }
 }
 
+// Memory grows with the picture: past DCI 4K's area the video forms refuse
+// it before an encoder is opened; GIF, which holds little, takes it.
+TEST(VideoEncoder, VideoPicturesPastTheMemoryBoundAreRefusedWithTheBound)
+{
+    const TempDir dir;
+    for (const VideoCodec codec : {VideoCodec::Gif, VideoCodec::H264, VideoCodec::Vp9}) {
+        const glim::UniqueFd fd(::open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        const auto settings = [&](int width, int height) {
+            return glim::media::VideoSettings{.codec = codec, .width = width, .height = height, .intervalMs = 50,
+                                              .twoColours = {kWhite, kBlack}};
+        };
+        EXPECT_NO_THROW(glim::media::VideoEncoder(fd.Get(), settings(4096, 2160)));
+        try {
+            glim::media::VideoEncoder encoder(fd.Get(), settings(8192, 2040));
+            EXPECT_EQ(codec, VideoCodec::Gif) << "8192 x 2040 taken";
+        } catch (const glim::EEncodeError& error) {
+            EXPECT_NE(codec, VideoCodec::Gif);
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot encode the pictures: pictures of 8192 x 2040 pixels are more than a video export "
+                      "encodes within its memory bound (8847360 pixels, 4096 x 2160); export fewer columns or a "
+                      "smaller --zoom");
+        }
+    }
+}
+
 TEST(VideoEncoder, FullDiskIsAWriteErrorWithItsCause)
 {
     for (const VideoCodec codec : {VideoCodec::Gif, VideoCodec::H264, VideoCodec::Vp9}) {
