@@ -116,6 +116,13 @@ private:
     int frames_;
 };
 
+// A stop signal came while the run waited for its input (a pipe's next
+// bytes): the run ends as one stopped between pictures does.
+class EStopped : public Exception {
+public:
+    EStopped() : Exception("stopped") {}
+};
+
 // An output folder that already holds a frame sequence, which a new run
 // would mix with its own frames.
 class EFramesPresent : public Exception {

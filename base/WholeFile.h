@@ -20,6 +20,7 @@ struct ReadResult {
     std::size_t bytes = 0; // read into the buffer
     bool atEnd = false;    // the file ended before the buffer was full
     int error = 0;         // errno of a read that failed, or 0
+    bool stopped = false;  // a stop was asked for while it waited (SourceInput)
 };
 
 // Reads from `fd` into `buffer` until `capacity` bytes are in, the file

@@ -1,8 +1,14 @@
 #include "batch/OnePicture.h"
 
+#include "base/Errors.h"
+
 namespace glim {
 
 OnePicture::OnePicture(std::string file) : file_(std::move(file))
+{
+}
+
+OnePicture::OnePicture(std::string name, SourceInput source) : file_(std::move(name)), source_(std::move(source))
 {
 }
 
@@ -23,7 +29,14 @@ const std::string& OnePicture::Name(int32_t) const
 
 void OnePicture::Load(int32_t, TBitmap& bitmap, const PictureUse&)
 {
-    bitmap.LoadFromFile(file_);
+    if (!source_) {
+        bitmap.LoadFromFile(file_);
+        return;
+    }
+    if (sourceRead_)
+        throw EInvalidOperation("a source is read once");
+    sourceRead_ = true;
+    bitmap.LoadFromSource(*source_);
 }
 
 } // namespace glim

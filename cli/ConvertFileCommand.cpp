@@ -3,10 +3,12 @@
 // its own, through the same picture run as a folder's pictures.
 
 #include "base/Errors.h"
+#include "base/SourceInput.h"
 #include "batch/TBatchConverter.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
+#include "cli/StopSignalCatcher.h"
 #include "frames/SequenceFolder.h"
 #include "media/SourceFrames.h"
 #include "player/SequenceInterval.h"
@@ -22,6 +24,7 @@ namespace glimcli {
 namespace {
 
 const char* const kNoFrames = "no frame in the chosen stretch";
+const char* const kStandardInputNeedsOut = "standard input needs --out FOLDER";
 
 // "25", "29.97", "12.5": frames a second to two decimals, no trailing zeros.
 std::string RateText(double framesPerSecond)
@@ -48,11 +51,18 @@ void TellInterval(int interval, double frameSeconds)
 int ConvertFile(const ConvertOptions& options)
 {
     const std::string& file = *options.operand;
+    // Standard input has no folder beside it.
+    if (file == glim::SourceInput::kStandardInput && !options.out)
+        return Fail(file + ": " + kStandardInputNeedsOut);
+    // A stop while a stream's first bytes are awaited ends the run too.
+    const StopSignalCatcher catcher;
     glim::media::SourceFrames frames;
     std::optional<glim::SequenceFolder> folder;
     const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
     try {
         frames = glim::media::OpenSourceFrames(file, options.media);
+    } catch (const glim::EStopped&) {
+        return TellStopped(0);
     } catch (const std::exception& error) {
         return FailAbout(file, error);
     }

@@ -92,6 +92,10 @@ int ConvertRun::Run(glim::IPictureSequence& pictures, const std::string& folder,
         const glim::PictureRunEnd end = run_.Run(pictures, folder);
         progress_.Clear();
         return end == glim::PictureRunEnd::Complete ? complete(run_.Written()) : Stopped();
+    } catch (const glim::EStopped&) {
+        // Stopped while the next picture's input was awaited.
+        progress_.Clear();
+        return Stopped();
     } catch (const std::exception& error) {
         progress_.Clear();
         // A failed write is about the frame after the last one written.
@@ -104,7 +108,11 @@ int ConvertRun::Run(glim::IPictureSequence& pictures, const std::string& folder,
 int ConvertRun::Stopped() const
 {
     // The run stops between pictures, after the last announced one was written.
-    const int32_t written = run_.Written();
+    return TellStopped(run_.Written());
+}
+
+int TellStopped(int32_t written)
+{
     std::cerr << "glimtrace-cli: stopped; " << written << " frame" << (written == 1 ? "" : "s") << " written\n";
     return StopSignalCatcher::StoppedExitStatus();
 }

@@ -1,7 +1,7 @@
 // One conversion run from the command line, for a folder's pictures and a
 // file's frames alike: the window's picture run, with a progress line for
-// each picture, stopped between pictures by Ctrl-C, SIGTERM or SIGHUP, and
-// its end told as an exit status.
+// each picture, stopped between pictures or while it waits for a stream's
+// bytes by Ctrl-C, SIGTERM or SIGHUP, and its end told as an exit status.
 #pragma once
 
 #include "batch/IPictureSequence.h"
@@ -57,5 +57,9 @@ private:
     glim::PictureRun run_;
     std::string current_;
 };
+
+// Says that a stop signal stopped the run with `written` frames written,
+// and returns its exit status, 128 + the signal.
+int TellStopped(int32_t written);
 
 } // namespace glimcli

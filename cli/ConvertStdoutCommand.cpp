@@ -30,7 +30,7 @@ const char* const kConvertStdoutHelp =
     "exactly as a frame file holds it: every line preceded by CR LF. A BMP file\n"
     "is read by the program itself; any other picture FFmpeg reads (PNG, JPEG,\n"
     "WebP, TIFF, GIF ...) through FFmpeg, and of a video or an animated GIF the\n"
-    "first frame.\n"
+    "first frame. PICTURE may be a pipe, or '-' for standard input.\n"
     "Every character stands for a block of pixels, in the style --style chooses.\n"
     "On a terminal, bytes 128 to 255 (the detail style's) are written as their\n"
     "code page 437 glyphs in UTF-8; into a file or a pipe as the frame's bytes.\n"

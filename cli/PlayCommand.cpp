@@ -10,6 +10,7 @@
 #include "cli/TerminalSession.h"
 
 #include "base/Errors.h"
+#include "base/SourceInput.h"
 #include "frames/FrameFile.h"
 #include "media/AnyPicture.h"
 #include "media/MediaFrames.h"
@@ -236,8 +237,9 @@ std::optional<int> CheckReadable(const std::string& source)
     if (source == "-")
         return std::nullopt;
     try {
-        if (!glim::media::IsBmpFile(source))
-            glim::media::MediaFrames(source, {});
+        glim::SourceInput input = glim::SourceInput::Open(source);
+        if (!glim::media::StartsAsBmp(input))
+            glim::media::MediaFrames(std::move(input), source, {});
     } catch (const glim::Exception& error) {
         return FailAbout(source, error);
     }

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 
+#include "base/SourceInput.h"
 #include "converter/ScreenFit.h"
 #include "media/AnyPicture.h"
 #include "player/IntervalLimits.h"
@@ -16,7 +17,6 @@ namespace {
 
 // The longest wait without a look at the signals, also while paused.
 constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
-constexpr std::string_view kStandardInput = "-";
 
 std::int64_t RowsPerLine(std::int64_t resolution, const glim::CellAspect& cell)
 {
@@ -37,7 +37,7 @@ SourcePlayback::SourcePlayback(const ConvertOptions& conversion, bool once, bool
 
 bool SourcePlayback::Restartable() const
 {
-    return *conversion_.operand != kStandardInput;
+    return *conversion_.operand != glim::SourceInput::kStandardInput;
 }
 
 int SourcePlayback::Run()
@@ -73,14 +73,16 @@ void SourcePlayback::Open()
     ended_ = false;
     pending_.reset();
     player_.Restarted();
-    const std::string& source = *conversion_.operand;
-    if (source != kStandardInput && glim::media::IsBmpFile(source)) {
-        glim::media::LoadAnyPicture(source, art_.Bitmap());
+    // One opening: a stream (standard input, a pipe) is read once.
+    const std::string& name = *conversion_.operand;
+    glim::SourceInput source = glim::SourceInput::Open(name);
+    if (source.Seekable() && glim::media::StartsAsBmp(source)) {
+        glim::media::LoadAnyPicture(name, art_.Bitmap());
         pictureWidth_ = art_.Bitmap().Width();
         pictureHeight_ = art_.Bitmap().Height();
         return;
     }
-    media_.emplace(source, conversion_.media);
+    media_.emplace(std::move(source), name, conversion_.media);
 }
 
 std::optional<int> SourcePlayback::DecodeNext()

@@ -1,42 +1,51 @@
 #include "cli/StopSignalCatcher.h"
 
+#include "base/StopRequest.h"
+
 #include <csignal>
 
 namespace glimcli {
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+// Catchers alive; on the main thread only.
+int nesting = 0;
 
 extern "C" void NoteStop(int sig)
 {
-    if (stopSignal == 0)
-        stopSignal = sig;
+    glim::NoteStopRequest(sig);
 }
 
-bool ClearFlag() noexcept
+bool ClearFlagOfOutermost() noexcept
 {
-    stopSignal = 0;
+    if (nesting++ == 0)
+        glim::ClearStopRequest();
     return true;
 }
 
 } // namespace
 
-// Reads and writes in progress go on; the flag is looked at between pictures.
+// Reads and writes in progress go on; the flag is looked at between
+// pictures and by reads that wait.
 StopSignalCatcher::StopSignalCatcher()
-    : flagCleared_(ClearFlag()), scope_({SIGINT, SIGTERM, SIGHUP}, NoteStop, SA_RESTART)
+    : flagCleared_(ClearFlagOfOutermost()), scope_({SIGINT, SIGTERM, SIGHUP}, NoteStop, SA_RESTART)
 {
+}
+
+StopSignalCatcher::~StopSignalCatcher()
+{
+    --nesting;
 }
 
 int StopSignalCatcher::StopSignal() noexcept
 {
-    return stopSignal;
+    return glim::StopRequestSignal();
 }
 
 int StopSignalCatcher::StoppedExitStatus() noexcept
 {
     constexpr int kSignalExitBase = 128;
-    return kSignalExitBase + stopSignal;
+    return kSignalExitBase + glim::StopRequestSignal();
 }
 
 } // namespace glimcli

@@ -1,17 +1,24 @@
-// Stopping a folder conversion from outside: Ctrl-C, SIGTERM and SIGHUP
-// end the run between two pictures instead of the process.
+// Stopping a conversion from outside: Ctrl-C, SIGTERM and SIGHUP end the
+// run between two pictures, or while it waits for its input, instead of
+// ending the process.
 #pragma once
 
 #include "base/SignalScope.h"
 
 namespace glimcli {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP are only noted (the run stops
-// between pictures, so no frame is cut short); the previous handlers come
-// back on destruction.
+// While it lives, SIGINT, SIGTERM and SIGHUP are only noted as a stop
+// request (base/StopRequest): the run stops between pictures, so no frame
+// is cut short, and a read waiting for a pipe gives up. The previous
+// handlers come back on destruction. Catchers may nest (the opening of a
+// source and the run after it): only the outermost starts unstopped, so a
+// signal between the two is kept.
 class StopSignalCatcher {
 public:
     StopSignalCatcher();
+    ~StopSignalCatcher();
+    StopSignalCatcher(const StopSignalCatcher&) = delete;
+    StopSignalCatcher& operator=(const StopSignalCatcher&) = delete;
 
     // The first of those signals that came, 0 while none did.
     static int StopSignal() noexcept;

@@ -106,7 +106,12 @@ bool FitsCompression(int bits, BmpCompression compression)
 
 class HeaderParser {
 public:
-    HeaderParser(const std::uint8_t* file, std::size_t size) : file_(file), size_(size) {}
+    // pixelsToo: the whole file is there, and its pixel data is checked
+    // too; else only its first bytes, for the headers.
+    HeaderParser(const std::uint8_t* file, std::size_t size, bool pixelsToo)
+        : file_(file), size_(size), pixelsToo_(pixelsToo)
+    {
+    }
 
     BmpHeader Parse()
     {
@@ -246,6 +251,15 @@ private:
         if (__builtin_mul_overflow(rowBytes, static_cast<std::uint64_t>(header_.height), &imageBytes) ||
             imageBytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
             throw EInvalidGraphic();
+        header_.pixelOffset = static_cast<std::size_t>(start);
+        header_.rowBytes = static_cast<std::size_t>(rowBytes);
+        header_.imageBytes = static_cast<std::size_t>(imageBytes);
+        if (pixelsToo_)
+            CheckPixels(start, imageBytes);
+    }
+
+    void CheckPixels(std::uint64_t start, std::uint64_t imageBytes) const
+    {
         Need(start);
         const std::uint64_t available = size_ - start;
         if (header_.IsRunLength()) {
@@ -259,13 +273,11 @@ private:
         } else if (imageBytes > available) {
             throw EReadError();
         }
-        header_.pixelOffset = static_cast<std::size_t>(start);
-        header_.rowBytes = static_cast<std::size_t>(rowBytes);
-        header_.imageBytes = static_cast<std::size_t>(imageBytes);
     }
 
     const std::uint8_t* file_;
     std::size_t size_;
+    bool pixelsToo_;
     BmpHeader header_;
     std::uint32_t pixelOffset_ = 0;
     std::uint32_t infoSize_ = 0;
@@ -277,7 +289,12 @@ private:
 
 BmpHeader ParseBmpHeader(const std::uint8_t* file, std::size_t size)
 {
-    return HeaderParser(file, size).Parse();
+    return HeaderParser(file, size, true).Parse();
+}
+
+BmpHeader ParseBmpHeadersOnly(const std::uint8_t* head, std::size_t size)
+{
+    return HeaderParser(head, size, false).Parse();
 }
 
 } // namespace glim

@@ -48,4 +48,16 @@ struct BmpHeader {
 // raster together exceed PictureHeapBudget(size).
 BmpHeader ParseBmpHeader(const std::uint8_t* file, std::size_t size);
 
+// The most bytes the headers take, up to the end of the colour table: the
+// file header (14), the largest information header (124) and 256 colours
+// of 4 bytes (masks lie outside only the 40-byte header, whose table is as
+// long).
+inline constexpr std::size_t kMostBmpHeaderBytes = 14 + 124 + 256 * 4;
+
+// The headers of a BMP file from its first `size` bytes (up to
+// kMostBmpHeaderBytes suffice), checked as ParseBmpHeader checks them, the
+// pixel data not looked for: a stream's picture is measured before it is
+// read. EReadError when the bytes end inside the headers.
+BmpHeader ParseBmpHeadersOnly(const std::uint8_t* head, std::size_t size);
+
 } // namespace glim

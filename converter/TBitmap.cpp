@@ -1,8 +1,8 @@
 #include "converter/TBitmap.h"
 
 #include "base/Errors.h"
-#include "base/WholeFile.h"
 #include "converter/BmpHeader.h"
+#include "converter/BmpSource.h"
 #include "converter/RleDecoder.h"
 
 #include <cstring>
@@ -16,9 +16,16 @@ TBitmap::~TBitmap() = default;
 TBitmap::TBitmap(TBitmap&&) noexcept = default;
 TBitmap& TBitmap::operator=(TBitmap&&) noexcept = default;
 
+// A FIFO or device named here is read as any stream, within its budget.
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    Load(ReadWholeFile(fileName));
+    SourceInput source = SourceInput::Open(fileName);
+    LoadFromSource(source);
+}
+
+void TBitmap::LoadFromSource(SourceInput& source)
+{
+    Load(ReadBmpSource(source));
 }
 
 void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/ByteBuffer.h"
+#include "base/SourceInput.h"
 #include "converter/PixelFormat.h"
 
 #include <cstddef>
@@ -23,6 +24,10 @@ public:
 
     // Replaces the picture with the BMP file's; on failure nothing changes.
     void LoadFromFile(const std::string& fileName);
+    // The same for the BMP picture a source holds, read through it
+    // (ReadBmpSource: a stream within the budget its headers are measured
+    // by); its peeked bytes are read again.
+    void LoadFromSource(SourceInput& source);
     // The same for a BMP file already in memory (size bytes at data).
     void LoadFromMemory(const std::uint8_t* data, std::size_t size);
     // Makes the picture a top-down 24-bit one of this size, its rows

@@ -14,13 +14,15 @@ extern "C" {
 
 #include <cstring>
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 namespace glim::media {
 
 namespace {
 
-constexpr std::array<char, 2> kBmpMagic = {'B', 'M'};
+constexpr std::array<std::uint8_t, 2> kBmpMagic = {'B', 'M'};
 constexpr int kTrueColourDepth = 24;
 constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kBgrGreen = 1;
@@ -93,34 +95,32 @@ FrameHandle FirstFrame(MediaInput& input)
 
 } // namespace
 
-// An empty file is one for the BMP loader, which takes it as an empty picture.
-bool IsBmpFile(const std::string& fileName)
+// An empty source is one for the BMP loader, which takes it as an empty picture.
+bool StartsAsBmp(SourceInput& source)
 {
-    const UniqueFd file = OpenFileForReading(fileName);
-    std::array<char, kBmpMagic.size()> start{};
-    const ReadResult read = ReadUpTo(file.Get(), start.data(), start.size());
-    if (read.error != 0)
-        throw EReadError();
-    return read.bytes == 0 || (read.bytes == start.size() && start == kBmpMagic);
+    const std::span<const std::uint8_t> start = source.Peek(kBmpMagic.size());
+    return start.empty() || std::equal(start.begin(), start.end(), kBmpMagic.begin(), kBmpMagic.end());
 }
 
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap)
 {
-    if (IsBmpFile(fileName))
-        bitmap.LoadFromFile(fileName);
+    SourceInput source = SourceInput::Open(fileName);
+    if (StartsAsBmp(source))
+        bitmap.LoadFromSource(source);
     else
-        LoadFirstFrame(fileName, bitmap);
+        LoadFirstFrame(std::move(source), bitmap);
 }
 
 void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::int32_t columns,
                            std::int32_t resolution)
 {
     const std::int32_t width = ColumnsWidth(columns, resolution);
+    SourceInput source = SourceInput::Open(fileName);
     // Made aside, so a failure leaves the bitmap as it was.
     TBitmap picture;
-    if (IsBmpFile(fileName)) {
+    if (StartsAsBmp(source)) {
         TBitmap loaded;
-        loaded.LoadFromFile(fileName);
+        loaded.LoadFromSource(source);
         // Nothing to scale: the conversion refuses a picture of fewer than
         // two rows with the error it gives everywhere.
         if (loaded.Height() < 2 || loaded.Width() < 1) {
@@ -131,7 +131,7 @@ void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::in
         CheckCopyFits(loaded);
         FrameScaler(width).Convert(*FrameOfBitmap(loaded), picture);
     } else {
-        MediaInput input(fileName);
+        MediaInput input(std::move(source));
         const FrameHandle frame = FirstFrame(input);
         CheckScaled(columns, frame->width, frame->height, width, input.MaxPixels());
         FrameScaler(width).Convert(*frame, picture);
@@ -141,7 +141,12 @@ void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::in
 
 void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap)
 {
-    MediaInput input(fileName);
+    LoadFirstFrame(SourceInput::Open(fileName), bitmap);
+}
+
+void LoadFirstFrame(SourceInput source, TBitmap& bitmap)
+{
+    MediaInput input(std::move(source));
     const FrameHandle frame = FirstFrame(input);
     // Made aside, so a failure leaves the bitmap as it was.
     TBitmap picture;

@@ -3,6 +3,7 @@
 // video) through FFmpeg.
 #pragma once
 
+#include "base/SourceInput.h"
 #include "converter/TBitmap.h"
 
 #include <cstdint>
@@ -10,18 +11,19 @@
 
 namespace glim::media {
 
-// Whether the named file is one for TBitmap's own loader: it starts with
-// "BM", or it is empty. EFOpenError when it cannot be opened, EReadError
-// when it cannot be read.
-bool IsBmpFile(const std::string& fileName);
+// Whether the source is one for TBitmap's own loader: it starts with "BM",
+// or it is empty. Peeks at its first bytes, which its reader reads again.
+// EReadError when it cannot be read.
+bool StartsAsBmp(SourceInput& source);
 
-// Loads the named file into the bitmap. A file that starts with "BM" (or is
-// empty) goes to TBitmap::LoadFromFile as it is; any other to
-// LoadFirstFrame. Throws the loader's typed error; on failure the bitmap
-// keeps its picture.
+// Loads the named file (or standard input, "-") into the bitmap, opened
+// once. A source that starts with "BM" (or is empty) goes to
+// TBitmap::LoadFromSource as it is; any other to FFmpeg's first frame.
+// Throws the loader's typed error; on failure the bitmap keeps its
+// picture.
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);
 
-// Loads the named file as LoadAnyPicture does, scaled first (area
+// Loads the named file (or "-") as LoadAnyPicture does, scaled first (area
 // averaging, aspect kept, as a run's MediaRunOptions::columns scales) to
 // columns x resolution + 1 pixels, the width whose text at that
 // resolution is `columns` characters; a BMP too, after its own loader.
@@ -34,5 +36,7 @@ void LoadPictureForColumns(const std::string& fileName, TBitmap& bitmap, std::in
 // MediaInput's errors (all EInvalidGraphic or EReadError but for a file
 // that cannot be opened), ENotPictureOrVideo when no frame decodes.
 void LoadFirstFrame(const std::string& fileName, TBitmap& bitmap);
+// The same from a source already open, its peeked bytes read again.
+void LoadFirstFrame(SourceInput source, TBitmap& bitmap);
 
 } // namespace glim::media

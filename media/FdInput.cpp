@@ -1,16 +1,12 @@
 #include "media/FdInput.h"
 
 #include "base/OutOfMemory.h"
-#include "base/WholeFile.h"
 
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
 }
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glim::media {
 
@@ -21,15 +17,15 @@ constexpr int kBufferBytes = 64 * 1024;
 
 } // namespace
 
-FdInput::FdInput(UniqueFd file) : file_(std::move(file))
+FdInput::FdInput(SourceInput source) : source_(std::move(source))
 {
-    struct stat info {};
-    if (::fstat(file_.Get(), &info) == 0 && S_ISREG(info.st_mode))
-        size_ = static_cast<std::uint64_t>(info.st_size);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     if (buffer == nullptr)
         ThrowOutOfMemory();
-    context_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &FdInput::Read, nullptr, &FdInput::Seek);
+    // Without a seek, FFmpeg reads the stream once, in order, and probes
+    // it from the bytes it keeps.
+    context_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &FdInput::Read, nullptr,
+                                  source_.Seekable() ? &FdInput::Seek : nullptr);
     if (context_ == nullptr) {
         av_free(buffer);
         ThrowOutOfMemory();
@@ -43,10 +39,16 @@ FdInput::~FdInput()
     avio_context_free(&context_);
 }
 
+// Gives what the source has as soon as it has any, so frames are decoded
+// as a slow stream brings them.
 int FdInput::Read(void* self, std::uint8_t* buffer, int size)
 {
     auto& input = *static_cast<FdInput*>(self);
-    const ReadResult read = ReadUpTo(input.file_.Get(), buffer, static_cast<std::size_t>(size));
+    const ReadResult read = input.source_.ReadSome(buffer, static_cast<std::size_t>(size));
+    if (read.stopped) {
+        input.stopped_ = true;
+        return AVERROR_EXIT;
+    }
     if (read.error != 0) {
         input.readError_ = read.error;
         return AVERROR(read.error);
@@ -60,9 +62,9 @@ std::int64_t FdInput::Seek(void* self, std::int64_t offset, int whence)
 {
     auto& input = *static_cast<FdInput*>(self);
     if ((whence & AVSEEK_SIZE) != 0)
-        return input.size_ > 0 ? static_cast<std::int64_t>(input.size_) : AVERROR(ENOSYS);
-    const off_t at = ::lseek(input.file_.Get(), static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+        return input.source_.Size() > 0 ? static_cast<std::int64_t>(input.source_.Size()) : AVERROR(ENOSYS);
+    const std::int64_t at = input.source_.Seek(offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(static_cast<int>(-at)) : at;
 }
 
 } // namespace glim::media

@@ -1,10 +1,12 @@
-// FFmpeg's reads of a file we opened ourselves: an AVIOContext whose read
-// and seek go to our file descriptor. FFmpeg never sees the file's name, so
-// a name such as "concat:a|b" or "http://x" can never be taken for a
-// protocol.
+// FFmpeg's reads of a source we opened ourselves: an AVIOContext whose read
+// and seek go to our SourceInput. FFmpeg never sees the file's name, so a
+// name such as "concat:a|b" or "http://x" can never be taken for a
+// protocol. A stream (a pipe, a FIFO, standard input) is told to FFmpeg as
+// one it cannot seek in; a read waiting for it ends when a stop is asked
+// for, as one FFmpeg was told to give up (AVERROR_EXIT).
 #pragma once
 
-#include "base/UniqueFd.h"
+#include "base/SourceInput.h"
 
 #include <cstdint>
 
@@ -14,24 +16,26 @@ namespace glim::media {
 
 class FdInput {
 public:
-    explicit FdInput(UniqueFd file);
+    explicit FdInput(SourceInput source);
     ~FdInput();
     FdInput(const FdInput&) = delete;
     FdInput& operator=(const FdInput&) = delete;
 
     AVIOContext* Context() const noexcept { return context_; }
-    // The file's size in bytes (0 when it does not tell one).
-    std::uint64_t Size() const noexcept { return size_; }
+    // The file's size in bytes (0 for a stream, which tells none).
+    std::uint64_t Size() const noexcept { return source_.Size(); }
     // errno of a read that failed, or 0.
     int ReadError() const noexcept { return readError_; }
+    // Whether a read gave up for a stop asked for while it waited.
+    bool Stopped() const noexcept { return stopped_; }
 
 private:
     static int Read(void* self, std::uint8_t* buffer, int size);
     static std::int64_t Seek(void* self, std::int64_t offset, int whence);
 
-    UniqueFd file_;
-    std::uint64_t size_ = 0;
+    SourceInput source_;
     int readError_ = 0;
+    bool stopped_ = false;
     AVIOContext* context_ = nullptr;
 };
 

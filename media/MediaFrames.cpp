@@ -31,7 +31,13 @@ std::size_t FramesAhead(std::uint64_t pixels)
 } // namespace
 
 MediaFrames::MediaFrames(const std::string& fileName, const MediaRunOptions& options)
-    : name_(fileName), options_(options), input_(fileName), selection_(options), frame_(av_frame_alloc())
+    : MediaFrames(SourceInput::Open(fileName), fileName, options)
+{
+}
+
+MediaFrames::MediaFrames(SourceInput source, std::string name, const MediaRunOptions& options)
+    : name_(std::move(name)), options_(options), input_(std::move(source)), selection_(options),
+      frame_(av_frame_alloc())
 {
     if (!frame_)
         ThrowOutOfMemory();
@@ -98,6 +104,11 @@ std::optional<double> MediaFrames::SecondsOf(const AVFrame& frame)
     const std::optional<double> seconds = TicksToSeconds(frame.best_effort_timestamp, input_.Facts().timeBase);
     if (!seconds)
         return std::nullopt;
+    // Pieces of a stream joined as they are (cat a.ts b.ts) each start
+    // their times again.
+    if (lastSeconds_ && *seconds < *lastSeconds_)
+        timesGoBack_ = true;
+    lastSeconds_ = seconds;
     firstSeconds_ = firstSeconds_.value_or(*seconds);
     return *seconds - *firstSeconds_;
 }
@@ -150,7 +161,7 @@ void MediaFrames::Load(int32_t n, TBitmap& bitmap, const PictureUse& use)
 
 std::optional<double> MediaFrames::FrameSeconds() const
 {
-    if (held_ >= 1 && firstKept_ && playedEnd_ && *playedEnd_ > *firstKept_)
+    if (!timesGoBack_ && held_ >= 1 && firstKept_ && playedEnd_ && *playedEnd_ > *firstKept_)
         return (*playedEnd_ - *firstKept_) / held_;
     if (input_.Facts().frameRate)
         return 1.0 / *input_.Facts().frameRate;

@@ -24,6 +24,9 @@ public:
     // Opens the file; throws MediaInput's errors when it cannot be read as
     // a picture or video.
     MediaFrames(const std::string& fileName, const MediaRunOptions& options);
+    // The same for a source already open (standard input, a pipe), its
+    // peeked bytes read again; `name` names it in the run.
+    MediaFrames(SourceInput source, std::string name, const MediaRunOptions& options);
 
     std::optional<int32_t> Count() const override;
     // Decodes ahead to the next frame kept. Throws EEndedEarly when the
@@ -38,8 +41,8 @@ public:
     // Seconds between frames that play the frames kept so far at the
     // source's speed: the time from the first kept frame to the end of the
     // last frame decoded in the stretch, shared among the frames kept; the
-    // container's frame time when the frames tell no times; none when
-    // neither is known.
+    // stream's frame time (its rate) when the frames tell no times, or
+    // times that go back (pieces joined); none when neither is known.
     std::optional<double> FrameSeconds() const;
 
     // The frame Has(n) found: its time from the first frame kept, when the
@@ -71,6 +74,8 @@ private:
     bool ended_ = false;
     bool decodedAny_ = false;
     std::optional<double> firstSeconds_; // the stream's first frame
+    std::optional<double> lastSeconds_;  // the frame decoded last
+    bool timesGoBack_ = false;           // a frame's time came before the last's
     std::optional<double> firstKept_;
     std::optional<double> heldSeconds_;
     std::optional<double> playedEnd_;

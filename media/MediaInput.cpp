@@ -18,6 +18,7 @@ extern "C" {
 #include <string>
 #include <string_view>
 #include <iterator>
+#include <vector>
 
 namespace glim::media {
 
@@ -64,8 +65,12 @@ std::optional<double> TicksToSeconds(std::int64_t ticks, AVRational timeBase)
     return static_cast<double>(ticks) * av_q2d(timeBase);
 }
 
-MediaInput::MediaInput(const std::string& fileName)
-    : input_(OpenFileForReading(fileName)), maxPixels_(MaxFramePixels(input_.Size())),
+MediaInput::MediaInput(const std::string& fileName) : MediaInput(SourceInput::Open(fileName))
+{
+}
+
+MediaInput::MediaInput(SourceInput source)
+    : input_(std::move(source)), maxPixels_(MaxFramePixels(input_.Size())),
       packet_(av_packet_alloc())
 {
     SilenceFfmpegOnce();
@@ -77,6 +82,8 @@ MediaInput::MediaInput(const std::string& fileName)
 
 void MediaInput::Fail() const
 {
+    if (input_.Stopped())
+        throw EStopped();
     if (input_.ReadError() != 0)
         throw EReadError();
     throw ENotPictureOrVideo();
@@ -101,6 +108,7 @@ void MediaInput::OpenFormat()
     if (opened < 0)
         Fail();
     format_.reset(format);
+    FindStreamInfo();
     stream_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream_ == AVERROR_STREAM_NOT_FOUND)
         throw ENoVideoStream();
@@ -112,14 +120,33 @@ void MediaInput::OpenFormat()
     ReadFacts();
 }
 
+// Its decoders refuse frames past the size limit, as ours do. The packets
+// it reads stay in FFmpeg's buffer for av_read_frame: at most its probe
+// size (5 MB) or analysis time (5 s of stream), so memory stays flat.
+void MediaInput::FindStreamInfo()
+{
+    const std::string mostPixels = std::to_string(maxPixels_);
+    std::vector<AVDictionary*> options(format_->nb_streams, nullptr);
+    for (AVDictionary*& streamOptions : options)
+        av_dict_set(&streamOptions, "max_pixels", mostPixels.c_str(), 0);
+    // Its result is not needed: a stream it could not learn everything of
+    // may still decode.
+    avformat_find_stream_info(format_.get(), options.data());
+    for (AVDictionary*& streamOptions : options)
+        av_dict_free(&streamOptions);
+    if (input_.Stopped() || input_.ReadError() != 0)
+        Fail();
+}
+
 void MediaInput::ReadFacts()
 {
     const AVStream& stream = *format_->streams[stream_];
     facts_.timeBase = stream.time_base;
     if (stream.nb_frames > 0)
         facts_.frames = stream.nb_frames;
-    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0)
-        facts_.frameRate = av_q2d(stream.avg_frame_rate);
+    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate})
+        if (!facts_.frameRate && rate.num > 0 && rate.den > 0)
+            facts_.frameRate = av_q2d(rate);
     if (stream.codecpar->width > 0 && stream.codecpar->height > 0)
         facts_.pixels = static_cast<std::uint64_t>(stream.codecpar->width) *
                         static_cast<std::uint64_t>(stream.codecpar->height);
@@ -187,8 +214,8 @@ bool MediaInput::FeedDecoder()
     for (;;) {
         const int read = av_read_frame(format_.get(), packet_.get());
         if (read < 0) {
-            if (input_.ReadError() != 0)
-                throw EReadError();
+            if (input_.Stopped() || input_.ReadError() != 0)
+                Fail();
             NoteStreamEnd(read);
             drained_ = true;
             avcodec_send_packet(decoder_.get(), nullptr);

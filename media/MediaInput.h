@@ -3,8 +3,9 @@
 // one in order. A file FFmpeg finds nothing in is ENotPictureOrVideo, one
 // without video ENoVideoStream, a codec it cannot decode EUnsupportedCodec,
 // a frame past the size limit EInvalidGraphic, a read of the file that
-// fails EReadError. Decoder errors FFmpeg conceals do not stop the frames,
-// as with the ffmpeg command.
+// fails EReadError, a stop asked for while a stream's bytes are awaited
+// EStopped. Decoder errors FFmpeg conceals do not stop the frames, as with
+// the ffmpeg command.
 #pragma once
 
 #include "media/FdInput.h"
@@ -23,7 +24,9 @@ std::optional<double> TicksToSeconds(std::int64_t ticks, AVRational timeBase);
 struct StreamFacts {
     std::optional<std::int64_t> frames; // frame count, when the container keeps one
     AVRational timeBase;                // of the frames' timestamps
-    std::optional<double> frameRate;    // average frames per second, when known
+    // Frames a second, as the stream tells (its average rate, else its
+    // base rate), when known.
+    std::optional<double> frameRate;
     std::uint64_t pixels = 0;           // of a frame, as the container tells; 0 when it does not
 };
 
@@ -31,6 +34,8 @@ class MediaInput {
 public:
     // Opens the named file (EFOpenError when it cannot be opened).
     explicit MediaInput(const std::string& fileName);
+    // Reads the source from its first byte, those peeked at included.
+    explicit MediaInput(SourceInput source);
 
     const StreamFacts& Facts() const noexcept { return facts_; }
     // The most pixels a frame of this file may have (MaxFramePixels of its
@@ -48,6 +53,9 @@ private:
     // or for one that would read other files the file names.
     const AVInputFormat* ProbeFormat() const;
     void OpenFormat();
+    // Reads the first packets (FFmpeg keeps them for the frames) to learn
+    // what the header does not tell: a stream's rate, a raw stream's size.
+    void FindStreamInfo();
     void OpenDecoder();
     void ReadFacts();
     // Feeds the decoder the next packet of our stream, or tells it the
@@ -57,7 +65,8 @@ private:
     void NoteStreamEnd(int readResult);
     int DecoderThreads(const AVCodecParameters& parameters) const;
     void CheckFrameSize(int width, int height) const;
-    // ENotPictureOrVideo, or EReadError when a read of the file failed.
+    // ENotPictureOrVideo, EReadError when a read of the file failed, or
+    // EStopped when a read gave up for a stop.
     [[noreturn]] void Fail() const;
 
     FdInput input_;

@@ -7,9 +7,10 @@ namespace glim::media {
 
 SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options)
 {
-    if (IsBmpFile(file))
-        return {std::make_unique<OnePicture>(file), nullptr};
-    auto frames = std::make_unique<MediaFrames>(file, options);
+    SourceInput source = SourceInput::Open(file);
+    if (StartsAsBmp(source))
+        return {std::make_unique<OnePicture>(file, std::move(source)), nullptr};
+    auto frames = std::make_unique<MediaFrames>(std::move(source), file, options);
     MediaFrames* const media = frames.get();
     return {std::move(frames), media};
 }

@@ -19,8 +19,10 @@ struct SourceFrames {
     MediaFrames* media = nullptr;
 };
 
-// Throws MediaInput's errors when the file cannot be read as a picture or
-// video.
+// The named file, or standard input for "-", opened once: what it holds is
+// told from its first bytes, which its reader reads again, so a pipe or a
+// FIFO serves as well as a file. Throws EFOpenError when it cannot be
+// opened, MediaInput's errors when it cannot be read as a picture or video.
 SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
 
 } // namespace glim::media

@@ -8,6 +8,7 @@
 #include "frames/FrameFile.h"
 #include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
+#include "support/FrameTexts.h"
 #include "support/ProcessRun.h"
 #include "support/RunText.h"
 #include "support/TempDir.h"
@@ -54,14 +55,7 @@ std::string MakeClip(const TempDir& dir, const std::string& name, int frames,
     return dir.File(name);
 }
 
-// The frame files of a folder, 1.frm up to the first missing one.
-std::vector<std::string> Frames(const std::filesystem::path& folder)
-{
-    std::vector<std::string> frames;
-    for (int n = 1; std::filesystem::exists(folder / (std::to_string(n) + ".frm")); ++n)
-        frames.push_back(TempDir::Read(folder / (std::to_string(n) + ".frm")));
-    return frames;
-}
+using glimtest::FrameTexts;
 
 std::vector<std::string> TextsOf(const std::vector<std::string>& bmps, int quality = kDefaultQuality)
 {
@@ -85,7 +79,7 @@ TEST(ConvertFile, EveryFrameOfAClipGoesBesideIt)
     EXPECT_EQ(TempDir::Read(dir.Path() / "clip" / "frames.interval"), "100\n");
     EXPECT_EQ(r.err, "frame 1 of 4: " + clip + "\nframe 2 of 4: " + clip + "\nframe 3 of 4: " + clip +
                          "\nframe 4 of 4: " + clip + "\n");
-    EXPECT_EQ(Frames(dir.Path() / "clip"), TextsOf(bmps, 2));
+    EXPECT_EQ(FrameTexts(dir.Path() / "clip"), TextsOf(bmps, 2));
 }
 
 TEST(ConvertFile, GifsPicturesAndBmpFilesAreSequencesToo)
@@ -109,8 +103,8 @@ TEST(ConvertFile, GifsPicturesAndBmpFilesAreSequencesToo)
         // A single picture has no speed to tell.
         EXPECT_EQ(r.out.find("plays at"), c.frames > 1 ? 1 + r.out.find('\n') : std::string::npos) << r.out;
         const std::filesystem::path folder = std::filesystem::path(c.file).replace_extension();
-        EXPECT_EQ(Frames(folder), TextsOf(bmps));
-        EXPECT_EQ(Frames(folder).size(), c.frames);
+        EXPECT_EQ(FrameTexts(folder), TextsOf(bmps));
+        EXPECT_EQ(FrameTexts(folder).size(), c.frames);
     }
 }
 
@@ -144,7 +138,7 @@ TEST(ConvertFile, OptionsPickScaleAndPlaceTheFrames)
         std::vector<std::string> expected;
         for (const std::size_t i : c.frames)
             expected.push_back(all.at(i));
-        EXPECT_EQ(Frames(dir.Path() / c.what), expected);
+        EXPECT_EQ(FrameTexts(dir.Path() / c.what), expected);
     }
 }
 
@@ -196,7 +190,7 @@ TEST(ConvertFile, CellsAndStylesMakeFramesAsStdoutDoesOfFfmpegsBmps)
         run.insert(run.end(), {"--quality", quality, "--out", out, c.source});
         const ProcessResult r = Convert(run);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<std::string> frames = Frames(out);
+        const std::vector<std::string> frames = FrameTexts(out);
         std::vector<std::string> expected;
         for (const std::string& frame : glimtest::ExtractBmpFrames(dir, c.source)) {
             Options picture = c.options;
@@ -255,7 +249,7 @@ TEST(ConvertFile, ColourGoesBesideEveryFrame)
         run.insert(run.end(), {"--out", out, clip});
         const ProcessResult r = Convert(run);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<std::string> frames = Frames(out);
+        const std::vector<std::string> frames = FrameTexts(out);
         ASSERT_EQ(frames.size(), 2U);
         for (int n = 1; n <= 2; ++n) {
             const std::optional<glim::ColourGrid> grid = ColoursOf(out, n);
@@ -265,7 +259,7 @@ TEST(ConvertFile, ColourGoesBesideEveryFrame)
                 return StoredPrecision(cell.ink) && StoredPrecision(cell.paper);
             }));
             if (options.size() == 2) {
-                EXPECT_EQ(frames[static_cast<std::size_t>(n - 1)], Frames(grey)[static_cast<std::size_t>(n - 1)]);
+                EXPECT_EQ(frames[static_cast<std::size_t>(n - 1)], FrameTexts(grey)[static_cast<std::size_t>(n - 1)]);
             }
         }
     }
@@ -278,7 +272,7 @@ TEST(ConvertFile, ColourGoesBesideEveryFrame)
     ASSERT_TRUE(grid.has_value());
     for (const glim::CellColours& cell : grid->cells)
         ASSERT_EQ(cell.paper, 0x6496C8U);
-    const std::string text = Frames(out)[0];
+    const std::string text = FrameTexts(out)[0];
     EXPECT_EQ(text.find_first_not_of(" \r\n"), std::string::npos) << text;
 }
 
@@ -292,7 +286,7 @@ TEST(ConvertFile, ColumnsMakeTheTextThatWide)
         const std::string out = dir.File(std::string("quality").append(number));
         const ProcessResult r = Convert({"--columns", "40", "--quality", number, "--out", out, clip});
         EXPECT_EQ(r.status, 0) << r.err;
-        const std::vector<std::string> frames = Frames(out);
+        const std::vector<std::string> frames = FrameTexts(out);
         ASSERT_EQ(frames.size(), 2U);
         // Every line: CR LF, then 40 characters.
         EXPECT_TRUE(std::regex_match(frames[0], std::regex("(\r\n[^\r\n]{40})+"))) << frames[0].substr(0, 100);
@@ -313,12 +307,12 @@ TEST(ConvertFile, AnExistingSequenceIsRefusedUnlessReplaced)
     const ProcessResult refused = Convert({clip});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "glimtrace-cli: " + folder.string() + ": already holds frame files (--replace replaces them)\n");
-    EXPECT_EQ(Frames(folder), std::vector<std::string>(5, "old"));
+    EXPECT_EQ(FrameTexts(folder), std::vector<std::string>(5, "old"));
 
     const ProcessResult replaced = Convert({"--replace", clip});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     // The old tail is gone once the run is complete.
-    const std::vector<std::string> frames = Frames(folder);
+    const std::vector<std::string> frames = FrameTexts(folder);
     EXPECT_EQ(frames.size(), 3U);
     EXPECT_NE(frames[0], "old");
     EXPECT_FALSE(std::filesystem::exists(folder / "4.frm"));
@@ -361,7 +355,7 @@ TEST(ConvertFile, AStoppedReplacingRunKeepsTheOldFramesAboveIt)
     ASSERT_TRUE(std::regex_search(r.err, last, std::regex("glimtrace-cli: stopped; (\\d+) frames? written\n$")));
     const int written = std::stoi(last[1]);
     ASSERT_LT(written, kFrames);
-    const std::vector<std::string> frames = Frames(dir.Path() / "clip");
+    const std::vector<std::string> frames = FrameTexts(dir.Path() / "clip");
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(kOldFrames));
     EXPECT_NE(frames[static_cast<std::size_t>(written - 1)], "old");
     EXPECT_EQ(frames[static_cast<std::size_t>(written)], "old");
@@ -394,7 +388,7 @@ TEST(ConvertFile, BadFilesGiveOneLineWithTheirReason)
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         const std::filesystem::path folder = std::filesystem::path(c.file).replace_extension();
-        const std::size_t frames = Frames(folder).size();
+        const std::size_t frames = FrameTexts(folder).size();
         const std::string line = "glimtrace-cli: " + c.file + ": " + c.reason + (c.framesStay ? std::to_string(frames) : "") + "\n";
         ASSERT_GE(r.err.size(), line.size()) << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - line.size()), line);
@@ -476,7 +470,7 @@ TEST(ConvertFile, AMaskPicksAFoldersOtherPictures)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Complete.\n");
     // Natural order: 10.png comes last.
-    EXPECT_EQ(Frames(folder), TextsOf(bmps));
+    EXPECT_EQ(FrameTexts(folder), TextsOf(bmps));
 }
 
 } // namespace

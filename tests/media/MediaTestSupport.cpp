@@ -26,11 +26,17 @@ glim::media::MediaRunOptions Options(double fps, double start, std::optional<dou
 std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::string& source,
                                    const glim::media::MediaRunOptions& options, std::int32_t quality)
 {
+    glim::media::MediaFrames frames(source, options);
+    return RunSequence(dir, frames, quality);
+}
+
+std::vector<std::string> RunSequence(const glimtest::TempDir& dir, glim::IPictureSequence& frames,
+                                     std::int32_t quality)
+{
     static std::atomic<int> runs{0};
     const std::filesystem::path folder = dir.Path() / ("run" + std::to_string(++runs));
     std::filesystem::create_directories(folder);
     glim::TAsciiArt art;
-    glim::media::MediaFrames frames(source, options);
     glim::PictureRun run(art, glim::PictureRunHooks{{}, {}, {}, {}, [quality] { return quality; }, {}, {}});
     EXPECT_EQ(run.Run(frames, folder.string()), glim::PictureRunEnd::Complete);
     std::vector<std::string> texts;

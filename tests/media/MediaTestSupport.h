@@ -3,6 +3,7 @@
 // compare.
 #pragma once
 
+#include "batch/IPictureSequence.h"
 #include "media/MediaRunOptions.h"
 #include "support/TempDir.h"
 
@@ -24,6 +25,10 @@ glim::media::MediaRunOptions Options(double fps, double start = 0, std::optional
 std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::string& source,
                                    const glim::media::MediaRunOptions& options = {},
                                    std::int32_t quality = kQuality);
+
+// The same for a sequence already open.
+std::vector<std::string> RunSequence(const glimtest::TempDir& dir, glim::IPictureSequence& frames,
+                                     std::int32_t quality = kQuality);
 
 // The text of a BMP file as the run converts it.
 std::string TextOfBmp(const std::string& bmp, std::int32_t quality = kQuality);

@@ -165,7 +165,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     const std::string outFile = capture.File("out");
     const std::string errFile = capture.File("err");
     FileActions actions;
-    posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
+    if (options.input >= 0)
+        posix_spawn_file_actions_adddup2(actions.Get(), options.input, 0);
+    else
+        posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(actions.Get(), 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     glim::UniqueFd reader;
     glim::UniqueFd writer;

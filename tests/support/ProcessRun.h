@@ -1,6 +1,7 @@
 // Runs a built program as a child process for tests: standard input from
-// /dev/null, standard output into a file, standard error into a file, a
-// pipe that the test watches as it fills, or a pseudo-terminal. The child
+// /dev/null or a descriptor given, standard output into a file, standard
+// error into a file, a pipe that the test watches as it fills, or a
+// pseudo-terminal. The child
 // starts as from a shell: every signal at its default action, none blocked.
 #pragma once
 
@@ -37,6 +38,9 @@ struct ProcessOptions {
     long fileSizeLimit = 0;
     // "NAME=VALUE" entries that replace or add to the test's environment.
     std::vector<std::string> environment;
+    // Standard input from this descriptor (a pipe's reading end) instead
+    // of /dev/null; -1: /dev/null.
+    int input = -1;
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
