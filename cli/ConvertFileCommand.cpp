@@ -48,7 +48,7 @@ void TellInterval(int interval, double frameSeconds)
 int ConvertFile(const ConvertOptions& options)
 {
     const std::string& file = *options.operand;
-    glim::media::SourceFrames frames;
+    std::unique_ptr<glim::IPictureSequence> frames;
     std::optional<glim::SequenceFolder> folder;
     const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
     try {
@@ -65,13 +65,12 @@ int ConvertFile(const ConvertOptions& options)
     }
     ConvertRun run(options.resolution, "frame", CellOf(options), options.glyphs, options.colour, RampFace(options));
     return run.Run(
-        *frames.sequence, folder->Path(),
+        *frames, folder->Path(),
         [&](int32_t written) -> int {
             if (written == 0)
                 return Fail(file + ": " + kNoFrames);
             // A single picture has no speed to play at.
-            const double frameSeconds =
-                frames.media != nullptr && written > 1 ? frames.media->FrameSeconds().value_or(0) : 0;
+            const double frameSeconds = written > 1 ? frames->FrameSeconds().value_or(0) : 0;
             std::optional<int> interval;
             try {
                 folder->Complete(written);

@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
-#include "base/WholeFile.h"
+#include "converter/BmpSignature.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"
 #include "media/MediaInput.h"
@@ -14,13 +14,10 @@ extern "C" {
 
 #include <cstring>
 
-#include <array>
-
 namespace glim::media {
 
 namespace {
 
-constexpr std::array<char, 2> kBmpMagic = {'B', 'M'};
 constexpr int kTrueColourDepth = 24;
 constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kBgrGreen = 1;
@@ -92,17 +89,6 @@ FrameHandle FirstFrame(MediaInput& input)
 }
 
 } // namespace
-
-// An empty file is one for the BMP loader, which takes it as an empty picture.
-bool IsBmpFile(const std::string& fileName)
-{
-    const UniqueFd file = OpenFileForReading(fileName);
-    std::array<char, kBmpMagic.size()> start{};
-    const ReadResult read = ReadUpTo(file.Get(), start.data(), start.size());
-    if (read.error != 0)
-        throw EReadError();
-    return read.bytes == 0 || (read.bytes == start.size() && start == kBmpMagic);
-}
 
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap)
 {

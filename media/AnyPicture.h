@@ -10,13 +10,8 @@
 
 namespace glim::media {
 
-// Whether the named file is one for TBitmap's own loader: it starts with
-// "BM", or it is empty. EFOpenError when it cannot be opened, EReadError
-// when it cannot be read.
-bool IsBmpFile(const std::string& fileName);
-
-// Loads the named file into the bitmap. A file that starts with "BM" (or is
-// empty) goes to TBitmap::LoadFromFile as it is; any other to
+// Loads the named file into the bitmap. A file for TBitmap's own loader
+// (IsBmpFile) goes to TBitmap::LoadFromFile as it is; any other to
 // LoadFirstFrame. Throws the loader's typed error; on failure the bitmap
 // keeps its picture.
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap);

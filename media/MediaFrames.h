@@ -6,12 +6,12 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
+#include "batch/MediaRunOptions.h"
 #include "media/DecodeAhead.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"
 #include "media/FrameSelection.h"
 #include "media/MediaInput.h"
-#include "media/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,7 +40,7 @@ public:
     // last frame decoded in the stretch, shared among the frames kept; the
     // container's frame time when the frames tell no times; none when
     // neither is known.
-    std::optional<double> FrameSeconds() const;
+    std::optional<double> FrameSeconds() const override;
 
 private:
     std::optional<double> SecondsOf(const AVFrame& frame);

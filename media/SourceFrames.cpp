@@ -1,17 +1,16 @@
 #include "media/SourceFrames.h"
 
 #include "batch/OnePicture.h"
-#include "media/AnyPicture.h"
+#include "converter/BmpSignature.h"
+#include "media/MediaFrames.h"
 
 namespace glim::media {
 
-SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options)
+std::unique_ptr<IPictureSequence> OpenSourceFrames(const std::string& file, const MediaRunOptions& options)
 {
     if (IsBmpFile(file))
-        return {std::make_unique<OnePicture>(file), nullptr};
-    auto frames = std::make_unique<MediaFrames>(file, options);
-    MediaFrames* const media = frames.get();
-    return {std::move(frames), media};
+        return std::make_unique<OnePicture>(file);
+    return std::make_unique<MediaFrames>(file, options);
 }
 
 } // namespace glim::media

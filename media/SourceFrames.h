@@ -4,23 +4,16 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
-#include "media/MediaFrames.h"
-#include "media/MediaRunOptions.h"
+#include "batch/MediaRunOptions.h"
 
 #include <memory>
 #include <string>
 
 namespace glim::media {
 
-struct SourceFrames {
-    std::unique_ptr<IPictureSequence> sequence;
-    // The same sequence when FFmpeg decodes it (it knows the frames' time),
-    // else null.
-    MediaFrames* media = nullptr;
-};
-
+// A video's frames know their speed (IPictureSequence::FrameSeconds).
 // Throws MediaInput's errors when the file cannot be read as a picture or
 // video.
-SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
+std::unique_ptr<IPictureSequence> OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
 
 } // namespace glim::media
