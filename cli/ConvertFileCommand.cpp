@@ -7,8 +7,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
+#include "cli/MediaCalls.h"
 #include "frames/SequenceFolder.h"
-#include "media/SourceFrames.h"
 #include "player/SequenceInterval.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ int ConvertFile(const ConvertOptions& options)
     std::optional<glim::SequenceFolder> folder;
     const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
     try {
-        frames = glim::media::OpenSourceFrames(file, options.media);
+        frames = OpenSourceFrames(file, options.media);
     } catch (const std::exception& error) {
         return FailAbout(file, error);
     }

@@ -2,6 +2,7 @@
 // byte for byte as the converter gives it.
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
+#include "cli/MediaCalls.h"
 #include "cli/TerminalSize.h"
 
 #include "base/Errors.h"
@@ -10,7 +11,6 @@
 #include "frames/FrameText.h"
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
-#include "media/AnyPicture.h"
 #include "terminal/ColouredText.h"
 #include "terminal/ScreenPen.h"
 
@@ -135,7 +135,7 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
 // own size.
 std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
 {
-    if (options.columns || !options.colour)
+    if (!MayScalePicture(options) || options.columns)
         return options.columns;
     const std::optional<TerminalSize> size = QueryTerminalSize(STDOUT_FILENO);
     if (!size)
@@ -146,9 +146,9 @@ std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
 void LoadPicture(const ConvertOptions& options, glim::TBitmap& bitmap)
 {
     if (const std::optional<std::int32_t> columns = ColumnsWanted(options))
-        glim::media::LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
+        LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
     else
-        glim::media::LoadAnyPicture(*options.operand, bitmap);
+        LoadAnyPicture(*options.operand, bitmap);
 }
 
 // The picture's text with an ink and a paper colour a cell, as a terminal
@@ -167,6 +167,11 @@ std::string ColouredStyledText(glim::TAsciiArt& art, const ConvertOptions& optio
 }
 
 } // namespace
+
+bool MayScalePicture(const ConvertOptions& options)
+{
+    return options.columns || options.colour;
+}
 
 int ConvertToStandardOutput(const ConvertOptions& options)
 {

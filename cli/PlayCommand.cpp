@@ -210,4 +210,10 @@ int RunPlay(const Args& args)
     return RunCommand(args, Parse, kHelp, kShortUsage, Play);
 }
 
+std::optional<std::string> PlaySource(const Args& args)
+{
+    const std::optional<PlayOptions> options = OptionsToRun(args, Parse);
+    return options ? options->folder : std::nullopt;
+}
+
 } // namespace glimcli

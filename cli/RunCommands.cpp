@@ -1,9 +1,8 @@
-// glimtrace-cli: converts pictures to text-art frames and plays frame
-// sequences from a terminal.
+// glimtrace-cli's commands, the same in both of its programs: the one that
+// starts without FFmpeg and the one that has it.
 #include "cli/Commands.h"
 #include "frames/FrameWriterSignals.h"
 
-#include <clocale>
 #include <iostream>
 
 namespace {
@@ -21,32 +20,33 @@ const char* const kUsage =
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace glimcli {
+
+int RunCommands(const Args& all)
 {
-    // Names are measured for the terminal in the user's character set.
-    std::setlocale(LC_CTYPE, "");
     const glim::FrameWriterSignals writerSignals;
-    const glimcli::Args all(argv + 1, argv + argc);
     if (all.empty()) {
         std::cerr << kUsage;
-        return glimcli::ExitUsage;
+        return ExitUsage;
     }
     const std::string& command = all.front();
-    const glimcli::Args rest(all.begin() + 1, all.end());
+    const Args rest(all.begin() + 1, all.end());
     if (command == "--help" || command == "-h") {
         std::cout << kUsage;
-        return glimcli::ExitOk;
+        return ExitOk;
     }
     if (command == "--version") {
         std::cout << "glimtrace-cli " << GLIM_VERSION << "\n";
-        return glimcli::ExitOk;
+        return ExitOk;
     }
-    if (command == "convert")
-        return glimcli::RunConvert(rest);
-    if (command == "play")
-        return glimcli::RunPlay(rest);
-    if (command == "export")
-        return glimcli::RunExport(rest);
+    if (command == kConvertCommand)
+        return RunConvert(rest);
+    if (command == kPlayCommand)
+        return RunPlay(rest);
+    if (command == kExportCommand)
+        return RunExport(rest);
     std::cerr << "glimtrace-cli: unknown command '" << command << "'\n" << kUsage;
-    return glimcli::ExitUsage;
+    return ExitUsage;
 }
+
+} // namespace glimcli
