@@ -54,10 +54,10 @@ void TDropConversion::Convert(const std::string& file)
         window_.SetStatusText(kCannotConvert + name + ": " + kNotARegularFile);
         return;
     }
-    media::SourceFrames frames;
+    std::unique_ptr<IPictureSequence> frames;
     std::optional<SequenceFolder> folder;
     try {
-        frames = media::OpenSourceFrames(file, media::MediaRunOptions{});
+        frames = media::OpenSourceFrames(file, MediaRunOptions{});
         folder.emplace(folderPath, false);
     } catch (const EFramesPresent& error) {
         window_.SetStatusText(kCannotConvert + name + ": " + LastNameOf(folderPath) + "/ " + error.what());
@@ -66,18 +66,18 @@ void TDropConversion::Convert(const std::string& file)
         window_.SetStatusText(kCannotConvert + name + ": " + ReasonOf(error));
         return;
     }
-    if (!Run(*frames.sequence, *folder, name))
+    if (!Run(*frames, *folder, name))
         return;
     // A single picture has no speed to play at.
     play_(JoinPath(folder->Path(), FrameFileName(1)),
-          batch_.Written() > 1 ? KeepInterval(frames, folder->Path()) : std::nullopt);
+          batch_.Written() > 1 ? KeepInterval(*frames, folder->Path()) : std::nullopt);
 }
 
 // The source's speed, kept beside its frames as the command line keeps it;
 // a picture, or a video that tells no times, has none.
-std::optional<int> TDropConversion::KeepInterval(const media::SourceFrames& frames, const std::string& folder)
+std::optional<int> TDropConversion::KeepInterval(const IPictureSequence& frames, const std::string& folder)
 {
-    const double seconds = frames.media != nullptr ? frames.media->FrameSeconds().value_or(0) : 0;
+    const double seconds = frames.FrameSeconds().value_or(0);
     try {
         return SequenceInterval::Keep(folder, seconds);
     } catch (const Exception&) {

@@ -9,7 +9,6 @@
 #include "batch/IBatchWindow.h"
 #include "batch/IPictureSequence.h"
 #include "batch/TBatchConverter.h"
-#include "media/SourceFrames.h"
 
 #include <functional>
 #include <optional>
@@ -37,7 +36,7 @@ public:
 private:
     // True when the run went through to its end.
     bool Run(IPictureSequence& frames, const SequenceFolder& folder, const std::string& name);
-    static std::optional<int> KeepInterval(const media::SourceFrames& frames, const std::string& folder);
+    static std::optional<int> KeepInterval(const IPictureSequence& frames, const std::string& folder);
 
     TBatchConverter& batch_;
     IBatchWindow& window_;

@@ -39,6 +39,10 @@ public:
     // Loads picture n into bitmap for the conversion `use`; throws the
     // loader's error when it cannot.
     virtual void Load(int32_t n, TBitmap& bitmap, const PictureUse& use) = 0;
+    // The seconds between two frames that play the pictures loaded so far
+    // at their source's speed, when the source tells it (a video's frames);
+    // a folder's pictures and a single picture have no speed.
+    virtual std::optional<double> FrameSeconds() const { return std::nullopt; }
 };
 
 } // namespace glim

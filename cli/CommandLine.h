@@ -87,4 +87,19 @@ int RunCommand(const Args& args, Parse parse, std::string_view help, std::string
     }
 }
 
+// The options a command would run with: nothing when its arguments ask
+// for help or are bad, when it only prints.
+template <class Parse>
+auto OptionsToRun(const Args& args, Parse parse) -> std::optional<decltype(parse(args))>
+{
+    try {
+        auto options = parse(args);
+        if (options.help)
+            return std::nullopt;
+        return options;
+    } catch (const UsageError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace glimcli

@@ -8,9 +8,9 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
+#include "cli/MediaCalls.h"
 #include "cli/StopSignalCatcher.h"
 #include "frames/SequenceFolder.h"
-#include "media/SourceFrames.h"
 #include "player/SequenceInterval.h"
 
 #include <algorithm>
@@ -56,11 +56,11 @@ int ConvertFile(const ConvertOptions& options)
         return Fail(file + ": " + kStandardInputNeedsOut);
     // A stop while a stream's first bytes are awaited ends the run too.
     const StopSignalCatcher catcher;
-    glim::media::SourceFrames frames;
+    std::unique_ptr<glim::IPictureSequence> frames;
     std::optional<glim::SequenceFolder> folder;
     const std::string out = options.out.value_or(glim::SequenceFolder::BesideSource(file));
     try {
-        frames = glim::media::OpenSourceFrames(file, options.media);
+        frames = OpenSourceFrames(file, options.media);
     } catch (const glim::EStopped&) {
         return TellStopped(0);
     } catch (const std::exception& error) {
@@ -75,13 +75,12 @@ int ConvertFile(const ConvertOptions& options)
     }
     ConvertRun run(options.resolution, "frame", CellOf(options), options.glyphs, options.colour, RampFace(options));
     return run.Run(
-        *frames.sequence, folder->Path(),
+        *frames, folder->Path(),
         [&](int32_t written) -> int {
             if (written == 0)
                 return Fail(file + ": " + kNoFrames);
             // A single picture has no speed to play at.
-            const double frameSeconds =
-                frames.media != nullptr && written > 1 ? frames.media->FrameSeconds().value_or(0) : 0;
+            const double frameSeconds = written > 1 ? frames->FrameSeconds().value_or(0) : 0;
             std::optional<int> interval;
             try {
                 folder->Complete(written);

@@ -8,8 +8,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
+#include "cli/MediaCalls.h"
 #include "frames/TFileList.h"
-#include "media/AnyPicture.h"
 
 #include <iostream>
 
@@ -29,8 +29,7 @@ int ConvertFolder(const ConvertOptions& options)
         return Fail("no pictures (" + mask + ") in folder " + Quoted(folder));
     // The window's BMP pictures go through its own loader, as there; the
     // pictures a mask picks may be of any kind.
-    glim::FolderPictures pictures(listing, options.mask ? glim::FolderPictures::Loader(glim::media::LoadAnyPicture)
-                                                        : glim::FolderPictures::Loader());
+    glim::FolderPictures pictures(listing, options.mask ? AnyPictureLoader() : glim::FolderPictures::Loader());
     // --cell-aspect is a file's, but --for terminal lays a folder's
     // pictures out for a terminal's cells too.
     ConvertRun run(options.resolution, "picture", CellOf(options), options.glyphs, options.colour,

@@ -9,7 +9,7 @@
 #include "converter/LineRows.h"
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphStyle.h"
-#include "media/MediaRunOptions.h"
+#include "batch/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +48,7 @@ struct ConvertOptions {
     bool help = false;
     std::optional<std::string> operand; // the picture, the file or the folder
     // A file's run: columns, frames a second, the stretch.
-    glim::media::MediaRunOptions media;
+    glim::MediaRunOptions media;
     // Each option of a file's run that was given, for the error a folder
     // gives it ("--out applies to a file only").
     std::optional<std::string> fileOnlyOption;
@@ -83,6 +83,9 @@ double ParseTime(std::string_view text, std::string_view option);
 
 // The forms, each with its help and short usage.
 int ConvertToStandardOutput(const ConvertOptions& options);
+// Whether the --stdout form may scale the picture before converting it:
+// with --columns, and with --colour, which fits the text to a terminal.
+bool MayScalePicture(const ConvertOptions& options);
 // A file or a folder, told by what SOURCE is.
 int ConvertSource(const ConvertOptions& options);
 int ConvertFolder(const ConvertOptions& options);

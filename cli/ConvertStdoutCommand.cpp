@@ -3,13 +3,13 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/FrameStyler.h"
+#include "cli/MediaCalls.h"
 #include "cli/TerminalSize.h"
 
 #include "base/Errors.h"
 #include "converter/TAsciiArt.h"
 #include "display/Cp437.h"
 #include "frames/FrameText.h"
-#include "media/AnyPicture.h"
 #include "terminal/ColouredText.h"
 #include "terminal/ScreenPen.h"
 
@@ -122,7 +122,7 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
 // own size.
 std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
 {
-    if (options.columns || !options.colour)
+    if (!MayScalePicture(options) || options.columns)
         return options.columns;
     const std::optional<TerminalSize> size = QueryTerminalSize(STDOUT_FILENO);
     if (!size)
@@ -133,12 +133,17 @@ std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
 void LoadPicture(const ConvertOptions& options, glim::TBitmap& bitmap)
 {
     if (const std::optional<std::int32_t> columns = ColumnsWanted(options))
-        glim::media::LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
+        LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
     else
-        glim::media::LoadAnyPicture(*options.operand, bitmap);
+        LoadAnyPicture(*options.operand, bitmap);
 }
 
 } // namespace
+
+bool MayScalePicture(const ConvertOptions& options)
+{
+    return options.columns || options.colour;
+}
 
 int ConvertToStandardOutput(const ConvertOptions& options)
 {

@@ -3,23 +3,21 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConvertProgress.h"
+#include "cli/MediaCalls.h"
 #include "cli/StopSignalCatcher.h"
 
 #include "base/Errors.h"
 #include "base/Paths.h"
-#include "display/Cp437Face.h"
 #include "display/InstalledFaces.h"
 #include "export/CastWriter.h"
 #include "export/ExportForm.h"
 #include "export/ExportRun.h"
 #include "export/FrameWalk.h"
 #include "export/HtmlWriter.h"
-#include "export/PaletteQuantiser.h"
 #include "export/PixelWriter.h"
 #include "frames/FrameFile.h"
 #include "frames/ReplacementFile.h"
 #include "frames/TFileList.h"
-#include "media/VideoEncoder.h"
 #include "player/IntervalLimits.h"
 #include "player/SequenceInterval.h"
 
@@ -147,15 +145,6 @@ std::string LastName(std::string path)
     return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
 
-glim::media::VideoCodec CodecOf(glim::ExportForm form)
-{
-    switch (form) {
-    case glim::ExportForm::Mp4: return glim::media::VideoCodec::H264;
-    case glim::ExportForm::WebM: return glim::media::VideoCodec::Vp9;
-    default: return glim::media::VideoCodec::Gif;
-    }
-}
-
 // One export, from the parsed options to the renamed file.
 class ExportJob {
 public:
@@ -166,19 +155,15 @@ public:
 private:
     std::optional<glim::FrameRange> ListFrames();
     void MakeSink(const std::string& title);
-    void WarnOfShortGifDelay() const;
     int Report(glim::ExportEnd end);
 
     const ExportOptions& options_;
     glim::ExportForm form_;
     std::string folder_; // as the listing entered it
     int interval_ = glim::kDefaultInterval; // the one asked for, or the sequence's own
-    // First in, last out: the encoder writes to its descriptor.
+    // First in, last out: a picture form's encoder writes to its descriptor.
     std::optional<glim::ReplacementFile> file_;
     glim::CellExtent canvas_;
-    std::optional<glim::Cp437Face> face_;
-    std::unique_ptr<glim::media::VideoEncoder> encoder_;
-    glim::PaletteQuantiser quantiser_; // a GIF's colour frames
     std::unique_ptr<glim::IFrameSink> sink_;
 };
 
@@ -195,7 +180,6 @@ int ExportJob::Run()
     if (form_ != glim::ExportForm::Html)
         canvas_ = glim::FrameWalk::Measure(folder_, *range);
     MakeSink(LastName(folder_));
-    WarnOfShortGifDelay();
     glim::FrameWalk walk(folder_, *range);
     ConvertProgress progress(true, "frame");
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
@@ -258,45 +242,12 @@ void ExportJob::MakeSink(const std::string& title)
         sink_ = std::make_unique<glim::HtmlWriter>(write, title, interval_);
         return;
     }
-    // The window's default display: its face, black ink on white paper.
-    const glim::RasterStyle style;
-    face_ = glim::Cp437Face::Load(options_.face->path);
-    const glim::PixelSize canvas = glim::PixelWriter::CanvasPixels(*face_, canvas_, options_.zoom);
-    const glim::media::VideoCodec codec = CodecOf(form_);
-    const glim::PixelSize size{glim::media::CodedSide(codec, canvas.width), glim::media::CodedSide(codec, canvas.height)};
-    encoder_ = std::make_unique<glim::media::VideoEncoder>(
-        file_->Fd(), glim::media::VideoSettings{.codec = codec,
-                                              .width = size.width,
-                                              .height = size.height,
-                                              .intervalMs = interval_,
-                                              .twoColours = {style.paper, style.ink}});
-    auto writer = std::make_unique<glim::PixelWriter>(
-        *face_, size, options_.zoom, style,
-        glim::PictureOutput{.Add = [this](const std::uint32_t* pixels) { encoder_->AddPicture(pixels); },
-                            .Finish = [this] { encoder_->Finish(); }});
-    // A GIF of colour frames takes a palette made for each such picture;
-    // the frames without colours keep the two-colour palette.
-    if (codec == glim::media::VideoCodec::Gif) {
-        static_assert(glim::PaletteQuantiser::kEntries == glim::media::kGifPaletteEntries);
-        const auto pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-        writer->SetColouredOutput([this, pixels](const std::uint32_t* picture) {
-            const glim::PaletteQuantiser::Picture& indexed = quantiser_.Quantise(picture, pixels);
-            encoder_->AddPalettePicture(indexed.indices.data(), indexed.palette);
-        });
-    }
-    sink_ = std::move(writer);
-}
-
-void ExportJob::WarnOfShortGifDelay() const
-{
-    if (form_ != glim::ExportForm::Gif)
-        return;
-    const int delay = glim::media::GifDelayHundredths(interval_);
-    if (delay >= glim::media::kGifShortestHonouredDelay)
-        return;
-    std::cerr << "glimtrace-cli: warning: the GIF's frame delay is " << delay << " hundredth of a second (--interval "
-              << interval_ << "); most viewers show delays under " << glim::media::kGifShortestHonouredDelay
-              << " hundredths much slower\n";
+    sink_ = OpenPictureExport({.fd = file_->Fd(),
+                               .form = form_,
+                               .facePath = options_.face->path,
+                               .canvas = canvas_,
+                               .zoom = options_.zoom,
+                               .interval = interval_});
 }
 
 int ExportJob::Report(glim::ExportEnd end)
@@ -327,6 +278,12 @@ int Export(const ExportOptions& options)
 int RunExport(const Args& args)
 {
     return RunCommand(args, Parse, kHelp, kShortUsage, Export);
+}
+
+std::optional<std::string> ExportOutput(const Args& args)
+{
+    const std::optional<ExportOptions> options = OptionsToRun(args, Parse);
+    return options ? std::optional(options->output) : std::nullopt;
 }
 
 } // namespace glimcli

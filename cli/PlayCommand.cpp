@@ -6,14 +6,11 @@
 #include "cli/Commands.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ScreenPlayback.h"
-#include "cli/SourcePlayback.h"
+#include "cli/MediaCalls.h"
 #include "cli/TerminalSession.h"
 
 #include "base/Errors.h"
-#include "base/SourceInput.h"
 #include "frames/FrameFile.h"
-#include "media/AnyPicture.h"
-#include "media/MediaFrames.h"
 #include "frames/TFileList.h"
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
@@ -237,9 +234,7 @@ std::optional<int> CheckReadable(const std::string& source)
     if (source == "-")
         return std::nullopt;
     try {
-        glim::SourceInput input = glim::SourceInput::Open(source);
-        if (!glim::media::StartsAsBmp(input))
-            glim::media::MediaFrames(std::move(input), source, {});
+        CheckSource(source);
     } catch (const glim::Exception& error) {
         return FailAbout(source, error);
     }
@@ -248,7 +243,7 @@ std::optional<int> CheckReadable(const std::string& source)
 
 // A source decoded as it plays, on a terminal: in the detail style and in
 // colour where the terminal shows colour, unless the options say otherwise.
-int PlaySource(PlayOptions options)
+int PlayFromSource(PlayOptions options)
 {
     if (options.intervalGiven) {
         return FailUsage(UsageError{"--interval applies to a folder; a video or GIF plays at its own speed "
@@ -280,8 +275,7 @@ int PlaySource(PlayOptions options)
     }
     int ended = 0;
     try {
-        SourcePlayback playback(conversion, options.play.once, ::isatty(STDIN_FILENO) != 0, pen);
-        ended = playback.Run();
+        ended = PlaySourceOnScreen(conversion, options.play.once, ::isatty(STDIN_FILENO) != 0, pen);
     } catch (const glim::Exception& error) {
         return FailAbout(*options.folder, error);
     }
@@ -299,7 +293,7 @@ int Play(PlayOptions options)
     if (*options.folder != "-" && !std::filesystem::exists(status))
         return Fail(*options.folder + ": " + (error ? error.message() : "not found"));
     if (!std::filesystem::is_directory(status))
-        return PlaySource(std::move(options));
+        return PlayFromSource(std::move(options));
     if (options.conversionOption) {
         return FailUsage(UsageError{*options.conversionOption +
                                     " applies to a video, GIF or picture; a folder's frames are text already"},
@@ -339,6 +333,12 @@ int Play(PlayOptions options)
 int RunPlay(const Args& args)
 {
     return RunCommand(args, Parse, kHelp, kShortUsage, Play);
+}
+
+std::optional<std::string> PlaySource(const Args& args)
+{
+    const std::optional<PlayOptions> options = OptionsToRun(args, Parse);
+    return options ? options->folder : std::nullopt;
 }
 
 } // namespace glimcli

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/LittleEndian.h"
+#include "converter/BmpSignature.h"
 #include "converter/PictureHeapBudget.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace {
 // The 14-byte file header: "BM", file size, two reserved words, pixel offset.
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kPixelOffsetField = 10;
-constexpr std::uint8_t kSignature0 = 'B';
-constexpr std::uint8_t kSignature1 = 'M';
 constexpr std::size_t kFieldBytes = 4;
 
 // Information header versions, by their size.
@@ -135,7 +134,7 @@ private:
     void ReadFileHeader()
     {
         Need(kFileHeaderSize);
-        if (file_[0] != kSignature0 || file_[1] != kSignature1)
+        if (file_[0] != kBmpSignature[0] || file_[1] != kBmpSignature[1])
             throw EInvalidGraphic();
         pixelOffset_ = ReadU32(file_ + kPixelOffsetField);
         Need(kFileHeaderSize + kFieldBytes);

@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
-#include "base/WholeFile.h"
+#include "converter/BmpSignature.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"
 #include "media/MediaInput.h"
@@ -15,14 +15,12 @@ extern "C" {
 #include <cstring>
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 namespace glim::media {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 2> kBmpMagic = {'B', 'M'};
 constexpr int kTrueColourDepth = 24;
 constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kBgrGreen = 1;
@@ -98,8 +96,9 @@ FrameHandle FirstFrame(MediaInput& input)
 // An empty source is one for the BMP loader, which takes it as an empty picture.
 bool StartsAsBmp(SourceInput& source)
 {
-    const std::span<const std::uint8_t> start = source.Peek(kBmpMagic.size());
-    return start.empty() || std::equal(start.begin(), start.end(), kBmpMagic.begin(), kBmpMagic.end());
+    const std::span<const std::uint8_t> start = source.Peek(kBmpSignature.size());
+    return start.empty() || std::equal(start.begin(), start.end(), kBmpSignature.begin(), kBmpSignature.end(),
+                                       [](std::uint8_t byte, char sign) { return byte == static_cast<std::uint8_t>(sign); });
 }
 
 void LoadAnyPicture(const std::string& fileName, TBitmap& bitmap)

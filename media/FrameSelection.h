@@ -3,7 +3,7 @@
 // seconds (the first whose time falls in it).
 #pragma once
 
-#include "media/MediaRunOptions.h"
+#include "batch/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>

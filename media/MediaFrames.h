@@ -6,12 +6,12 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
+#include "batch/MediaRunOptions.h"
 #include "media/DecodeAhead.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"
 #include "media/FrameSelection.h"
 #include "media/MediaInput.h"
-#include "media/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +43,7 @@ public:
     // last frame decoded in the stretch, shared among the frames kept; the
     // stream's frame time (its rate) when the frames tell no times, or
     // times that go back (pieces joined); none when neither is known.
-    std::optional<double> FrameSeconds() const;
+    std::optional<double> FrameSeconds() const override;
 
     // The frame Has(n) found: its time from the first frame kept, when the
     // stream tells it, and its size before scaling.

@@ -1,18 +1,19 @@
 #include "media/SourceFrames.h"
 
-#include "batch/OnePicture.h"
 #include "media/AnyPicture.h"
+
+#include "batch/OnePicture.h"
+#include "converter/BmpSignature.h"
+#include "media/MediaFrames.h"
 
 namespace glim::media {
 
-SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options)
+std::unique_ptr<IPictureSequence> OpenSourceFrames(const std::string& file, const MediaRunOptions& options)
 {
     SourceInput source = SourceInput::Open(file);
-    if (StartsAsBmp(source))
-        return {std::make_unique<OnePicture>(file, std::move(source)), nullptr};
-    auto frames = std::make_unique<MediaFrames>(std::move(source), file, options);
-    MediaFrames* const media = frames.get();
-    return {std::move(frames), media};
+    if (media::StartsAsBmp(source))
+        return std::make_unique<OnePicture>(file, std::move(source));
+    return std::make_unique<MediaFrames>(std::move(source), file, options);
 }
 
 } // namespace glim::media

@@ -4,25 +4,18 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
-#include "media/MediaFrames.h"
-#include "media/MediaRunOptions.h"
+#include "batch/MediaRunOptions.h"
 
 #include <memory>
 #include <string>
 
 namespace glim::media {
 
-struct SourceFrames {
-    std::unique_ptr<IPictureSequence> sequence;
-    // The same sequence when FFmpeg decodes it (it knows the frames' time),
-    // else null.
-    MediaFrames* media = nullptr;
-};
-
 // The named file, or standard input for "-", opened once: what it holds is
 // told from its first bytes, which its reader reads again, so a pipe or a
-// FIFO serves as well as a file. Throws EFOpenError when it cannot be
+// FIFO serves as well as a file. A video's frames know their speed
+// (IPictureSequence::FrameSeconds). Throws EFOpenError when it cannot be
 // opened, MediaInput's errors when it cannot be read as a picture or video.
-SourceFrames OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
+std::unique_ptr<IPictureSequence> OpenSourceFrames(const std::string& file, const MediaRunOptions& options);
 
 } // namespace glim::media

@@ -13,9 +13,9 @@
 
 namespace mediatest {
 
-glim::media::MediaRunOptions Options(double fps, double start, std::optional<double> duration, std::int32_t columns)
+glim::MediaRunOptions Options(double fps, double start, std::optional<double> duration, std::int32_t columns)
 {
-    glim::media::MediaRunOptions options;
+    glim::MediaRunOptions options;
     options.fps = fps;
     options.start = start;
     options.duration = duration;
@@ -24,7 +24,7 @@ glim::media::MediaRunOptions Options(double fps, double start, std::optional<dou
 }
 
 std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::string& source,
-                                   const glim::media::MediaRunOptions& options, std::int32_t quality)
+                                   const glim::MediaRunOptions& options, std::int32_t quality)
 {
     glim::media::MediaFrames frames(source, options);
     return RunSequence(dir, frames, quality);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
-#include "media/MediaRunOptions.h"
+#include "batch/MediaRunOptions.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -17,13 +17,13 @@ namespace mediatest {
 inline constexpr std::int32_t kQuality = 3;
 
 // Options by value: rate, start, duration (none: to the end), columns.
-glim::media::MediaRunOptions Options(double fps, double start = 0, std::optional<double> duration = {},
+glim::MediaRunOptions Options(double fps, double start = 0, std::optional<double> duration = {},
                                      std::int32_t columns = 0);
 
 // Runs the file's frames through PictureRun into a fresh folder and
 // returns the frame files' texts, 1.frm first.
 std::vector<std::string> RunFrames(const glimtest::TempDir& dir, const std::string& source,
-                                   const glim::media::MediaRunOptions& options = {},
+                                   const glim::MediaRunOptions& options = {},
                                    std::int32_t quality = kQuality);
 
 // The same for a sequence already open.

@@ -12,7 +12,7 @@ namespace {
 
 using glim::media::FrameChoice;
 using glim::media::FrameSelection;
-using glim::media::MediaRunOptions;
+using glim::MediaRunOptions;
 
 MediaRunOptions Options(double fps, double start = 0, std::optional<double> duration = {})
 {

@@ -156,7 +156,7 @@ TEST(MediaFrames, RateStartAndDurationKeepTheFramesOfTheirSlots)
     ASSERT_EQ(all.size(), 20U);
     struct Case {
         const char* what;
-        glim::media::MediaRunOptions options;
+        glim::MediaRunOptions options;
         std::vector<std::size_t> frames; // indexes into all
     };
     const Case cases[] = {
@@ -194,7 +194,7 @@ TEST(MediaFrames, FrameSecondsPlayTheKeptFramesAtTheSourcesSpeed)
     const TempDir dir;
     const std::string clip = MakeClip(dir, "clip.mp4", "testsrc2=size=64x48:rate=25", 10, {"-pix_fmt", "yuv420p"});
     struct Case {
-        glim::media::MediaRunOptions options;
+        glim::MediaRunOptions options;
         double seconds;
     };
     for (const Case& c : {Case{{}, 0.04}, Case{Options(10), 0.1}, Case{Options(100), 0.04}}) {

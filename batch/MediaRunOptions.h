@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace glim::media {
+namespace glim {
 
 struct MediaRunOptions {
     // Text columns: each picture is first scaled (area averaging, aspect
@@ -20,4 +20,4 @@ struct MediaRunOptions {
     std::optional<double> duration; // none: to the end
 };
 
-} // namespace glim::media
+} // namespace glim

@@ -1,4 +1,4 @@
-#include "cli/SourcePlayback.h"
+#include "cli/media/SourcePlayback.h"
 
 #include "cli/CommandLine.h"
 
