@@ -23,6 +23,7 @@ volatile std::sig_atomic_t g_screenTaken = 0;
 volatile std::sig_atomic_t g_coloursTaken = 0;
 volatile std::sig_atomic_t g_keysTaken = 0;
 termios g_savedInput = {};
+volatile std::sig_atomic_t g_keyFd = STDIN_FILENO;
 
 // Only async-signal-safe calls: write, tcsetattr, and the re-raise.
 extern "C" void GiveBackAndCrash(int sig)
@@ -32,7 +33,7 @@ extern "C" void GiveBackAndCrash(int sig)
     if (g_screenTaken != 0)
         (void)!::write(STDOUT_FILENO, kLeaveScreen.data(), kLeaveScreen.size());
     if (g_keysTaken != 0)
-        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedInput);
+        tcsetattr(g_keyFd, TCSANOW, &g_savedInput);
     glim::SignalScope::Reraise(sig);
 }
 
@@ -117,12 +118,13 @@ void PlaySignals::StopUntilContinued() const noexcept
 
 // --- terminal --------------------------------------------------------------
 
-TerminalSession::TerminalSession(bool keys, bool screen, bool colours)
+TerminalSession::TerminalSession(bool keys, bool screen, bool colours, int keyFd)
     : crashes_({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, GiveBackAndCrash, 0), keys_(keys), screen_(screen),
-      colours_(screen && colours)
+      colours_(screen && colours), keyFd_(keyFd)
 {
-    if (keys_ && tcgetattr(STDIN_FILENO, &savedInput_) != 0)
+    if (keys_ && tcgetattr(keyFd_, &savedInput_) != 0)
         keys_ = false;
+    g_keyFd = keyFd_;
     g_savedInput = savedInput_;
     Enter();
 }
@@ -143,7 +145,7 @@ void TerminalSession::Enter()
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         g_keysTaken = 1;
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        tcsetattr(keyFd_, TCSANOW, &raw);
     }
     if (screen_) {
         ReadSize();
@@ -168,7 +170,7 @@ void TerminalSession::Leave() noexcept
         WriteEvenWhenStopping(kLeaveScreen);
     }
     if (keys_) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedInput_);
+        tcsetattr(keyFd_, TCSANOW, &savedInput_);
         g_keysTaken = 0;
     }
 }
@@ -197,11 +199,11 @@ std::string TerminalSession::ReadKeys(int timeoutMs)
             poll(nullptr, 0, timeoutMs);
         return {};
     }
-    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    pollfd in = {keyFd_, POLLIN, 0};
     if (poll(&in, 1, timeoutMs) <= 0 || (in.revents & POLLIN) == 0)
         return {};
     std::array<char, kKeyBufferSize> keys{};
-    const ssize_t n = ::read(STDIN_FILENO, keys.data(), keys.size());
+    const ssize_t n = ::read(keyFd_, keys.data(), keys.size());
     return n > 0 ? std::string(keys.data(), static_cast<std::size_t>(n)) : std::string();
 }
 

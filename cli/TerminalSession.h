@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <termios.h>
+#include <unistd.h>
 
 namespace glimcli {
 
@@ -48,7 +49,9 @@ class TerminalSession {
 public:
     // colours: playback sets colours on the screen, so leaving resets them
     // (glim::kResetPen) before the main screen comes back.
-    TerminalSession(bool keys, bool screen, bool colours = false);
+    // keyFd: the terminal keys come from (standard input, or the
+    // controlling terminal when standard input carries the source).
+    TerminalSession(bool keys, bool screen, bool colours = false, int keyFd = STDIN_FILENO);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -77,6 +80,7 @@ private:
     bool keys_;
     bool screen_;
     bool colours_;
+    int keyFd_;
     bool entered_ = false;
     termios savedInput_ = {};
     int rows_ = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace glimcli {
@@ -26,10 +27,21 @@ std::int64_t RowsPerLine(std::int64_t resolution, const glim::CellAspect& cell)
     return rows.fit == glim::CellRowsFit::TooFew ? glim::kFewestCellRows : glim::kMostCellRows;
 }
 
+// Standard input that carries the source cannot carry keys too: they come
+// from the controlling terminal then, when there is one.
+glim::UniqueFd KeyTerminal(const std::string& source, bool keysOnStandardInput)
+{
+    if (keysOnStandardInput || source != glim::SourceInput::kStandardInput)
+        return glim::UniqueFd();
+    return glim::UniqueFd(::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC));
+}
+
 } // namespace
 
 SourcePlayback::SourcePlayback(const ConvertOptions& conversion, bool once, bool keys, const glim::ScreenPen& pen)
-    : conversion_(conversion), once_(once), session_(keys, true, pen.SetsColours()),
+    : conversion_(conversion), once_(once), keyTerminal_(KeyTerminal(*conversion.operand, keys)),
+      session_(keys || keyTerminal_.IsOpen(), true, pen.SetsColours(),
+               keyTerminal_.IsOpen() ? keyTerminal_.Get() : STDIN_FILENO),
       writer_(glim::ScreenWriter::Mode::ChangedRuns, pen), drawColours_(pen.SetsColours()),
       styler_(conversion.glyphs, conversion.colour, glim::GlyphFace::Terminal)
 {

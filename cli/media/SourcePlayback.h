@@ -9,6 +9,7 @@
 #include "cli/FrameStyler.h"
 #include "cli/TerminalSession.h"
 
+#include "base/UniqueFd.h"
 #include "converter/TAsciiArt.h"
 #include "media/MediaFrames.h"
 #include "terminal/KeyDecoder.h"
@@ -57,6 +58,9 @@ private:
 
     ConvertOptions conversion_;
     bool once_;
+    // The controlling terminal, for keys, when standard input carries the
+    // source; closed otherwise.
+    glim::UniqueFd keyTerminal_;
     PlaySignals signals_;
     TerminalSession session_;
     glim::SourcePlayer player_;
