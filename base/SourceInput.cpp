@@ -41,8 +41,11 @@ SourceInput SourceInput::Open(const std::string& name)
 SourceInput::SourceInput(UniqueFd file) : file_(std::move(file))
 {
     struct stat info {};
-    if (::fstat(file_.Get(), &info) == 0 && S_ISREG(info.st_mode) && ::lseek(file_.Get(), 0, SEEK_SET) == 0)
+    if (::fstat(file_.Get(), &info) == 0 && S_ISREG(info.st_mode) && ::lseek(file_.Get(), 0, SEEK_SET) == 0) {
         size_ = static_cast<std::uint64_t>(info.st_size);
+        constexpr std::uint64_t kBlockBytes = 512; // st_blocks' unit
+        held_ = std::min(*size_, static_cast<std::uint64_t>(info.st_blocks) * kBlockBytes);
+    }
 }
 
 std::span<const std::uint8_t> SourceInput::Peek(std::size_t count)

@@ -38,6 +38,9 @@ public:
     bool Seekable() const noexcept { return size_.has_value(); }
     // The file's size in bytes; 0 for a stream, which tells none.
     std::uint64_t Size() const noexcept { return size_.value_or(0); }
+    // The bytes the file really holds on disk, at most its size: a sparse
+    // tail of zeros that claims a large size holds none. 0 for a stream.
+    std::uint64_t HeldBytes() const noexcept { return held_; }
 
     // The first `count` bytes, fewer when the source ends before; the reads
     // give them again. Only before the first read. Throws EReadError, and
@@ -66,6 +69,7 @@ private:
 
     UniqueFd file_;
     std::optional<std::uint64_t> size_;
+    std::uint64_t held_ = 0;
     std::vector<std::uint8_t> peeked_;
     std::size_t replayed_ = 0; // of peeked_, given to reads so far
     bool read_ = false;        // a read has taken bytes

@@ -1,5 +1,7 @@
 #include "media/FdInput.h"
 
+#include <algorithm>
+
 #include "base/OutOfMemory.h"
 
 extern "C" {
@@ -44,7 +46,10 @@ FdInput::~FdInput()
 int FdInput::Read(void* self, std::uint8_t* buffer, int size)
 {
     auto& input = *static_cast<FdInput*>(self);
+    if (!input.frameDecoded_ && input.bytesRead_ >= std::max(kBytesBeforeAFrame, input.source_.HeldBytes()))
+        return AVERROR_EOF;
     const ReadResult read = input.source_.ReadSome(buffer, static_cast<std::size_t>(size));
+    input.bytesRead_ += read.bytes;
     if (read.stopped) {
         input.stopped_ = true;
         return AVERROR_EXIT;

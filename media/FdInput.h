@@ -24,10 +24,19 @@ public:
     AVIOContext* Context() const noexcept { return context_; }
     // The file's size in bytes (0 for a stream, which tells none).
     std::uint64_t Size() const noexcept { return source_.Size(); }
+    // What the file holds on disk (SourceInput::HeldBytes), for its budget.
+    std::uint64_t HeldBytes() const noexcept { return source_.HeldBytes(); }
     // errno of a read that failed, or 0.
     int ReadError() const noexcept { return readError_; }
     // Whether a read gave up for a stop asked for while it waited.
     bool Stopped() const noexcept { return stopped_; }
+
+    // Until a frame decodes, reads end after the bytes the file holds on
+    // disk, or kBytesBeforeAFrame if more: a picture's parser keeps every
+    // byte after the picture as its packet (a PNG followed by a sparse
+    // gigabyte, or endless zeros through a pipe).
+    static constexpr std::uint64_t kBytesBeforeAFrame = std::uint64_t{64} << 20;
+    void FrameDecoded() noexcept { frameDecoded_ = true; }
 
 private:
     static int Read(void* self, std::uint8_t* buffer, int size);
@@ -36,6 +45,8 @@ private:
     SourceInput source_;
     int readError_ = 0;
     bool stopped_ = false;
+    bool frameDecoded_ = false;
+    std::uint64_t bytesRead_ = 0;
     AVIOContext* context_ = nullptr;
 };
 

@@ -70,7 +70,7 @@ MediaInput::MediaInput(const std::string& fileName) : MediaInput(SourceInput::Op
 }
 
 MediaInput::MediaInput(SourceInput source)
-    : input_(std::move(source)), maxPixels_(MaxFramePixels(input_.Size())),
+    : input_(std::move(source)), maxPixels_(MaxFramePixels(input_.HeldBytes())),
       packet_(av_packet_alloc())
 {
     SilenceFfmpegOnce();
@@ -269,6 +269,7 @@ bool MediaInput::NextFrame(AVFrame& frame)
         const int received = avcodec_receive_frame(decoder_.get(), &frame);
         if (received == 0) {
             CheckFrameSize(frame.width, frame.height);
+            input_.FrameDecoded();
             return true;
         }
         if (received == AVERROR_EOF)

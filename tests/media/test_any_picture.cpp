@@ -175,3 +175,30 @@ TEST(AnyPicture, FramesTooLargeForTheirFileAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A sparse tail claims a large size but holds nothing: the pixel budget is
+// the bytes the file holds, so a picture refused at its own size stays
+// refused; a small picture with such a tail still loads, its tail read no
+// further than the bound on bytes before a frame.
+TEST(AnyPicture, ASparseTailLiftsNoBudget)
+{
+    const TempDir dir;
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "color=c=gray:s=3000x3000", "-frames:v", "1", dir.File("large.png")});
+    glimtest::RunFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48", "-frames:v", "1", dir.File("small.png")});
+    constexpr std::uintmax_t kClaimed = std::uintmax_t{1} << 30;
+    for (const char* name : {"large", "small"}) {
+        const std::string sparse = dir.File(std::string(name) + "-sparse.png");
+        std::filesystem::copy_file(dir.File(std::string(name) + ".png"), sparse);
+        std::filesystem::resize_file(sparse, kClaimed);
+    }
+    glim::TBitmap bitmap;
+    EXPECT_THROW(glim::media::LoadAnyPicture(dir.File("large.png"), bitmap), glim::Exception);
+    EXPECT_THROW(glim::media::LoadAnyPicture(dir.File("large-sparse.png"), bitmap), glim::Exception);
+    glim::media::LoadAnyPicture(dir.File("small-sparse.png"), bitmap);
+    EXPECT_EQ(bitmap.Width(), 64);
+    EXPECT_EQ(bitmap.Height(), 48);
+}
+
+} // namespace
