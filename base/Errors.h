@@ -93,6 +93,18 @@ public:
     explicit EUnsupportedCodec(const std::string& codec) : EInvalidGraphic("unsupported codec " + codec) {}
 };
 
+// A picture or frame larger than a file of its size may hold (the pixel
+// budget told by the file's size).
+class EPictureTooLarge : public EInvalidGraphic {
+public:
+    EPictureTooLarge(std::uint64_t width, std::uint64_t height, std::uint64_t mostPixels)
+        : EInvalidGraphic("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels, more than a file of its size may hold (" + std::to_string(mostPixels) +
+                          " pixels at most)")
+    {
+    }
+};
+
 // Frames scaled to the asked-for columns would be larger than the file
 // may give (the same bound as for a frame that large in the file).
 class EScaledTooLarge : public EInvalidGraphic {

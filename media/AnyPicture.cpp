@@ -87,7 +87,7 @@ FrameHandle FirstFrame(MediaInput& input)
     if (!frame)
         ThrowOutOfMemory();
     if (!input.NextFrame(*frame))
-        throw ENotPictureOrVideo();
+        input.NoFrame();
     return frame;
 }
 

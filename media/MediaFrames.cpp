@@ -94,7 +94,7 @@ bool MediaFrames::DecodeKept()
     if (input_.EndedEarly())
         throw EEndedEarly(held_);
     if (!decodedAny_)
-        throw ENotPictureOrVideo();
+        input_.NoFrame();
     return false;
 }
 

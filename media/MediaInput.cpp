@@ -69,8 +69,21 @@ MediaInput::MediaInput(const std::string& fileName) : MediaInput(SourceInput::Op
 {
 }
 
+namespace {
+
+// A file's header only: a stream's first bytes may be long in coming, and
+// its frames are decoded as they come.
+std::optional<ClaimedSize> ClaimOf(SourceInput& source)
+{
+    if (!source.Seekable())
+        return std::nullopt;
+    return ReadClaimedSize(source.Peek(kPictureHeaderBytes));
+}
+
+} // namespace
+
 MediaInput::MediaInput(SourceInput source)
-    : input_(std::move(source)), maxPixels_(MaxFramePixels(input_.HeldBytes())),
+    : claimed_(ClaimOf(source)), input_(std::move(source)), maxPixels_(MaxFramePixels(input_.HeldBytes())),
       packet_(av_packet_alloc())
 {
     SilenceFfmpegOnce();
@@ -86,6 +99,9 @@ void MediaInput::Fail() const
         throw EStopped();
     if (input_.ReadError() != 0)
         throw EReadError();
+    // FFmpeg refused a frame past the bound, and gave no size for it.
+    if (claimed_ && std::uint64_t{claimed_->width} * claimed_->height > maxPixels_)
+        throw EPictureTooLarge(claimed_->width, claimed_->height, maxPixels_);
     throw ENotPictureOrVideo();
 }
 
@@ -202,9 +218,10 @@ int MediaInput::DecoderThreads(const AVCodecParameters& parameters) const
 
 void MediaInput::CheckFrameSize(int width, int height) const
 {
-    if (width <= 0 || height <= 0 ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels_)
+    if (width <= 0 || height <= 0)
         throw EInvalidGraphic();
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels_)
+        throw EPictureTooLarge(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), maxPixels_);
 }
 
 bool MediaInput::FeedDecoder()

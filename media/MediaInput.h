@@ -9,6 +9,7 @@
 #pragma once
 
 #include "media/FdInput.h"
+#include "media/PictureHeader.h"
 #include "media/FfmpegHandles.h"
 
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
     // After NextFrame gave false: whether the stream stopped short of where
     // its container says it ends (a cut file).
     bool EndedEarly() const noexcept { return endedEarly_; }
+    // No frame decoded: why, as a typed error (EPictureTooLarge when the
+    // header claims more pixels than the file may hold, else
+    // ENotPictureOrVideo, or the read's own error).
+    [[noreturn]] void NoFrame() const { Fail(); }
 
 private:
     // The demuxer for the file's first bytes; ENotPictureOrVideo for none,
@@ -69,6 +74,8 @@ private:
     // EStopped when a read gave up for a stop.
     [[noreturn]] void Fail() const;
 
+    // The size the file's header claims, read before FFmpeg sees it.
+    std::optional<ClaimedSize> claimed_;
     FdInput input_;
     std::uint64_t maxPixels_;
     FormatHandle format_;

@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "converter/TBitmap.h"
 #include "media/AnyPicture.h"
+#include "media/PictureHeader.h"
 #include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
 #include "support/TempDir.h"
@@ -199,6 +200,61 @@ TEST(AnyPicture, ASparseTailLiftsNoBudget)
     glim::media::LoadAnyPicture(dir.File("small-sparse.png"), bitmap);
     EXPECT_EQ(bitmap.Width(), 64);
     EXPECT_EQ(bitmap.Height(), 48);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    const std::string text = TempDir::Read(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// The size each form's header claims, read as FFmpeg wrote it; nothing for
+// bytes of no such form or cut before the size.
+TEST(PictureHeader, ReadsTheClaimedSizeOfEachForm)
+{
+    const TempDir dir;
+    const std::vector<std::vector<std::string>> forms = {
+        {"a.png"}, {"a.gif"}, {"a.jpg"}, {"a.webp"}, {"-lossless", "1", "l.webp"}};
+    for (const auto& form : forms) {
+        std::vector<std::string> args = {"-f", "lavfi", "-i", "color=c=teal:s=36x22", "-frames:v", "1"};
+        args.insert(args.end(), form.begin(), form.end() - 1);
+        args.push_back(dir.File(form.back()));
+        glimtest::RunFfmpeg(args);
+        const std::vector<std::uint8_t> bytes = FileBytes(dir.File(form.back()));
+        const auto size = glim::media::ReadClaimedSize(bytes);
+        ASSERT_TRUE(size.has_value()) << form.back();
+        EXPECT_EQ(size->width, 36u) << form.back();
+        EXPECT_EQ(size->height, 22u) << form.back();
+        const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 5);
+        EXPECT_FALSE(glim::media::ReadClaimedSize(cut).has_value()) << form.back() << " cut";
+    }
+    const std::vector<std::uint8_t> noise(256, 0x5A);
+    EXPECT_FALSE(glim::media::ReadClaimedSize(noise).has_value());
+}
+
+// FFmpeg's decoders refuse a frame past the bound and tell no size; the
+// refusal names the picture's size and the bound, not "no picture".
+TEST(AnyPicture, APictureTooLargeForItsFileSaysSo)
+{
+    const TempDir dir;
+    for (const char* name : {"flat.png", "flat.jpg", "flat.webp", "flat.gif"}) {
+        glimtest::RunFfmpeg({"-f", "lavfi", "-i", "color=c=gray:s=2000x2000", "-frames:v", "1", dir.File(name)});
+        glim::TBitmap bitmap;
+        try {
+            glim::media::LoadAnyPicture(dir.File(name), bitmap);
+            ADD_FAILURE() << name << " loaded";
+        } catch (const glim::EPictureTooLarge& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("a picture of 2000 x 2000 pixels, more than a file of its size "
+                                                      "may hold (",
+                                                      0),
+                      0u)
+                << error.what();
+        }
+    }
 }
 
 } // namespace
