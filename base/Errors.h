@@ -20,30 +20,40 @@ private:
     std::string message_;
 };
 
-// A file could not be opened for reading.
-class EFOpenError : public Exception {
+// A file could not be opened or created: its path and the system's reason,
+// kept apart for a front end that names the file its own way.
+class EFileError : public Exception {
 public:
-    EFOpenError(const std::string& fullPath, const std::string& systemText)
-        : Exception("Cannot open file \"" + fullPath + "\". " + systemText), path_(fullPath), reason_(systemText) {}
     const std::string& Path() const noexcept { return path_; }
     const std::string& Reason() const noexcept { return reason_; }
+
+protected:
+    EFileError(const std::string& verb, const std::string& fullPath, const std::string& systemText)
+        : Exception("Cannot " + verb + " file \"" + fullPath + "\". " + systemText), path_(fullPath),
+          reason_(systemText)
+    {
+    }
 
 private:
     std::string path_;
     std::string reason_;
 };
 
+// A file could not be opened for reading.
+class EFOpenError : public EFileError {
+public:
+    EFOpenError(const std::string& fullPath, const std::string& systemText) : EFileError("open", fullPath, systemText)
+    {
+    }
+};
+
 // A file could not be created or replaced.
-class EFCreateError : public Exception {
+class EFCreateError : public EFileError {
 public:
     EFCreateError(const std::string& fullPath, const std::string& systemText)
-        : Exception("Cannot create file \"" + fullPath + "\". " + systemText), path_(fullPath), reason_(systemText) {}
-    const std::string& Path() const noexcept { return path_; }
-    const std::string& Reason() const noexcept { return reason_; }
-
-private:
-    std::string path_;
-    std::string reason_;
+        : EFileError("create", fullPath, systemText)
+    {
+    }
 };
 
 class EReadError : public Exception {

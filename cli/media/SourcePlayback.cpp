@@ -89,7 +89,7 @@ void SourcePlayback::Open()
     const std::string& name = *conversion_.operand;
     glim::SourceInput source = glim::SourceInput::Open(name);
     if (source.Seekable() && glim::media::StartsAsBmp(source)) {
-        glim::media::LoadAnyPicture(name, art_.Bitmap());
+        art_.Bitmap().LoadFromSource(source);
         pictureWidth_ = art_.Bitmap().Width();
         pictureHeight_ = art_.Bitmap().Height();
         return;
