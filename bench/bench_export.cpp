@@ -21,7 +21,7 @@
 #include "export/PixelWriter.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
-#include "media/VideoEncoder.h"
+#include "media/EncodingPipeline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,8 +108,8 @@ void BM_DrawAndEncode(benchmark::State& state, glim::media::VideoCodec codec)
     for (auto _ : state) {
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         {
-            glim::media::VideoEncoder encoder(fd, {.codec = codec, .width = size.width, .height = size.height,
-                                                   .intervalMs = 50, .twoColours = {style.paper, style.ink}});
+            glim::media::EncodingPipeline encoder(fd, {.codec = codec, .width = size.width, .height = size.height,
+                                                       .intervalMs = 50, .twoColours = {style.paper, style.ink}});
             ExportOnce(face, size,
                        {.Add = [&](const std::uint32_t* pixels) { encoder.AddPicture(pixels); },
                         .Finish = [&] { encoder.Finish(); }});

@@ -194,6 +194,8 @@ int ExportJob::Run()
     glim::ExportEnd end = glim::ExportEnd::Stopped;
     try {
         end = glim::RunExport(walk, *sink_, hooks);
+    } catch (const glim::EStopped&) {
+        // an encoder that was still busy when the stop came
     } catch (...) {
         progress.Clear();
         throw;

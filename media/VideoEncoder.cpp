@@ -109,6 +109,12 @@ std::string ErrorText(int code)
     return text;
 }
 
+// A step that failed on its own, not through a write.
+[[noreturn]] void FailStep(int code, const char* step)
+{
+    throw EEncodeError(std::string(step) + ": " + ErrorText(code));
+}
+
 } // namespace
 
 int GifDelayHundredths(int intervalMs) noexcept
@@ -165,11 +171,7 @@ void VideoEncoder::OpenEncoder()
     SetCodecOptions(settings_.codec, context);
     if (const int code = avcodec_open2(&context, codec, nullptr); code < 0)
         Fail(code, choice.encoder);
-    frame_->format = context.pix_fmt;
-    frame_->width = context.width;
-    frame_->height = context.height;
-    if (const int code = av_frame_get_buffer(frame_.get(), 0); code < 0)
-        Fail(code, "picture buffer");
+    AllocateFrame();
     if (settings_.codec != VideoCodec::Gif) {
         scaler_.reset(sws_getContext(context.width, context.height, AV_PIX_FMT_RGB32, context.width, context.height,
                                      context.pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
@@ -199,35 +201,61 @@ VideoEncoder::~VideoEncoder()
         av_write_trailer(format_.get());
 }
 
-void VideoEncoder::AddPicture(const std::uint32_t* pixels)
+FrameHandle VideoEncoder::Picture(const std::uint32_t* pixels)
 {
-    if (const int code = av_frame_make_writable(frame_.get()); code < 0)
-        Fail(code, "picture buffer");
+    MakeFrameWritable();
     if (settings_.codec == VideoCodec::Gif)
         FillGifFrame(pixels);
     else
         FillYuvFrame(pixels);
-    SendPicture();
+    return PictureMade();
 }
 
-void VideoEncoder::AddPalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette)
+FrameHandle VideoEncoder::PalettePicture(const std::uint8_t* indices,
+                                         std::span<const std::uint32_t, kGifPaletteEntries> palette)
 {
     if (settings_.codec != VideoCodec::Gif)
         throw EInvalidOperation("a picture of palette indices is for a GIF only");
-    if (const int code = av_frame_make_writable(frame_.get()); code < 0)
-        Fail(code, "picture buffer");
+    MakeFrameWritable();
     std::copy(palette.begin(), palette.end(), reinterpret_cast<std::uint32_t*>(frame_->data[1]));
     for (int y = 0; y < settings_.height; ++y)
         std::copy_n(indices + static_cast<std::ptrdiff_t>(y) * settings_.width, settings_.width,
                     frame_->data[0] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[0]);
-    SendPicture();
+    return PictureMade();
 }
 
-void VideoEncoder::SendPicture()
+// Every picture is drawn whole, so a buffer the encoder still holds is
+// left to it for a new one rather than copied.
+void VideoEncoder::MakeFrameWritable()
 {
-    frame_->pts = pictures_ * ticksPerPicture_;
+    if (av_frame_is_writable(frame_.get()) != 0)
+        return;
+    av_frame_unref(frame_.get());
+    AllocateFrame();
+}
+
+void VideoEncoder::AllocateFrame()
+{
+    frame_->format = ChoiceFor(settings_.codec).pixels;
+    frame_->width = settings_.width;
+    frame_->height = settings_.height;
+    if (const int code = av_frame_get_buffer(frame_.get(), 0); code < 0)
+        FailStep(code, "picture buffer");
+}
+
+FrameHandle VideoEncoder::PictureMade() const
+{
+    FrameHandle picture(av_frame_clone(frame_.get()));
+    if (!picture)
+        ThrowOutOfMemory();
+    return picture;
+}
+
+void VideoEncoder::Send(FrameHandle picture)
+{
+    picture->pts = pictures_ * ticksPerPicture_;
     ++pictures_;
-    Encode(frame_.get());
+    Encode(picture.get());
 }
 
 void VideoEncoder::FillGifFrame(const std::uint32_t* pixels)
@@ -288,7 +316,7 @@ void VideoEncoder::Fail(int code, const char* step) const
 {
     if (output_.WriteError() != 0)
         throw EWriteError(output_.WriteError());
-    throw EEncodeError(std::string(step) + ": " + ErrorText(code));
+    FailStep(code, step);
 }
 
 } // namespace glim::media

@@ -58,19 +58,33 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    void AddPicture(const std::uint32_t* pixels);
+    void AddPicture(const std::uint32_t* pixels) { Send(Picture(pixels)); }
     // GIF only: a picture as one palette index a pixel, in rows of the
     // picture's width, and its own palette of 0xAARRGGBB entries (the
     // file holds it beside the picture when it differs from the first's).
-    void AddPalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette);
+    void AddPalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette)
+    {
+        Send(PalettePicture(indices, palette));
+    }
+
+    // The two halves of adding a picture, which may run on two threads at
+    // once: making the encoder's picture touches only what Picture and
+    // PalettePicture use, and Send and Finish only the rest.
+    FrameHandle Picture(const std::uint32_t* pixels);
+    FrameHandle PalettePicture(const std::uint8_t* indices, std::span<const std::uint32_t, kGifPaletteEntries> palette);
+    void Send(FrameHandle picture);
     // Drains the encoder and writes the file's end.
     void Finish();
 
 private:
     void OpenEncoder();
     void OpenStream();
+    void MakeFrameWritable();
+    void AllocateFrame();
+    // A reference to the picture just made, for Send; the next picture is
+    // made in a copy while Send still holds it.
+    FrameHandle PictureMade() const;
     void FillGifFrame(const std::uint32_t* pixels);
-    void SendPicture();
     void FillYuvFrame(const std::uint32_t* pixels);
     // Sends a picture (null: the end) and writes every packet it gives back.
     void Encode(const AVFrame* frame);
@@ -83,9 +97,9 @@ private:
     OutputFormatHandle format_;
     CodecHandle encoder_;
     AVStream* stream_ = nullptr;
-    FrameHandle frame_;
-    PacketHandle packet_;
+    FrameHandle frame_; // the pictures' side
     ScalerHandle scaler_;
+    PacketHandle packet_; // the encoding side
     std::int64_t pictures_ = 0;
     bool trailerDue_ = false; // the header is written, the trailer not yet
 };

@@ -24,7 +24,7 @@ VideoExport::VideoExport(const PictureExport& settings) : face_(glim::Cp437Face:
     const glim::PixelSize canvas = glim::PixelWriter::CanvasPixels(face_, settings.canvas, settings.zoom);
     const glim::media::VideoCodec codec = CodecOf(settings.form);
     const glim::PixelSize size{glim::media::CodedSide(codec, canvas.width), glim::media::CodedSide(codec, canvas.height)};
-    encoder_ = std::make_unique<glim::media::VideoEncoder>(
+    encoder_ = std::make_unique<glim::media::EncodingPipeline>(
         settings.fd, glim::media::VideoSettings{.codec = codec,
                                                 .width = size.width,
                                                 .height = size.height,

@@ -1,7 +1,8 @@
 // An export drawn as pictures and encoded by FFmpeg: a GIF, H.264 or VP9.
 // Each frame is drawn by PixelWriter in the built-in face at the zoom, the
 // window's default ink and paper for a frame without colours, and handed
-// to VideoEncoder on the file's descriptor.
+// to an encoder on the file's descriptor, which encodes on a thread of its
+// own while the next frame is drawn.
 #pragma once
 
 #include "cli/MediaCalls.h"
@@ -9,7 +10,7 @@
 #include "export/IFrameSink.h"
 #include "export/PaletteQuantiser.h"
 #include "export/PixelWriter.h"
-#include "media/VideoEncoder.h"
+#include "media/EncodingPipeline.h"
 
 #include <memory>
 
@@ -29,7 +30,7 @@ private:
 
     // Last out: the writer draws with the face into the encoder.
     glim::Cp437Face face_;
-    std::unique_ptr<glim::media::VideoEncoder> encoder_;
+    std::unique_ptr<glim::media::EncodingPipeline> encoder_;
     glim::PaletteQuantiser quantiser_; // a GIF's colour frames
     std::unique_ptr<glim::PixelWriter> writer_;
 };
