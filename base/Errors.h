@@ -103,6 +103,18 @@ public:
     explicit EUnsupportedCodec(const std::string& codec) : EInvalidGraphic("unsupported codec " + codec) {}
 };
 
+// An MP4 or MOV read as a stream (a pipe) whose index (its moov box)
+// comes after its frames: the frames are gone by the time the index tells
+// where they were.
+class EIndexAfterFrames : public EInvalidGraphic {
+public:
+    EIndexAfterFrames()
+        : EInvalidGraphic("an MP4 or MOV whose index follows its frames cannot be read through a pipe; give the "
+                          "file's name, or remake it with ffmpeg -movflags +faststart")
+    {
+    }
+};
+
 // A picture or frame larger than a file of its size may hold (the pixel
 // budget told by the file's size).
 class EPictureTooLarge : public EInvalidGraphic {

@@ -22,6 +22,7 @@ public:
     FdInput& operator=(const FdInput&) = delete;
 
     AVIOContext* Context() const noexcept { return context_; }
+    bool Seekable() const noexcept { return source_.Seekable(); }
     // The file's size in bytes (0 for a stream, which tells none).
     std::uint64_t Size() const noexcept { return source_.Size(); }
     // What the file holds on disk (SourceInput::HeldBytes), for its budget.

@@ -101,27 +101,23 @@ bool MediaFrames::DecodeKept()
 // The frame's time from the stream's first frame.
 std::optional<double> MediaFrames::SecondsOf(const AVFrame& frame)
 {
-    const std::optional<double> seconds = TicksToSeconds(frame.best_effort_timestamp, input_.Facts().timeBase);
-    if (!seconds)
-        return std::nullopt;
-    // Pieces of a stream joined as they are (cat a.ts b.ts) each start
-    // their times again.
-    if (lastSeconds_ && *seconds < *lastSeconds_)
-        timesGoBack_ = true;
-    lastSeconds_ = seconds;
-    firstSeconds_ = firstSeconds_.value_or(*seconds);
-    return *seconds - *firstSeconds_;
+    return clock_.Next(TicksToSeconds(frame.best_effort_timestamp, input_.Facts().timeBase), LengthOf(frame));
 }
 
-// Where the stretch played so far ends: this frame's time plus its
-// duration (the container's frame time when the frame tells none).
-void MediaFrames::NoteFrameEnd(std::optional<double> seconds)
+std::optional<double> MediaFrames::LengthOf(const AVFrame& frame) const
 {
     std::optional<double> length;
-    if (frame_->pkt_duration > 0)
-        length = TicksToSeconds(frame_->pkt_duration, input_.Facts().timeBase);
+    if (frame.pkt_duration > 0)
+        length = TicksToSeconds(frame.pkt_duration, input_.Facts().timeBase);
     if (!length && input_.Facts().frameRate)
         length = 1.0 / *input_.Facts().frameRate;
+    return length;
+}
+
+// Where the stretch played so far ends: this frame's time plus its length.
+void MediaFrames::NoteFrameEnd(std::optional<double> seconds)
+{
+    const std::optional<double> length = LengthOf(*frame_);
     if (seconds && length)
         playedEnd_ = *seconds + *length;
 }
@@ -161,7 +157,7 @@ void MediaFrames::Load(int32_t n, TBitmap& bitmap, const PictureUse& use)
 
 std::optional<double> MediaFrames::FrameSeconds() const
 {
-    if (!timesGoBack_ && held_ >= 1 && firstKept_ && playedEnd_ && *playedEnd_ > *firstKept_)
+    if (held_ >= 1 && firstKept_ && playedEnd_ && *playedEnd_ > *firstKept_)
         return (*playedEnd_ - *firstKept_) / held_;
     if (input_.Facts().frameRate)
         return 1.0 / *input_.Facts().frameRate;

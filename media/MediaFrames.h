@@ -12,6 +12,7 @@
 #include "media/FrameScaler.h"
 #include "media/FrameSelection.h"
 #include "media/MediaInput.h"
+#include "media/StreamClock.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,8 +42,9 @@ public:
     // Seconds between frames that play the frames kept so far at the
     // source's speed: the time from the first kept frame to the end of the
     // last frame decoded in the stretch, shared among the frames kept; the
-    // stream's frame time (its rate) when the frames tell no times, or
-    // times that go back (pieces joined); none when neither is known.
+    // stream's frame time (its rate) when the frames tell no times; none
+    // when neither is known. Pieces joined count on one clock
+    // (StreamClock).
     std::optional<double> FrameSeconds() const override;
 
     // The frame Has(n) found: its time from the first frame kept, when the
@@ -56,6 +58,8 @@ public:
 
 private:
     std::optional<double> SecondsOf(const AVFrame& frame);
+    // The frame's duration, else the container's frame time.
+    std::optional<double> LengthOf(const AVFrame& frame) const;
     bool DecodeKept();
     void NoteFrameEnd(std::optional<double> seconds);
 
@@ -73,9 +77,7 @@ private:
     int32_t held_ = 0; // the number of the frame in frame_, 0 for none
     bool ended_ = false;
     bool decodedAny_ = false;
-    std::optional<double> firstSeconds_; // the stream's first frame
-    std::optional<double> lastSeconds_;  // the frame decoded last
-    bool timesGoBack_ = false;           // a frame's time came before the last's
+    StreamClock clock_;
     std::optional<double> firstKept_;
     std::optional<double> heldSeconds_;
     std::optional<double> playedEnd_;

@@ -35,6 +35,8 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 // Demuxers that open the files or addresses a file lists (and do it with
 // their own opener, past RefuseNestedOpen): such a file is no picture.
 constexpr std::string_view kFormatsThatOpenOthers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp"};
+// FFmpeg's demuxer of MP4, MOV and their kin.
+constexpr std::string_view kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
 
 
 // Each decoding thread holds a frame of its own; FFmpeg's own choice stops
@@ -121,9 +123,12 @@ void MediaInput::OpenFormat()
     // On failure avformat_open_input frees the context itself.
     const int opened = avformat_open_input(&format, nullptr, kind, &options);
     av_dict_free(&options);
-    if (opened < 0)
+    if (opened < 0) {
+        CheckIndexFirst(*kind, false);
         Fail();
+    }
     format_.reset(format);
+    CheckIndexFirst(*kind, true);
     FindStreamInfo();
     stream_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream_ == AVERROR_STREAM_NOT_FOUND)
@@ -166,6 +171,21 @@ void MediaInput::ReadFacts()
     if (stream.codecpar->width > 0 && stream.codecpar->height > 0)
         facts_.pixels = static_cast<std::uint64_t>(stream.codecpar->width) *
                         static_cast<std::uint64_t>(stream.codecpar->height);
+}
+
+void MediaInput::CheckIndexFirst(const AVInputFormat& kind, bool opened) const
+{
+    if (input_.Seekable() || input_.Stopped() || input_.ReadError() != 0 || kind.name != kMp4Family)
+        return;
+    if (opened) {
+        // The first frame, where the index places it, is read again when
+        // it is still in FFmpeg's buffer (a short clip).
+        AVStream* first = format_->nb_streams > 0 ? format_->streams[0] : nullptr;
+        const AVIndexEntry* entry = first != nullptr ? avformat_index_get_entry(first, 0) : nullptr;
+        if (entry == nullptr || entry->pos >= avio_tell(format_->pb) || avio_seek(format_->pb, entry->pos, SEEK_SET) >= 0)
+            return;
+    }
+    throw EIndexAfterFrames();
 }
 
 const AVInputFormat* MediaInput::ProbeFormat() const

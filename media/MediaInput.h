@@ -58,6 +58,10 @@ private:
     // or for one that would read other files the file names.
     const AVInputFormat* ProbeFormat() const;
     void OpenFormat();
+    // Throws EIndexAfterFrames for a stream of the MP4 family whose index
+    // is missing (opened false) or came after a first frame that can no
+    // longer be read.
+    void CheckIndexFirst(const AVInputFormat& kind, bool opened) const;
     // Reads the first packets (FFmpeg keeps them for the frames) to learn
     // what the header does not tell: a stream's rate, a raw stream's size.
     void FindStreamInfo();
