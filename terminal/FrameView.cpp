@@ -77,6 +77,8 @@ void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows, co
     const int frameRows = static_cast<int>(lineCount_);
     across_.shown = Place(across_, frameColumns, viewColumns_);
     down_.shown = Place(down_, frameRows, viewRows_);
+    if (coloured_)
+        BlackenView(image);
     for (int row = std::max(0, -down_.shown); row < viewRows_ && row + down_.shown < frameRows; ++row) {
         const auto line = static_cast<std::size_t>(row + down_.shown);
         image.Put(row, -across_.shown, lines_[line]);
@@ -85,6 +87,13 @@ void FrameView::Draw(std::string_view text, ScreenImage& image, int viewRows, co
     }
     visible_ = {std::max(0, across_.shown), std::min(frameColumns, viewColumns_), frameColumns,
                 std::max(0, down_.shown),   std::min(frameRows, viewRows_),       frameRows};
+}
+
+void FrameView::BlackenView(ScreenImage& image) const
+{
+    const std::vector<CellColours> black(static_cast<std::size_t>(viewColumns_), kAroundColourFrame);
+    for (int row = 0; row < viewRows_; ++row)
+        image.PutColours(row, 0, black);
 }
 
 void FrameView::Pan(int columns, int rows)

@@ -5,7 +5,10 @@
 // place is kept from frame to frame and clamped to each frame's size. A
 // frame's colours (its colour file's grid, over the same art lines, a cell
 // a byte) go with its cells: a tab's cells all take the tab's colours, and
-// a cell the grid has no colours for is in the pen's.
+// a cell of a line the grid has no colours for is in the pen's. Around a
+// colour frame (margins, past a short line) the screen is black, as around
+// a film: the pen's paper, white where it sets one, would frame the
+// picture in a light it does not have.
 #pragma once
 
 #include "terminal/KeyDecoder.h"
@@ -31,6 +34,8 @@ struct VisiblePart {
 
     bool Cut() const noexcept { return columns < frameColumns || rows < frameRows; }
 };
+
+inline constexpr CellColours kAroundColourFrame{0x000000, 0x000000};
 
 class FrameView {
 public:
@@ -61,6 +66,7 @@ private:
     static void Move(Axis& axis, int cells, int frameSize, int viewSize);
     void ExpandLines(std::string_view text, const ColourGrid* colours);
     void ExpandColours(std::size_t line, std::string_view bytes, const ColourGrid& colours);
+    void BlackenView(ScreenImage& image) const;
 
     Axis across_;
     Axis down_;

@@ -6,6 +6,7 @@
 #include "support/FfmpegFiles.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
+#include "terminal/FrameView.h"
 #include "terminal/ScreenPen.h"
 #include "terminal/TerminalModel.h"
 
@@ -519,7 +520,10 @@ TEST_P(PlayOnTerminalColourFile, ShowsTheFramesOwnColoursWhereTheyAreDrawn)
     EXPECT_EQ(terminal.PaperAt(kTop, kLeft).Shown(), shown(frameCell.paper));
     EXPECT_EQ(terminal.InkAt(kTop + 1, kLeft + 1).Shown(), shown(cornerCell.ink));
     EXPECT_EQ(terminal.PaperAt(kTop + 1, kLeft + 1).Shown(), shown(cornerCell.paper));
-    EXPECT_EQ(terminal.PaperAt(0, 0).Shown(), shown(pen.Colours().paper)) << "the margin";
+    // Black around a frame shown in its colours, the pen's around one shown
+    // without.
+    const std::uint32_t margin = c.fileOfAnotherText ? pen.Colours().paper : glim::kAroundColourFrame.paper;
+    EXPECT_EQ(terminal.PaperAt(0, 0).Shown(), shown(margin)) << "the margin";
 }
 
 INSTANTIATE_TEST_SUITE_P(

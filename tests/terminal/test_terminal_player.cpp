@@ -141,14 +141,20 @@ std::string ColourRow(const ScreenImage& image, int row)
     std::string letters;
     for (int c = 0; c < image.Columns(); ++c) {
         const glim::CellColours colours = image.ColoursAt(row, c);
-        letters += colours == glim::kPenColours ? '.' : static_cast<char>(colours.paper);
+        if (colours == glim::kPenColours)
+            letters += '.';
+        else if (colours == glim::kAroundColourFrame)
+            letters += '_';
+        else
+            letters += static_cast<char>(colours.paper);
     }
     return letters;
 }
 
 // A frame's colours go where its cells go, cut and centred the same way; a
-// cell the grid has no colours for (past a line's end, or past the grid of
-// a file that does not fit its frame) is in the pen's.
+// cell of a line the grid has no colours for (past the grid of a file that
+// does not fit its frame) is in the pen's, and around the frame's lines
+// (margins, past a short line's end) the screen is black.
 TEST(FrameView, ColoursGoWithTheirCells)
 {
     struct Case {
@@ -160,9 +166,9 @@ TEST(FrameView, ColoursGoWithTheirCells)
         std::vector<std::string> colours;
     };
     const Case cases[] = {
-        {"SmallFrameCentred", "ab\r\ncd", {"AB", "CD"}, 3, 6, {"..AB..", "..CD..", "......"}},
-        {"ShortLineEndsInThePens", "abc\r\nd", {"ABC", "DEF"}, 2, 5, {".ABC.", ".D..."}},
-        {"TabCellsTakeTheTabs", "a\tb", {"ABC"}, 1, 10, {"ABBBBBBBC."}},
+        {"SmallFrameCentred", "ab\r\ncd", {"AB", "CD"}, 3, 6, {"__AB__", "__CD__", "______"}},
+        {"ShortLineEndsInBlack", "abc\r\nd", {"ABC", "DEF"}, 2, 5, {"_ABC_", "_D___"}},
+        {"TabCellsTakeTheTabs", "a\tb", {"ABC"}, 1, 10, {"ABBBBBBBC_"}},
         {"LargeFrameCutAtItsCentre", "abcdef\r\nghijkl\r\nmnopqr\r\nstuvwx",
          {"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX"}, 2, 2, {"IJ", "OP"}},
         {"GridSmallerThanTheFrame", "abc\r\ndef", {"AB"}, 2, 3, {"AB.", "..."}},
