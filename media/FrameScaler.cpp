@@ -92,6 +92,11 @@ private:
     SwsContext& scaler_;
 };
 
+bool ScaledThroughHalfway(AVPixelFormat format, bool scaled)
+{
+    return scaled && (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P);
+}
+
 } // namespace
 
 int ScaledHeight(int width, int height, int outWidth)
@@ -112,8 +117,8 @@ FrameScaler::Shape FrameScaler::ShapeOf(const AVFrame& frame) const
     return shape;
 }
 
-// One scaler, with the frames' colour matrix and range, for as long as the
-// frames keep their size, format and colours.
+// One scaler (or two), with the frames' colour matrix and range, for as
+// long as the frames keep their size, format and colours.
 void FrameScaler::Prepare(const Shape& shape)
 {
     if (shape_ == shape)
@@ -122,21 +127,56 @@ void FrameScaler::Prepare(const Shape& shape)
     if (av_pix_fmt_desc_get(format) == nullptr)
         throw EInvalidGraphic();
     shape_.reset();
+    toBgr_.reset();
+    halfway_.reset();
     // Same size in and out: the flags choose no filtering, only the
     // library's default conversion, as the command-line tool's. Scaled:
     // each pixel the average of the area it covers.
     const bool scaled = shape.outWidth != shape.width || shape.outHeight != shape.height;
+    const bool halfway = ScaledThroughHalfway(format, scaled);
     scaler_.reset(sws_getContext(shape.width, shape.height, format, shape.outWidth, shape.outHeight,
-                                 AV_PIX_FMT_BGR24, scaled ? SWS_AREA : SWS_BICUBIC, nullptr, nullptr, nullptr));
+                                 halfway ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR24, scaled ? SWS_AREA : SWS_BICUBIC,
+                                 nullptr, nullptr, nullptr));
     if (!scaler_)
         throw EInvalidGraphic();
     UseFrameColours(*scaler_, shape.colorspace, shape.range);
+    if (halfway)
+        PrepareHalfway(shape);
     shape_ = shape;
+}
+
+// The halfway picture is 4:2:0 in the video range, whatever the frame's,
+// in the frame's colour matrix.
+void FrameScaler::PrepareHalfway(const Shape& shape)
+{
+    toBgr_.reset(sws_getContext(shape.outWidth, shape.outHeight, AV_PIX_FMT_YUV420P, shape.outWidth,
+                                shape.outHeight, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!toBgr_)
+        throw EInvalidGraphic();
+    UseFrameColours(*toBgr_, shape.colorspace, AVCOL_RANGE_MPEG);
+    halfway_.reset(av_frame_alloc());
+    if (!halfway_)
+        ThrowOutOfMemory();
+    halfway_->format = AV_PIX_FMT_YUV420P;
+    halfway_->width = shape.outWidth;
+    halfway_->height = shape.outHeight;
+    if (av_frame_get_buffer(halfway_.get(), 0) < 0)
+        ThrowOutOfMemory();
+}
+
+int FrameScaler::RowAlignment() const
+{
+    // The halfway picture's chroma rows are shared by two picture rows.
+    constexpr unsigned kHalfwayRows = 2;
+    if (toBgr_)
+        return static_cast<int>(std::max(kHalfwayRows, sws_receive_slice_alignment(toBgr_.get())));
+    return static_cast<int>(std::max(1U, sws_receive_slice_alignment(scaler_.get())));
 }
 
 void FrameScaler::ReceiveRows(int first, int count)
 {
-    if (sws_receive_slice(scaler_.get(), static_cast<unsigned>(first), static_cast<unsigned>(count)) < 0)
+    SwsContext* const last = toBgr_ ? toBgr_.get() : scaler_.get();
+    if (sws_receive_slice(last, static_cast<unsigned>(first), static_cast<unsigned>(count)) < 0)
         throw EInvalidGraphic();
 }
 
@@ -146,7 +186,16 @@ void FrameScaler::Convert(const AVFrame& frame, TBitmap& bitmap, const std::opti
     Prepare(shape);
     std::uint8_t* const rowZero = bitmap.PrepareTrueColour(shape.outWidth, shape.outHeight, PaddedRowBytes(shape.outWidth));
     const FrameHandle out = FrameOnRows(bitmap, rowZero);
-    const FrameInScaler started(*scaler_, *out, frame);
+    const FrameInScaler started(*scaler_, toBgr_ ? *halfway_ : *out, frame);
+    // The halfway picture is scaled whole: libswscale's planar output
+    // gives other rows where slices skip rows. Its vector code makes that
+    // cheap; the BGR rows are the costly ones.
+    std::optional<FrameInScaler> secondStep;
+    if (toBgr_) {
+        if (sws_receive_slice(scaler_.get(), 0, static_cast<unsigned>(shape.outHeight)) < 0)
+            throw EInvalidGraphic();
+        secondStep.emplace(*toBgr_, *out, *halfway_);
+    }
     if (!use || use->everyRow) {
         ReceiveRows(0, shape.outHeight);
         return;
@@ -154,7 +203,7 @@ void FrameScaler::Convert(const AVFrame& frame, TBitmap& bitmap, const std::opti
     // The rows the text reads, each widened to the slices libswscale
     // converts (two rows for 4:2:0 YUV), neighbours merged into one call.
     const TextLayout layout = TextLayout::For(bitmap, use->resolution, use->rowsPerLine, true);
-    const int align = static_cast<int>(std::max(1U, sws_receive_slice_alignment(scaler_.get())));
+    const int align = RowAlignment();
     int pendingFirst = 0;
     int pendingEnd = 0;
     for (std::int64_t line = 0; line < layout.lines; ++line) {

@@ -1,6 +1,10 @@
 // Decoded frames made into the converter's picture: converted to 24-bit
 // BGR by libswscale straight into the TBitmap's rows (no BMP in between),
-// optionally scaled, and optionally only the rows a conversion reads.
+// optionally scaled, and optionally only the rows a conversion reads. A
+// 4:2:0 frame (most videos) is scaled to 4:2:0 first, then made BGR at its
+// new size: libswscale's vector code does both, where its scaled BGR
+// output is plain C (on a 20-second 720p clip at 200 columns, 1.9 s of
+// CPU against 3.3 for decoding and scaling, `ffmpeg -vf`).
 #pragma once
 
 #include "batch/IPictureSequence.h"
@@ -38,11 +42,16 @@ private:
 
     Shape ShapeOf(const AVFrame& frame) const;
     void Prepare(const Shape& shape);
+    void PrepareHalfway(const Shape& shape);
+    // The rows of a slice start at a multiple of this.
+    int RowAlignment() const;
     void ReceiveRows(int first, int count);
 
     std::int32_t width_;
     std::optional<Shape> shape_;
-    ScalerHandle scaler_;
+    ScalerHandle scaler_; // the frame to BGR, or to the 4:2:0 halfway
+    ScalerHandle toBgr_;  // the halfway picture to BGR; none in one step
+    FrameHandle halfway_;
 };
 
 // The number of rows a picture of height `height` scaled from `width` to

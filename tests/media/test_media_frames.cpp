@@ -120,8 +120,10 @@ TEST(MediaFrames, ColumnsScaleEachPictureToTextThatWide)
         const std::string width = std::to_string(columns * mediatest::kQuality + 1);
         const std::filesystem::path folder = dir.Path() / ("scaled" + width);
         std::filesystem::create_directories(folder);
-        glimtest::RunFfmpeg({"-i", clip, "-fps_mode", "passthrough", "-vf", "scale=" + width + ":-1:flags=area",
-                             "-pix_fmt", "bgr24", (folder / "%d.bmp").string()});
+        // A 4:2:0 video is scaled in 4:2:0, then made BGR.
+        glimtest::RunFfmpeg({"-i", clip, "-fps_mode", "passthrough", "-vf",
+                             "scale=" + width + ":-1:flags=area,format=yuv420p", "-pix_fmt", "bgr24",
+                             (folder / "%d.bmp").string()});
         std::vector<std::string> bmps;
         for (int n = 1; n <= 3; ++n)
             bmps.push_back((folder / (std::to_string(n) + ".bmp")).string());
