@@ -12,6 +12,7 @@ library Python, and any case can be made again from its seed and index.
     fuzz/mutate_sources.py run --first 0 --count 500 --workers 2
     fuzz/mutate_sources.py report                 # the counts so far
     fuzz/mutate_sources.py case 1234 --write x    # case 1234's bytes, to replay
+    fuzz/mutate_sources.py replay 62 162          # cases run again, not counted
 
 Work goes into fuzz/corpus-work/sources/ (ignored by git): seeds/,
 results.jsonl (one line a case), findings/<class>/<case>/ (input, logs and
@@ -44,6 +45,7 @@ FINDINGS = WORK / "findings"
 TIME_LIMIT_SECONDS = 20
 KILL_GRACE_SECONDS = 5
 MEMORY_BOUND_KIB = 1024 * 1024  # 1 GiB of peak resident memory
+COLUMNS = 80  # of the --stdout forms' text
 MOST_FRAME_FILE_BYTES = 64 << 20
 HEADER_BYTES = 4096  # where the fields that matter most live
 
@@ -51,11 +53,12 @@ SANITIZER_ENV = {
     "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
     "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
 }
+SGR = re.compile("\x1b\\[[0-9;]*m")
 PROGRESS = re.compile(r"frame \d+( of \d+)?: ")
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
 
 FORMS = ("stdout", "detail", "out", "pipe")
-CLASSES = ("ok", "refused", "usage", "sanitizer", "crash", "hang", "memory", "bad message", "bad frames")
+CLASSES = ("ok", "refused", "usage", "sanitizer", "crash", "hang", "memory", "bad message", "bad output")
 
 # lavfi sources with fixed seeds; small pictures, few frames.
 TESTSRC = "testsrc2=s=160x120:r=10"
@@ -475,13 +478,13 @@ def case_plan(index, seeds):
 def command_for(cli, form, path, out):
     convert = [str(cli), "convert"]
     if form == "stdout":
-        return convert + ["--stdout", "--columns", "80", str(path)]
+        return convert + ["--stdout", "--columns", str(COLUMNS), str(path)]
     if form == "detail":
-        return convert + ["--stdout", "--style", "detail", "--colour", "full", "--columns", "80", "--utf8",
+        return convert + ["--stdout", "--style", "detail", "--colour", "full", "--columns", str(COLUMNS), "--utf8",
                           str(path)]
     if form == "out":
         return convert + ["--out", str(out), str(path)]
-    return convert + ["--stdout", "--columns", "80", "-"]
+    return convert + ["--stdout", "--columns", str(COLUMNS), "-"]
 
 
 def run_once(command, stdin_path, memory_file):
@@ -528,6 +531,31 @@ def run_once(command, stdin_path, memory_file):
     return process.returncode, killed_by, timed_out, stdout, stderr, seconds, peak
 
 
+def line_widths(text):
+    """The widths of a frame's lines that hold anything (CR LF before each)."""
+    return {len(line) for line in text.split(b"\r\n") if line}
+
+
+def text_fault(form, stdout):
+    """What is wrong with the text of an exit status 0 on standard output:
+    every line --columns wide (colour codes aside, UTF-8 in detail)."""
+    if form == "out":
+        return None
+    if form == "detail":
+        try:
+            text = SGR.sub("", stdout.decode("utf-8"))
+        except UnicodeDecodeError:
+            return "text that is not UTF-8"
+        if "\x1b" in text:
+            return "an escape that is no colour code"
+        widths = {len(line) for line in text.split("\r\n") if line}
+    else:
+        widths = line_widths(stdout)
+    if widths != {COLUMNS}:
+        return f"lines of {sorted(widths)[:4]} characters, not {COLUMNS}"
+    return None
+
+
 def check_frames(out):
     """What is wrong with the frames written, or None."""
     if not out.is_dir():
@@ -545,9 +573,11 @@ def check_frames(out):
             if entry.stat().st_size > MOST_FRAME_FILE_BYTES:
                 return f"{name} larger than any frame", 0
             try:
-                entry.read_bytes()
+                widths = line_widths(entry.read_bytes())
             except OSError as error:
                 return f"{name} unreadable: {error}", 0
+            if len(widths) > 1:
+                return f"{name} has lines of {sorted(widths)[:4]} characters", 0
     numbers.sort()
     if numbers != list(range(1, len(numbers) + 1)):
         return f"frames not numbered 1..n: {numbers[:10]}", len(numbers)
@@ -599,9 +629,11 @@ def classify(form, path, out, result):
     if form == "out":
         frame_fault, frames = check_frames(out)
         if frame_fault:
-            return "bad frames", frame_fault
+            return "bad output", frame_fault
         if status == 0 and frames == 0:
-            return "bad frames", "exit 0 without frames"
+            return "bad output", "exit 0 without frames"
+    elif status == 0 and (fault := text_fault(form, stdout)):
+        return "bad output", fault
     lines = text.strip().splitlines()
     return ("ok" if status == 0 else "refused"), (lines[-1][:200] if lines else "")
 
@@ -676,8 +708,8 @@ def table(records, key, title):
     print()
 
 
-def report():
-    records = [json.loads(line) for line in RESULTS.read_text().splitlines() if line.strip()]
+def report(results):
+    records = [json.loads(line) for line in Path(results).read_text().splitlines() if line.strip()]
     if not records:
         sys.exit("no results yet")
     table(records, "form", "form")
@@ -690,6 +722,19 @@ def report():
     for r in records:
         if r["class"] not in ("ok", "refused"):
             print(f"  case {r['case']} {r['seed']} {r['form']} {r['mutation']}: {r['class']}: {r['detail']}")
+
+
+def replay(indices, build):
+    """Runs the cases again (after a fix) without adding to the results."""
+    seeds = seed_names()
+    cli = Path(build) / "cli" / "glimtrace-cli"
+    scratch = Path(tempfile.mkdtemp(prefix="mutate-sources-"))
+    try:
+        for index in indices:
+            record = run_case(index, seeds, cli, scratch)
+            print(f"case {index} {record['seed']} {record['form']}: {record['class']}: {record['detail']}")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def write_case(index, target):
@@ -709,7 +754,11 @@ def main():
     run.add_argument("--count", type=int, default=500)
     run.add_argument("--workers", type=int, default=2)
     run.add_argument("--build", default=str(ROOT / "build-san"))
-    sub.add_parser("report", help="counts per form and per seed")
+    counts = sub.add_parser("report", help="counts per form and per seed")
+    counts.add_argument("--results", default=str(RESULTS), help="a round's results.jsonl")
+    again = sub.add_parser("replay", help="run cases again, not counted (after a fix)")
+    again.add_argument("indices", type=int, nargs="+")
+    again.add_argument("--build", default=str(ROOT / "build-san"))
     case = sub.add_parser("case", help="write one case's bytes to a file")
     case.add_argument("index", type=int)
     case.add_argument("--write", required=True)
@@ -720,7 +769,9 @@ def main():
     elif args.what == "run":
         run_cases(args.first, args.count, args.workers, args.build)
     elif args.what == "report":
-        report()
+        report(args.results)
+    elif args.what == "replay":
+        replay(args.indices, args.build)
     else:
         write_case(args.index, args.write)
 
