@@ -91,10 +91,12 @@ bool MediaFrames::DecodeKept()
     }
     ended_ = true;
     ahead_.reset(); // its thread has ended; input_ is ours again
-    if (input_.EndedEarly())
-        throw EEndedEarly(held_);
+    // A file cut before its first frame gave nothing to keep: it says what
+    // a picture's load of it says, not that it ended after frame 0.
     if (!decodedAny_)
         input_.NoFrame();
+    if (input_.EndedEarly())
+        throw EEndedEarly(held_);
     return false;
 }
 

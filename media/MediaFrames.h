@@ -30,9 +30,10 @@ public:
     MediaFrames(SourceInput source, std::string name, const MediaRunOptions& options);
 
     std::optional<int32_t> Count() const override;
-    // Decodes ahead to the next frame kept. Throws EEndedEarly when the
-    // stream stops before its container says it ends, and
-    // ENotPictureOrVideo when not one frame decodes.
+    // Decodes ahead to the next frame kept. Throws MediaInput::NoFrame's
+    // error (ENotPictureOrVideo, mostly) when not one frame decodes, cut
+    // or not, and EEndedEarly when the stream stops before its container
+    // says it ends after a frame or more.
     bool Has(int32_t n) override;
     // The file's name, for every frame.
     const std::string& Name(int32_t n) const override;

@@ -290,6 +290,23 @@ TEST(MediaFrames, ACutClipEndsEarlyAfterTheFramesItHas)
     }
 }
 
+// Cut inside its first frame, an MP4's stream ends early with nothing
+// decoded: the run says what a picture's load says, not "after frame 0".
+TEST(MediaFrames, AClipCutBeforeItsFirstFrameGivesNoFrameError)
+{
+    const TempDir dir;
+    const std::string whole = MakeClip(dir, "whole.mp4", kPattern, 30, {"-movflags", "+faststart", "-g", "5"});
+    const std::string bytes = TempDir::Read(whole);
+    const std::size_t media = bytes.find("mdat");
+    ASSERT_NE(media, std::string::npos);
+    constexpr std::size_t kBytesOfTheFirstFrame = 100;
+    const std::string cut = dir.Write("cut.mp4", bytes.substr(0, media + 4 + kBytesOfTheFirstFrame));
+
+    const Ending ending = RunUntilItFails(cut);
+    EXPECT_EQ(ending.frames, 0);
+    EXPECT_EQ(ending.error, "neither a picture nor a video");
+}
+
 TEST(MediaFrames, FilesWithoutVideoFailWithTheirReason)
 {
     const TempDir dir;
