@@ -95,7 +95,8 @@ bool MediaFrames::DecodeKept()
     // a picture's load of it says, not that it ended after frame 0.
     if (!decodedAny_)
         input_.NoFrame();
-    if (input_.EndedEarly())
+    // Cut before the stretch: no frame in it, as for a whole file.
+    if (input_.EndedEarly() && held_ > 0)
         throw EEndedEarly(held_);
     return false;
 }

@@ -33,7 +33,8 @@ public:
     // Decodes ahead to the next frame kept. Throws MediaInput::NoFrame's
     // error (ENotPictureOrVideo, mostly) when not one frame decodes, cut
     // or not, and EEndedEarly when the stream stops before its container
-    // says it ends after a frame or more.
+    // says it ends after a frame or more was kept (cut before the stretch,
+    // it has no frame, as a whole file would).
     bool Has(int32_t n) override;
     // The file's name, for every frame.
     const std::string& Name(int32_t n) const override;

@@ -258,11 +258,11 @@ struct Ending {
     int32_t frames = 0;
 };
 
-Ending RunUntilItFails(const std::string& file)
+Ending RunUntilItFails(const std::string& file, const glim::MediaRunOptions& options = {})
 {
     Ending ending;
     try {
-        glim::media::MediaFrames frames(file, {});
+        glim::media::MediaFrames frames(file, options);
         for (int32_t n = 1; frames.Has(n); ++n)
             ending.frames = n;
     } catch (const glim::Exception& error) {
@@ -287,6 +287,11 @@ TEST(MediaFrames, ACutClipEndsEarlyAfterTheFramesItHas)
         EXPECT_GT(ending.frames, 0);
         EXPECT_LT(ending.frames, 30);
         EXPECT_EQ(ending.error, "ended early after frame " + std::to_string(ending.frames));
+        // A stretch past the cut has no frame: that is all there is to say,
+        // not that the file ended after frame 0.
+        const Ending past = RunUntilItFails(cut, {.start = 2.9, .duration = std::nullopt});
+        EXPECT_EQ(past.frames, 0);
+        EXPECT_EQ(past.error, "");
     }
 }
 
