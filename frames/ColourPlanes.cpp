@@ -80,6 +80,22 @@ CellColours FromChannels(const Channels& c) noexcept
 constexpr int kClasses = 8;
 constexpr int kEdgeClass = kClasses - 1;
 constexpr std::array<int, kEdgeClass - 1> kActivityBounds = {0, 2, 5, 10, 20, 40};
+// Three steps of a byte at most.
+constexpr int kMostActivity = 3 * 255;
+
+// The class of each activity, looked up once a value rather than searched.
+constexpr std::array<std::uint8_t, kMostActivity + 1> ContextTable()
+{
+    std::array<std::uint8_t, kMostActivity + 1> table{};
+    for (int activity = 0; activity <= kMostActivity; ++activity) {
+        int context = 0;
+        while (context < static_cast<int>(kActivityBounds.size()) && kActivityBounds[static_cast<std::size_t>(context)] < activity)
+            ++context;
+        table[static_cast<std::size_t>(activity)] = static_cast<std::uint8_t>(context);
+    }
+    return table;
+}
+constexpr std::array<std::uint8_t, kMostActivity + 1> kContextOfActivity = ContextTable();
 
 // The prediction of a value and the class of its neighbourhood, from the
 // values before it in the plane. The first line predicts from the left, the
@@ -93,9 +109,10 @@ class Predictor {
 public:
     explicit Predictor(std::int64_t columns) noexcept : columns_(columns) {}
 
-    Prediction At(const std::uint8_t* plane, std::int64_t index) const noexcept
+    // The value at index, in the given column (index modulo the columns,
+    // which the caller's loop knows without a division).
+    Prediction At(const std::uint8_t* plane, std::int64_t index, std::int64_t column) const noexcept
     {
-        const std::int64_t column = index % columns_;
         if (index < columns_)
             return {column == 0 ? 0 : plane[index - 1], kEdgeClass};
         const int up = plane[index - columns_];
@@ -119,11 +136,7 @@ private:
         return left + up - upLeft;
     }
 
-    static int Context(int activity) noexcept
-    {
-        const auto past = std::lower_bound(kActivityBounds.begin(), kActivityBounds.end(), activity);
-        return static_cast<int>(past - kActivityBounds.begin());
-    }
+    static int Context(int activity) noexcept { return kContextOfActivity[static_cast<std::size_t>(activity)]; }
 
     std::int64_t columns_;
 };
@@ -214,9 +227,11 @@ ColourPlanes::Coded ColourPlanes::Encode(const ColourGrid& grid)
     RangeEncoder coder;
     for (std::size_t p = 0; p < kPlanes; ++p) {
         const std::uint8_t* plane = planes.data() + p * cells;
+        std::int64_t column = 0;
         for (std::size_t i = 0; i < cells; ++i) {
-            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i));
+            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i), column);
             model.Encode(coder, p, prediction.context, Miss(plane[i], prediction.value));
+            column = column + 1 == grid.columns ? 0 : column + 1;
         }
     }
     const std::string_view values(reinterpret_cast<const char*>(planes.data()), planes.size());
@@ -233,8 +248,9 @@ std::optional<std::vector<CellColours>> ColourPlanes::Decode(std::string_view by
     RangeDecoder coder(bytes);
     for (std::size_t p = 0; p < kPlanes; ++p) {
         std::uint8_t* plane = planes.data() + p * cells;
-        for (std::size_t i = 0; i < cells; ++i) {
-            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i));
+        std::int64_t column = 0;
+        for (std::size_t i = 0; i < cells; ++i, column = column + 1 == columns ? 0 : column + 1) {
+            const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i), column);
             const std::optional<int> miss = model.Decode(coder, p, prediction.context);
             if (!miss)
                 return std::nullopt;

@@ -12,22 +12,6 @@ constexpr std::uint8_t kAllOnes = 0xFF;
 constexpr int kCacheShift = 24;
 } // namespace
 
-void RangeEncoder::Encode(BitProbability& probability, int bit)
-{
-    const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
-    if (bit == 0) {
-        range_ = bound;
-    } else {
-        low_ += bound;
-        range_ -= bound;
-    }
-    Adapt(probability, bit);
-    while (range_ < kTop) {
-        range_ <<= kByteBits;
-        ShiftLow();
-    }
-}
-
 // A byte leaves only once no carry can change it: bytes of all ones wait
 // (counted in cacheSize_) until the next one shows whether a carry comes.
 void RangeEncoder::ShiftLow()

@@ -35,8 +35,23 @@ inline void Adapt(BitProbability& probability, int bit) noexcept
 
 class RangeEncoder {
 public:
-    // Codes bit (0 or 1) with probability, which then adapts.
-    void Encode(BitProbability& probability, int bit);
+    // Codes bit (0 or 1) with probability, which then adapts. Inline: a
+    // colour file codes some ten bits a cell.
+    void Encode(BitProbability& probability, int bit)
+    {
+        const std::uint32_t bound = (range_ >> range_coding::kProbabilityBits) * probability;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            low_ += bound;
+            range_ -= bound;
+        }
+        range_coding::Adapt(probability, bit);
+        while (range_ < range_coding::kTop) {
+            range_ <<= range_coding::kByteBits;
+            ShiftLow();
+        }
+    }
     // The coded bytes; the encoder is done.
     std::string Finish();
 
