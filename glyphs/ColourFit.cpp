@@ -49,6 +49,13 @@ PartColour Difference(const PartColour& a, const PartColour& b)
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
+// Channel by channel: the array's own == calls memcmp, a tenth of a
+// colour conversion's time on this alone.
+bool Same(const PartColour& a, const PartColour& b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 std::int32_t Distance(const PartColour& a, const PartColour& b)
 {
     const PartColour d = Difference(a, b);
@@ -113,7 +120,7 @@ bool FirstSplit(const PartColours& parts, Split& split)
     bool flat = true;
     for (const PartColour& part : parts) {
         split.all.AddIf(part, 1);
-        flat = flat && part == parts[0];
+        flat = flat && Same(part, parts[0]);
     }
     if (flat)
         return false;
@@ -134,7 +141,7 @@ bool FirstSplit(const PartColours& parts, Split& split)
     if (split.high.count == 0 || split.high.count == split.all.count) {
         split.high = {};
         for (const PartColour& part : parts)
-            split.high.AddIf(part, part == parts[0] ? 0 : 1);
+            split.high.AddIf(part, Same(part, parts[0]) ? 0 : 1);
     }
     return true;
 }
