@@ -2,6 +2,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/FontSpec.h"
+#include "base/TimeUnits.h"
 #include "display/Cp437.h"
 #include "frames/FrameLines.h"
 
@@ -22,7 +23,6 @@ namespace {
 // An empty text is measured as one blank, so the label keeps one line's height.
 const std::string kEmptyMeasure = " ";
 constexpr qreal kDefaultRefreshHz = 60;
-constexpr qreal kMsPerSecond = 1000;
 constexpr int kBytesPerPixel = 4;
 
 int ClampToWidget(std::int64_t pixels) noexcept
@@ -57,7 +57,7 @@ void TFrameLabel::ScheduleRepaint()
     if (repaintLater_.isActive())
         return; // the coming repaint will show the newest text
     const qreal hz = screen() != nullptr && screen()->refreshRate() > 0 ? screen()->refreshRate() : kDefaultRefreshHz;
-    const auto period = static_cast<qint64>(kMsPerSecond / hz);
+    const auto period = static_cast<qint64>(kMillisecondsPerSecond / hz);
     const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : period;
     if (since >= period)
         update();

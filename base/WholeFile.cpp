@@ -69,12 +69,12 @@ ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept
     return result;
 }
 
-int WriteFully(int fd, const void* data, std::size_t size) noexcept
+int WriteFully(int fd, const void* data, std::size_t size, GoOnAfterSignal goOn) noexcept
 {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t put = ::write(fd, bytes, size);
-        if (put < 0 && errno == EINTR)
+        if (put < 0 && errno == EINTR && (goOn == nullptr || goOn()))
             continue;
         if (put < 0)
             return errno;

@@ -27,10 +27,15 @@ struct ReadResult {
 // ends or a read fails; a read cut short by a signal goes on.
 ReadResult ReadUpTo(int fd, void* buffer, std::size_t capacity) noexcept;
 
-// Writes all `size` bytes to `fd`; a write cut short by a signal goes on.
-// Returns 0, or the errno of the write that failed (EIO for one that wrote
-// nothing and told no reason).
-int WriteFully(int fd, const void* data, std::size_t size) noexcept;
+// Whether a write a signal interrupted goes on (a terminal's writer stops
+// for a stop signal).
+using GoOnAfterSignal = bool (*)() noexcept;
+
+// Writes all `size` bytes to `fd`; a write cut short by a signal goes on
+// unless goOn (when given) says not to, and then gives EINTR. Returns 0, or
+// the errno of the write that failed (EIO for one that wrote nothing and
+// told no reason).
+int WriteFully(int fd, const void* data, std::size_t size, GoOnAfterSignal goOn = nullptr) noexcept;
 
 // Opens the named file for reading. Throws EFOpenError, naming the file by
 // its full path, when it cannot be opened or is a folder.

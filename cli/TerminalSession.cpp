@@ -1,5 +1,7 @@
 #include "cli/TerminalSession.h"
 
+#include "base/WholeFile.h"
+
 #include "cli/TerminalSize.h"
 
 #include "terminal/ScreenPen.h"
@@ -63,14 +65,7 @@ bool ClearFlags() noexcept
 // Writes all of data, going on after interruptions whatever they asked.
 void WriteEvenWhenStopping(std::string_view data) noexcept
 {
-    while (!data.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
+    (void)glim::WriteFully(STDOUT_FILENO, data.data(), data.size());
 }
 
 } // namespace
@@ -209,16 +204,7 @@ std::string TerminalSession::ReadKeys(int timeoutMs)
 
 bool WriteAll(int fd, std::string_view data)
 {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR && PlaySignals::StopSignal() == 0)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return glim::WriteFully(fd, data.data(), data.size(), [] () noexcept { return PlaySignals::StopSignal() == 0; }) == 0;
 }
 
 } // namespace glimcli

@@ -1,5 +1,6 @@
 #include "export/CastWriter.h"
 
+#include "base/TimeUnits.h"
 #include "display/Cp437.h"
 #include "display/FrameColours.h"
 #include "export/JsonText.h"
@@ -18,7 +19,6 @@ namespace glim {
 namespace {
 
 constexpr int kCastVersion = 2;
-constexpr std::int64_t kMillisecondsPerSecond = 1000;
 constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kClearLineEnd = "\x1b[K";
 constexpr std::string_view kClearBelow = "\x1b[J";

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/OutOfMemory.h"
+#include "base/TimeUnits.h"
 #include "media/FfmpegLog.h"
 
 extern "C" {
@@ -16,7 +17,6 @@ namespace glim::media {
 
 namespace {
 
-constexpr int kMillisecondsPerSecond = 1000;
 constexpr int kMillisecondsPerHundredth = 10;
 constexpr int kHundredthsPerSecond = 100;
 constexpr std::uint8_t kSecondColour = 1;

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Paths.h"
+#include "base/TimeUnits.h"
 #include "frames/FileReading.h"
 #include "frames/FileReplacement.h"
 #include "player/IntervalLimits.h"
@@ -15,7 +16,6 @@ namespace glim {
 
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000;
 
 std::string PathIn(const std::string& folder)
 {

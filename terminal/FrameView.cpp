@@ -16,7 +16,7 @@ void FrameView::ExpandColours(std::size_t line, std::string_view bytes, const Co
     const auto row = static_cast<std::int64_t>(line);
     for (std::size_t b = 0; b < bytes.size(); ++b) {
         const CellColours* own = colours.At(row, static_cast<std::int64_t>(b));
-        const std::size_t count = bytes[b] == kTab ? kTabCells - cells.size() % kTabCells : 1;
+        const std::size_t count = bytes[b] == kTab ? NextTabStop(cells.size()) - cells.size() : 1;
         cells.insert(cells.end(), count, own != nullptr ? *own : kPenColours);
     }
 }
@@ -41,7 +41,7 @@ void FrameView::ExpandLines(std::string_view text, const ColourGrid* colours)
         cells.clear();
         for (const char c : lines[i]) {
             if (c == kTab)
-                cells.append(kTabCells - cells.size() % kTabCells, kBlank);
+                cells.append(NextTabStop(cells.size()) - cells.size(), kBlank);
             else
                 cells += c;
         }
