@@ -5,7 +5,12 @@
 namespace glim {
 
 FolderPictures::FolderPictures(const TFileList& listing, Loader loader)
-    : folder_(listing.Folder()), names_(listing.Items()), loader_(std::move(loader))
+    : FolderPictures(FolderListing{listing.Folder(), listing.Items()}, std::move(loader))
+{
+}
+
+FolderPictures::FolderPictures(FolderListing listing, Loader loader)
+    : folder_(std::move(listing.folder)), names_(std::move(listing.names)), loader_(std::move(loader))
 {
 }
 

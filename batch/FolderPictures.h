@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/IPictureSequence.h"
+#include "frames/FolderListing.h"
 #include "frames/TFileList.h"
 
 #include <functional>
@@ -20,6 +21,7 @@ public:
     using Loader = std::function<void(const std::string& path, TBitmap& bitmap)>;
 
     explicit FolderPictures(const TFileList& listing, Loader loader = {});
+    explicit FolderPictures(FolderListing listing, Loader loader = {});
 
     std::optional<int32_t> Count() const override;
     bool Has(int32_t n) override;

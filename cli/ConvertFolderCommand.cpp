@@ -9,7 +9,7 @@
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertRun.h"
 #include "cli/MediaCalls.h"
-#include "frames/TFileList.h"
+#include "frames/FolderListing.h"
 
 #include <iostream>
 
@@ -19,17 +19,17 @@ int ConvertFolder(const ConvertOptions& options)
 {
     const std::string& folder = *options.operand;
     const std::string mask = options.mask.value_or(std::string(glim::kPictureMask));
-    glim::TFileList listing{mask};
+    glim::FolderListing listing;
     try {
-        listing.ListFolder(folder);
+        listing = glim::FolderListing::Read(folder, mask);
     } catch (const std::exception& error) {
         return Fail("cannot enter folder " + Quoted(folder) + ": " + error.what());
     }
-    if (listing.Count() == 0)
+    if (listing.names.empty())
         return Fail("no pictures (" + mask + ") in folder " + Quoted(folder));
     // The window's BMP pictures go through its own loader, as there; the
     // pictures a mask picks may be of any kind.
-    glim::FolderPictures pictures(listing, options.mask ? AnyPictureLoader() : glim::FolderPictures::Loader());
+    glim::FolderPictures pictures(std::move(listing), options.mask ? AnyPictureLoader() : glim::FolderPictures::Loader());
     // --cell-aspect is a file's, but --for terminal lays a folder's
     // pictures out for a terminal's cells too.
     ConvertRun run(options.resolution, "picture", CellOf(options), options.glyphs, options.colour,

@@ -17,7 +17,7 @@
 #include "export/PixelWriter.h"
 #include "frames/FrameFile.h"
 #include "frames/ReplacementFile.h"
-#include "frames/TFileList.h"
+#include "frames/FolderListing.h"
 #include "player/IntervalLimits.h"
 #include "player/SequenceInterval.h"
 
@@ -159,7 +159,7 @@ private:
 
     const ExportOptions& options_;
     glim::ExportForm form_;
-    std::string folder_; // as the listing entered it
+    std::string folder_; // as the listing resolved it
     int interval_ = glim::kDefaultInterval; // the one asked for, or the sequence's own
     // First in, last out: a picture form's encoder writes to its descriptor.
     std::optional<glim::ReplacementFile> file_;
@@ -170,8 +170,6 @@ private:
 int ExportJob::Run()
 {
     const StopSignalCatcher catcher;
-    // Opened before the listing enters the folder, so a relative OUTPUT
-    // names the file beside the caller, not inside the folder.
     const std::string folder = glim::FolderOfFile(options_.output);
     file_.emplace(folder, options_.output.substr(folder.size()), options_.output);
     const std::optional<glim::FrameRange> range = ListFrames();
@@ -206,28 +204,29 @@ int ExportJob::Run()
 
 std::optional<glim::FrameRange> ExportJob::ListFrames()
 {
-    glim::TFileList frames{std::string(glim::kFrameMask)};
+    glim::FolderListing frames;
     try {
-        frames.ListFolder(options_.folder);
+        frames = glim::FolderListing::Read(options_.folder, std::string(glim::kFrameMask));
     } catch (const glim::Exception& error) {
         Fail("cannot open folder " + Quoted(options_.folder) + ": " + error.Message());
         return std::nullopt;
     }
-    if (frames.Count() == 0) {
+    if (frames.names.empty()) {
         Fail("no frame files (" + std::string(glim::kFrameMask) + ") in " + Quoted(options_.folder));
         return std::nullopt;
     }
-    folder_ = frames.Folder();
+    folder_ = frames.folder;
+    const auto count = static_cast<std::int32_t>(frames.names.size());
     interval_ = options_.interval.value_or(glim::SequenceInterval::Read(folder_).value_or(glim::kDefaultInterval));
-    const glim::FrameRange range{options_.first.value_or(1), options_.last.value_or(frames.Count())};
+    const glim::FrameRange range{options_.first.value_or(1), options_.last.value_or(count)};
     // The option that names a frame past the sequence (with --last unset,
     // --first alone can).
-    const bool firstPast = range.first > frames.Count();
-    if (firstPast || range.last > frames.Count()) {
+    const bool firstPast = range.first > count;
+    if (firstPast || range.last > count) {
         const std::string option = firstPast ? "--first " + std::to_string(range.first)
                                              : "--last " + std::to_string(range.last);
         Fail(option + " asks for a frame past the last: " + Quoted(options_.folder) + " holds " +
-             std::to_string(frames.Count()));
+             std::to_string(count));
         return std::nullopt;
     }
     return range;

@@ -11,7 +11,7 @@
 
 #include "base/Errors.h"
 #include "frames/FrameFile.h"
-#include "frames/TFileList.h"
+#include "frames/FolderListing.h"
 #include "player/FrameSequence.h"
 #include "player/IntervalLimits.h"
 #include "player/SequenceInterval.h"
@@ -204,27 +204,27 @@ int PlayOnScreen(const PlayOptions& options, const std::string& folder, int32_t 
 }
 
 struct FrameFolder {
-    std::string path; // the folder the listing entered
+    std::string path; // the folder the listing read, as the system resolves it
     int32_t count = 0;
 };
 
 // The folder's frames as Open Frame counts them; an error line otherwise.
 std::optional<FrameFolder> CountFrames(const std::string& folder, const std::string& shownName)
 {
-    glim::TFileList frames{std::string(glim::kFrameMask)};
+    glim::FolderListing frames;
     try {
-        frames.ListFolder(folder);
+        frames = glim::FolderListing::Read(folder, std::string(glim::kFrameMask));
     } catch (const glim::Exception& error) {
         Fail("cannot open folder '" + shownName + "': " + error.Message());
         return std::nullopt;
     }
-    if (frames.Count() == 0) {
+    if (frames.names.empty()) {
         Fail("no frame files (" + std::string(glim::kFrameMask) + ") in '" + shownName + "'");
         return std::nullopt;
     }
     // Frames are read from the folder that was counted, however the given
     // path reached it (a link followed by "..", say).
-    return FrameFolder{frames.Folder(), frames.Count()};
+    return FrameFolder{frames.folder, static_cast<int32_t>(frames.names.size())};
 }
 
 // A source that cannot be opened as a picture or video: its line and

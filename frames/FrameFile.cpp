@@ -29,11 +29,6 @@ std::string FrameFileName(int32_t n)
     return std::to_string(n) + std::string(kFrameExtension);
 }
 
-void WriteFrameFile(int32_t n, const std::string& text)
-{
-    WriteFrameText(std::string(), n, text);
-}
-
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text)
 {
     WriteFrameText(folder, n, text);

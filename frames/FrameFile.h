@@ -16,13 +16,12 @@ std::string FrameFileName(int32_t n);
 // The listing mask that counts a folder's frames.
 inline constexpr std::string_view kFrameMask = "*.frm";
 
-// Writes text as frame n in the current directory, line breaks normalised to
-// CR LF, nothing added. The new bytes replace an old n.frm only once they are
-// all stored, so a failed write leaves the old frame as it was. Throws
-// EFCreateError (full path and the system's text) when the file or folder may
-// not be written, EWriteError when the bytes cannot all be stored.
-void WriteFrameFile(int32_t n, const std::string& text);
-// The same, addressed inside folder (a path with or without a trailing '/').
+// Writes text as frame n inside folder (a path with or without a trailing
+// '/'), line breaks normalised to CR LF, nothing added. The new bytes replace
+// an old n.frm only once they are all stored, so a failed write leaves the
+// old frame as it was. Throws EFCreateError (full path and the system's text)
+// when the file or folder may not be written, EWriteError when the bytes
+// cannot all be stored.
 void WriteFrameFile(const std::string& folder, int32_t n, const std::string& text);
 
 // Writes frame n inside folder with its colours: grid, the FrameGrid of

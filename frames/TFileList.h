@@ -1,6 +1,9 @@
-// The listing of a folder's files by mask, in sorted order; listing a folder
-// also makes it the process's current directory.
+// The window's listing of a folder's files by mask, in sorted order
+// (FolderListing's); listing a folder also makes it the process's current
+// directory, as the window's lists do.
 #pragma once
+
+#include "frames/FolderListing.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,12 +32,10 @@ public:
 
     // Called with true when a read inserts its 100th name and with false when
     // that read ends, so a window can show a busy pointer for long listings.
-    using BusyHook = std::function<void(bool busy)>;
+    using BusyHook = FolderListing::BusyHook;
     void SetBusyHook(BusyHook hook);
 
 private:
-    std::vector<std::string> ReadMatchingNames() const;
-
     std::string mask_;
     std::string folder_;
     std::vector<std::string> items_;

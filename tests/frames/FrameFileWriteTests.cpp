@@ -30,11 +30,10 @@ std::vector<std::string> Entries(const fs::path& folder)
     return names;
 }
 
-TEST(WriteFrameFile, WritesBareNameInCurrentDirectory)
+TEST(WriteFrameFile, WritesTheNumberedFrameInTheFolder)
 {
     glimtest::TempDir dir;
-    fs::current_path(dir.Path());
-    glim::WriteFrameFile(3, kTwoRows);
+    glim::WriteFrameFile(dir.Path().string(), 3, kTwoRows);
     EXPECT_EQ(glimtest::TempDir::Read(dir.Path() / "3.frm"), kTwoRows);
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"3.frm"}) << "no temporary file left";
 }

@@ -2,6 +2,7 @@
 // fresh reads, errors that change nothing, and the busy hook.
 #include "FramesTestSupport.h"
 #include "base/Errors.h"
+#include "frames/FolderListing.h"
 #include "frames/TFileList.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,19 @@ TEST_P(ListFolderNames, ListsMatchingFilesInOrder)
     EXPECT_EQ(list.Count(), static_cast<int32_t>(GetParam().listed.size()));
     EXPECT_EQ(list.Folder(), dir.Path().string());
     EXPECT_EQ(Cwd(), dir.Path());
+}
+
+// The listing without entering: the same names, the folder resolved the
+// same way, and the current directory left where it was.
+TEST_P(ListFolderNames, FolderListingGivesTheSameWithoutEnteringTheFolder)
+{
+    glimtest::TempDir dir;
+    GetParam().fill(dir);
+    fs::current_path("/");
+    const glim::FolderListing listing = glim::FolderListing::Read(dir.Path().string() + "/", GetParam().mask);
+    EXPECT_EQ(listing.names, GetParam().listed);
+    EXPECT_EQ(listing.folder, dir.Path().string());
+    EXPECT_EQ(Cwd(), fs::path("/"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ListFolderNames, ::testing::ValuesIn(kListings),
@@ -222,6 +236,20 @@ TEST_P(ListFolderError, ChangesNothing)
     EXPECT_EQ(CwdIdentity(), listed) << "current directory kept";
 }
 
+// A folder that could not be entered is not listed either, with the same
+// error, and nothing moves.
+TEST_P(ListFolderError, FolderListingFailsAlike)
+{
+    glimtest::TempDir dir;
+    fs::create_directory(dir.Path() / "listed");
+    const std::string path = GetParam().makePath(dir);
+    fs::current_path("/");
+    const int fdsBefore = framestest::OpenFdCount();
+    EXPECT_EQ(Outcome([&] { glim::FolderListing::Read(path, "*.frm"); }), GetParam().outcome);
+    EXPECT_EQ(framestest::OpenFdCount(), fdsBefore);
+    EXPECT_EQ(Cwd(), fs::path("/"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ListFolderError, ::testing::ValuesIn(kEnterErrors),
                          framestest::CaseName());
 
@@ -242,12 +270,17 @@ TEST(TFileList, FolderWithoutPermission)
             const std::string closed = Outcome([&] { list.ListFolder(dir.File("closed/")); });
             const std::string cwdAfterClosed = Cwd().string();
             const std::string unsearchable = Outcome([&] { list.ListFolder(dir.File("unsearchable/")); });
+            std::size_t listed = 99;
+            const std::string closedListing = Outcome([&] { glim::FolderListing::Read(dir.File("closed/"), "*.frm"); });
+            const std::string unsearchableListing =
+                Outcome([&] { listed = glim::FolderListing::Read(dir.File("unsearchable/"), "*.frm").names.size(); });
             return closed + " | " + cwdAfterClosed + " | " + unsearchable + " " + std::to_string(list.Count()) +
-                   " | " + Cwd().string();
+                   " | " + Cwd().string() + " | " + closedListing + " | " + unsearchableListing + " " +
+                   std::to_string(listed);
         },
         true);
     EXPECT_EQ(result, "EInOutError 5: File access denied | " + Cwd().string() + " | no error 0 | " +
-                          dir.File("unsearchable"));
+                          dir.File("unsearchable") + " | EInOutError 5: File access denied | no error 0");
 }
 
 struct BusyCase {
