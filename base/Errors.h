@@ -192,7 +192,7 @@ private:
 };
 
 // An I/O failure with the classic DOS-style error code (see ErrnoToIoCode in
-// frames/IoErrorCodes.h for how Linux errno values map onto these codes).
+// base/IoErrorCodes.h for how Linux errno values map onto these codes).
 class EInOutError : public Exception {
 public:
     enum Code : int {

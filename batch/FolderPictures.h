@@ -13,13 +13,13 @@ namespace glim {
 
 class FolderPictures : public IPictureSequence {
 public:
+    // Reads a picture file into a bitmap; TBitmap::LoadFromFile by default.
+    using Loader = std::function<void(const std::string& path, TBitmap& bitmap)>;
+
     // Copies the list's folder and names: a command handled during the run
     // may list another folder through the same list (a nested run) or move
     // the current directory (Open Frame); this sequence keeps its own and
     // reaches its files by full path.
-    // Reads a picture file into a bitmap; TBitmap::LoadFromFile by default.
-    using Loader = std::function<void(const std::string& path, TBitmap& bitmap)>;
-
     explicit FolderPictures(const TFileList& listing, Loader loader = {});
     explicit FolderPictures(FolderListing listing, Loader loader = {});
 

@@ -1,5 +1,5 @@
-// What a batch conversion run needs of its window. The real window and the
-// command line implement it; tests implement it with a fake.
+// What a batch conversion run needs of its window. The window implements
+// it; tests implement it with a fake.
 #pragma once
 
 #include <optional>

@@ -142,7 +142,7 @@ Key SequenceKeyOf(std::string_view sequence)
 
 } // namespace
 
-std::vector<Key> KeyDecoder::Feed(std::string_view bytes)
+std::vector<Key> KeyDecoder::Decode(std::string_view bytes)
 {
     pending_.append(bytes);
     std::vector<Key> keys;
@@ -165,7 +165,7 @@ std::vector<Key> KeyDecoder::Feed(std::string_view bytes)
 
 std::vector<Key> KeyDecoder::Feed(std::string_view bytes, Clock::time_point now)
 {
-    std::vector<Key> keys = Feed(bytes);
+    std::vector<Key> keys = Decode(bytes);
     if (!Pending()) {
         pendingSince_.reset();
     } else if (!pendingSince_) {

@@ -38,23 +38,21 @@ public:
     // counts as a key of its own.
     static constexpr auto kEscapeWait = std::chrono::milliseconds(100);
 
-    // The keys whose bytes are complete. An escape sequence cut by the end
-    // of bytes waits for the next call.
-    std::vector<Key> Feed(std::string_view bytes);
-    // The same for bytes read at now; a start that has waited kEscapeWait
-    // for its rest by then is flushed as a key of its own.
+    // The keys whose bytes, read at now, are complete. An escape sequence
+    // cut by the end of bytes waits for the next call; a start that has
+    // waited kEscapeWait for its rest by then is a key of its own (Escape,
+    // or Alt with a key: Other).
     std::vector<Key> Feed(std::string_view bytes, Clock::time_point now);
     // When what waits will be flushed; none while nothing waits.
     std::optional<Clock::time_point> Deadline() const;
 
-    // True while the start of a sequence waits for the rest.
+private:
+    // The keys whose bytes are complete, whatever the time.
+    std::vector<Key> Decode(std::string_view bytes);
     bool Pending() const noexcept { return !pending_.empty(); }
-
-    // The rest did not come: what waited was a key of its own (Escape, or
-    // Alt with a key), so it becomes Other.
+    // What waited, as a key of its own.
     std::vector<Key> Flush();
 
-private:
     std::string pending_;
     std::optional<Clock::time_point> pendingSince_; // set by the timed Feed
 };

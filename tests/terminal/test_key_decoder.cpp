@@ -9,6 +9,9 @@ namespace {
 using glim::Key;
 using glim::KeyDecoder;
 
+// Reads at one moment: nothing waits long enough to be flushed.
+const KeyDecoder::Clock::time_point kNow{};
+
 struct KeyCase {
     const char* name;
     std::string bytes;
@@ -25,8 +28,8 @@ class KeyEncodings : public testing::TestWithParam<KeyCase> {};
 TEST_P(KeyEncodings, DecodeToTheirKeys)
 {
     KeyDecoder decoder;
-    EXPECT_EQ(decoder.Feed(GetParam().bytes), GetParam().keys);
-    EXPECT_FALSE(decoder.Pending());
+    EXPECT_EQ(decoder.Feed(GetParam().bytes, kNow), GetParam().keys);
+    EXPECT_EQ(decoder.Deadline(), std::nullopt) << "nothing left waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,20 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyDecoder, SequenceCutBetweenReadsWaitsForItsRest)
 {
     KeyDecoder decoder;
-    EXPECT_EQ(decoder.Feed("q\x1b["), std::vector<Key>{Key::Quit});
-    EXPECT_TRUE(decoder.Pending());
-    EXPECT_EQ(decoder.Feed("1;"), std::vector<Key>{});
-    EXPECT_EQ(decoder.Feed("2C "), (std::vector<Key>{Key::ShiftRight, Key::Space}));
-    EXPECT_FALSE(decoder.Pending());
+    EXPECT_EQ(decoder.Feed("q\x1b[", kNow), std::vector<Key>{Key::Quit});
+    EXPECT_NE(decoder.Deadline(), std::nullopt);
+    EXPECT_EQ(decoder.Feed("1;", kNow), std::vector<Key>{});
+    EXPECT_EQ(decoder.Feed("2C ", kNow), (std::vector<Key>{Key::ShiftRight, Key::Space}));
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
 TEST(KeyDecoder, LoneEscapeBecomesAKeyWhenNothingFollows)
 {
     KeyDecoder decoder;
-    EXPECT_EQ(decoder.Feed("\x1b"), std::vector<Key>{});
-    EXPECT_EQ(decoder.Flush(), std::vector<Key>{Key::Other});
-    EXPECT_FALSE(decoder.Pending());
-    EXPECT_EQ(decoder.Feed("q"), std::vector<Key>{Key::Quit}) << "q after the flushed Escape is q again";
+    EXPECT_EQ(decoder.Feed("\x1b", kNow), std::vector<Key>{});
+    EXPECT_EQ(decoder.Feed("", kNow + KeyDecoder::kEscapeWait), std::vector<Key>{Key::Other});
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_EQ(decoder.Feed("q", kNow + KeyDecoder::kEscapeWait), std::vector<Key>{Key::Quit})
+        << "q after the flushed Escape is q again";
 }
 
 // Read by time, a lone Escape becomes a key once it has waited its time,
@@ -104,9 +108,9 @@ TEST(KeyDecoder, TimedFeedFlushesALoneEscapeAfterItsWait)
 TEST(KeyDecoder, EndlessParametersAreDroppedNotKept)
 {
     KeyDecoder decoder;
-    decoder.Feed("\x1b[" + std::string(1000, '1'));
-    EXPECT_FALSE(decoder.Pending());
-    EXPECT_EQ(decoder.Feed("~q").back(), Key::Quit);
+    decoder.Feed("\x1b[" + std::string(1000, '1'), kNow);
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_EQ(decoder.Feed("~q", kNow).back(), Key::Quit);
 }
 
 } // namespace
