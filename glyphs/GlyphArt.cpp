@@ -93,7 +93,8 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
                 cell[k] = static_cast<std::int16_t>(std::clamp(fit(features[k]) + offset, 0, kMaxFeature));
             const int glyph = search(table, cell);
             *out++ = static_cast<char>(table.Byte(glyph));
-            diffusion.Spread(c, std::accumulate(cell, cell + kFeatures, 0) - table.FeatureSums()[glyph]);
+            const std::int32_t target = std::accumulate(cell, cell + kFeatures, 0);
+            diffusion.Spread(c, target - table.FeatureSums()[glyph], table.ToneGap(target));
         }
         diffusion.NextLine();
     }

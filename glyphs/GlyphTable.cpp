@@ -167,6 +167,16 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
     FaceFeatures(face, byte, out);
 }
 
+std::int32_t GlyphTable::ToneGap(std::int32_t sum) const noexcept
+{
+    const std::int32_t* first = sums_.data();
+    const std::int32_t* last = first + sums_.size();
+    const std::int32_t* above = std::lower_bound(first, last, sum);
+    if (above == first || above == last)
+        return kNoGap;
+    return *above - *(above - 1);
+}
+
 std::int16_t GlyphTable::Feature(int glyph, int feature) const noexcept
 {
     return features_[static_cast<std::size_t>(glyph) * kFeatures + static_cast<std::size_t>(feature)];

@@ -9,6 +9,7 @@
 #include "glyphs/GlyphStyle.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace glim {
@@ -31,6 +32,11 @@ public:
     const std::uint32_t* FeaturePairs() const noexcept { return pairs_.data(); }
     // The sum of each glyph's features, rising.
     const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
+    // How far apart the glyphs' tones nearest a feature sum lie: the least
+    // sum at or above `sum` less the greatest below it; kNoGap when no
+    // glyph is as dark or none is darker.
+    std::int32_t ToneGap(std::int32_t sum) const noexcept;
+    static constexpr std::int32_t kNoGap = std::numeric_limits<std::int32_t>::max();
     // One glyph's features (for plain code and tests).
     std::int16_t Feature(int glyph, int feature) const noexcept;
     // The features of the glyph of any byte in a face, whichever set holds

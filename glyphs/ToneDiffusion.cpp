@@ -1,7 +1,5 @@
 #include "glyphs/ToneDiffusion.h"
 
-#include "glyphs/FeatureGrid.h"
-
 #include <algorithm>
 
 namespace glim {
@@ -21,7 +19,10 @@ constexpr std::int32_t kSixteenths = 16;
 // 0.893, a quarter 0.889, none 0.894. But where the glyphs' tones lie far
 // apart, as between the full block and the dark shade, a quarter or none
 // leaves whole areas a shade off, and half keeps them
-// (GlyphArtChoice.AGradientKeepsItsToneBandByBand).
+// (GlyphArtChoice.AGradientKeepsItsToneBandByBand). Handing on only
+// across gaps of kSmallestHandedOnGap or more keeps that and drops most of
+// the noise: 5 x 8 face 0.880 / 0.929 (SSIM / cell correlation) against
+// 0.878 / 0.928, DejaVu Sans Mono 0.874 / 0.902 against 0.874 / 0.899.
 constexpr std::int32_t kHandedOnPercent = 50;
 constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or
@@ -48,8 +49,10 @@ std::int32_t ToneDiffusion::Offset(std::int64_t cell) const noexcept
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, -kMaxOffset, kMaxOffset));
 }
 
-void ToneDiffusion::Spread(std::int64_t cell, std::int32_t residual) noexcept
+void ToneDiffusion::Spread(std::int64_t cell, std::int32_t residual, std::int32_t toneGap) noexcept
 {
+    if (toneGap < kSmallestHandedOnGap)
+        return;
     const auto at = static_cast<std::size_t>(cell + 1);
     current_[at + 1] += residual * kRight;
     next_[at - 1] += residual * kBelowLeft;

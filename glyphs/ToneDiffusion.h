@@ -1,9 +1,11 @@
 // Error diffusion over cells (Floyd and Steinberg's weights): the tone a
 // cell's glyph misses is handed on to the cells right of it and below it
-// that are not chosen yet, so areas keep their tone although each glyph
-// has only a few. Whole numbers only, in a fixed order, so every machine
-// hands on the same.
+// that are not chosen yet, so areas keep their tone where the glyphs'
+// tones lie far apart. Whole numbers only, in a fixed order, so every
+// machine hands on the same.
 #pragma once
+
+#include "glyphs/FeatureGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,17 @@ public:
     // in feature steps added to each of its features (bounded).
     std::int32_t Offset(std::int64_t cell) const noexcept;
     // Hands on a cell's residual: its features' sum, offset included,
-    // less its glyph's.
-    void Spread(std::int64_t cell, std::int32_t residual) noexcept;
+    // less its glyph's; toneGap is how far apart the glyph tones around
+    // that sum lie (GlyphTable::ToneGap). Where they lie close, nothing is
+    // handed on: the nearest glyph keeps the tone, and handing on would
+    // only speckle a smooth area.
+    void Spread(std::int64_t cell, std::int32_t residual, std::int32_t toneGap) noexcept;
+
+    // The least tone gap across which a residual is handed on, in feature
+    // sums: 8 % of the range, so the nearest of two glyphs closer than
+    // that is within 4 % of any tone between them.
+    static constexpr std::int32_t kGapPercent = 8;
+    static constexpr std::int32_t kSmallestHandedOnGap = kFeatures * kMaxFeature * kGapPercent / 100;
     // Moves on to the next line.
     void NextLine() noexcept;
 

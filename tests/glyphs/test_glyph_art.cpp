@@ -400,3 +400,39 @@ TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
 }
 
 } // namespace
+
+// Where two glyphs' tones lie close, a flat area in a tone between them is
+// drawn in one glyph throughout: the nearest keeps its tone well enough,
+// and handing the small residual on would only speckle it. Flat cells of
+// grey g have features 4 g each, so the detail styles' cells sum to 48 g.
+// Light greys, whose glyphs differ in shape: mid greys take a shade
+// whatever is handed on.
+TEST(GlyphArtChoice, AFlatAreaBetweenCloseGlyphTonesIsOneGlyph)
+{
+    constexpr int kFirstGrey = 200;
+    constexpr int kLastGrey = 250;
+    // Close: within 4 % of the range, about a glyph of one more pixel of ink.
+    constexpr std::int32_t kClosePercent = 4;
+    constexpr std::int32_t kPercent = 100;
+    constexpr std::int32_t kCloseGap = glim::kFeatures * glim::kMaxFeature * kClosePercent / kPercent;
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        const GlyphStyle style{GlyphSet::Detail, face};
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        int grey = -1;
+        for (int g = kFirstGrey; g <= kLastGrey && grey < 0; ++g) {
+            const std::int32_t sum = g * glim::kFeatureScale * glim::kFeatures;
+            const std::int32_t gap = table.ToneGap(sum);
+            const std::int32_t* sums = table.FeatureSums();
+            const std::int32_t* above = std::lower_bound(sums, sums + table.Count(), sum);
+            // Well inside a small gap, so that a residual handed on would
+            // tip some cells to the other side.
+            if (gap < kCloseGap && *above - sum > gap / 3 && *above - sum < gap * 2 / 3)
+                grey = g;
+        }
+        ASSERT_GE(grey, 0) << "no grey between two close glyph tones";
+        const std::string text = CellsText(3, 5, [&](int, int) { return grey; }, style);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text, std::string(text.size(), text[0])) << "grey " << grey;
+    }
+}
