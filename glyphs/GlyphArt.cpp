@@ -85,17 +85,19 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
         if (layout.characters == 0)
             continue;
         reader.Read(y, line.data());
-        const std::int16_t* features = line.data();
-        for (std::int64_t c = 0; c < layout.characters; ++c, features += kFeatures) {
+        for (std::int64_t step = 0; step < layout.characters; ++step) {
+            const std::int64_t c = diffusion.CellAt(step);
+            const std::int16_t* features = line.data() + c * kFeatures;
             const std::int32_t offset = diffusion.Offset(c);
             CellFeatures cell;
             for (int k = 0; k < kFeatures; ++k)
                 cell[k] = static_cast<std::int16_t>(std::clamp(fit(features[k]) + offset, 0, kMaxFeature));
             const int glyph = search(table, cell);
-            *out++ = static_cast<char>(table.Byte(glyph));
+            out[c] = static_cast<char>(table.Byte(glyph));
             const std::int32_t target = std::accumulate(cell, cell + kFeatures, 0);
             diffusion.Spread(c, target - table.FeatureSums()[glyph], table.ToneGap(target));
         }
+        out += layout.characters;
         diffusion.NextLine();
     }
 }

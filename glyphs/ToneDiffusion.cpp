@@ -6,11 +6,12 @@ namespace glim {
 
 namespace {
 
-// Floyd and Steinberg's sixteenths: right, below left, below, below right.
-constexpr std::int32_t kRight = 7;
-constexpr std::int32_t kBelowLeft = 3;
+// Floyd and Steinberg's sixteenths: the next cell of the line, below the
+// cell before, below, below the next.
+constexpr std::int32_t kAhead = 7;
+constexpr std::int32_t kBelowBehind = 3;
 constexpr std::int32_t kBelow = 5;
-constexpr std::int32_t kBelowRight = 1;
+constexpr std::int32_t kBelowAhead = 1;
 constexpr std::int32_t kSixteenths = 16;
 // The share of a residual handed on. Dithering at the scale of cells
 // shows as noise: on the fidelity benchmark (bench/fidelity.py, 5 x 8
@@ -23,6 +24,8 @@ constexpr std::int32_t kSixteenths = 16;
 // across gaps of kSmallestHandedOnGap or more keeps that and drops most of
 // the noise: 5 x 8 face 0.880 / 0.929 (SSIM / cell correlation) against
 // 0.878 / 0.928, DejaVu Sans Mono 0.874 / 0.902 against 0.874 / 0.899.
+// A serpentine then lifted skimage's brick from 0.772 to 0.798 (5 x 8)
+// and 0.730 to 0.752 (DejaVu), and no picture fell.
 constexpr std::int32_t kHandedOnPercent = 50;
 constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or
@@ -38,8 +41,13 @@ constexpr std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d)
 } // namespace
 
 ToneDiffusion::ToneDiffusion(std::int64_t cells)
-    : current_(static_cast<std::size_t>(cells + 2)), next_(static_cast<std::size_t>(cells + 2))
+    : current_(static_cast<std::size_t>(cells + 2)), next_(static_cast<std::size_t>(cells + 2)), cells_(cells)
 {
+}
+
+std::int64_t ToneDiffusion::CellAt(std::int64_t step) const noexcept
+{
+    return leftward_ ? cells_ - 1 - step : step;
 }
 
 std::int32_t ToneDiffusion::Offset(std::int64_t cell) const noexcept
@@ -53,17 +61,21 @@ void ToneDiffusion::Spread(std::int64_t cell, std::int32_t residual, std::int32_
 {
     if (toneGap < kSmallestHandedOnGap)
         return;
+    // Ahead is the way the line is taken; behind, the cells chosen before.
     const auto at = static_cast<std::size_t>(cell + 1);
-    current_[at + 1] += residual * kRight;
-    next_[at - 1] += residual * kBelowLeft;
+    const std::size_t ahead = leftward_ ? at - 1 : at + 1;
+    const std::size_t behind = leftward_ ? at + 1 : at - 1;
+    current_[ahead] += residual * kAhead;
+    next_[behind] += residual * kBelowBehind;
     next_[at] += residual * kBelow;
-    next_[at + 1] += residual * kBelowRight;
+    next_[ahead] += residual * kBelowAhead;
 }
 
 void ToneDiffusion::NextLine() noexcept
 {
     current_.swap(next_);
     std::fill(next_.begin(), next_.end(), 0);
+    leftward_ = !leftward_;
 }
 
 } // namespace glim

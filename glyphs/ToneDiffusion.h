@@ -1,8 +1,10 @@
 // Error diffusion over cells (Floyd and Steinberg's weights): the tone a
-// cell's glyph misses is handed on to the cells right of it and below it
+// cell's glyph misses is handed on to the cells beside it and below it
 // that are not chosen yet, so areas keep their tone where the glyphs'
-// tones lie far apart. Whole numbers only, in a fixed order, so every
-// machine hands on the same.
+// tones lie far apart. Lines are taken in turn from the left and from the
+// right (a serpentine), so the residual does not drift one way and draw
+// slanted streaks. Whole numbers only, in a fixed order, so every machine
+// hands on the same.
 #pragma once
 
 #include "glyphs/FeatureGrid.h"
@@ -15,6 +17,10 @@ namespace glim {
 class ToneDiffusion {
 public:
     explicit ToneDiffusion(std::int64_t cells);
+
+    // The cell of the current line to choose `step`-th: left to right on
+    // the first line and every other one after it, right to left between.
+    std::int64_t CellAt(std::int64_t step) const noexcept;
 
     // The tone cell `cell` of the current line takes from its neighbours,
     // in feature steps added to each of its features (bounded).
@@ -31,7 +37,7 @@ public:
     // that is within 4 % of any tone between them.
     static constexpr std::int32_t kGapPercent = 8;
     static constexpr std::int32_t kSmallestHandedOnGap = kFeatures * kMaxFeature * kGapPercent / 100;
-    // Moves on to the next line.
+    // Moves on to the next line, which is taken the other way.
     void NextLine() noexcept;
 
     // Bytes of work memory per cell.
@@ -42,6 +48,8 @@ private:
     // the neighbours past its ends.
     std::vector<std::int32_t> current_;
     std::vector<std::int32_t> next_;
+    std::int64_t cells_;
+    bool leftward_ = false;
 };
 
 } // namespace glim

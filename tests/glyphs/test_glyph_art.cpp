@@ -1,7 +1,10 @@
 // The glyph styles' text: the ramp's form for every picture and layout,
 // the same bytes from every search, pictures it must refuse, and choices
 // that show the matching works (a face's darkest glyph for black, blanks
-// for white, half blocks for half-dark cells, the tone of a gradient kept).
+// for white, half blocks for half-dark cells, the tone of a gradient kept,
+// a flat area between close glyph tones drawn in one glyph), and the
+// residual handed on only to cells not chosen yet, whichever way a line is
+// taken, and only across a wide gap between glyph tones.
 #include "GlyphPictures.h"
 #include "base/Errors.h"
 #include "converter/LineRows.h"
@@ -11,6 +14,7 @@
 #include "glyphs/GlyphArt.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/GlyphTable.h"
+#include "glyphs/ToneDiffusion.h"
 
 #include <gtest/gtest.h>
 
@@ -399,8 +403,6 @@ TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
     }
 }
 
-} // namespace
-
 // Where two glyphs' tones lie close, a flat area in a tone between them is
 // drawn in one glyph throughout: the nearest keeps its tone well enough,
 // and handing the small residual on would only speckle it. Flat cells of
@@ -436,3 +438,53 @@ TEST(GlyphArtChoice, AFlatAreaBetweenCloseGlyphTonesIsOneGlyph)
         EXPECT_EQ(text, std::string(text.size(), text[0])) << "grey " << grey;
     }
 }
+
+// The residual handed on, cell by cell.
+constexpr std::int64_t kDiffusionCells = 6;
+constexpr std::int32_t kResidual = glim::kFeatures * glim::kMaxFeature / 2;
+constexpr std::int32_t kWideGap = glim::GlyphTable::kNoGap;
+
+TEST(ToneDiffusion, LinesAreTakenInTurnFromEitherEnd)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        for (std::int64_t step = 0; step < kDiffusionCells; ++step)
+            EXPECT_EQ(diffusion.CellAt(step), line % 2 == 0 ? step : kDiffusionCells - 1 - step);
+        diffusion.NextLine();
+    }
+}
+
+TEST(ToneDiffusion, AResidualReachesOnlyCellsNotChosenYet)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    // Left to right: the cell after it on this line, and three below.
+    diffusion.Spread(2, kResidual, kWideGap);
+    EXPECT_GT(diffusion.Offset(3), 0);
+    EXPECT_EQ(diffusion.Offset(1), 0);
+    diffusion.NextLine();
+    for (const std::int64_t below : {1, 2, 3})
+        EXPECT_GT(diffusion.Offset(below), 0) << below;
+    EXPECT_EQ(diffusion.Offset(0), 0);
+    EXPECT_EQ(diffusion.Offset(4), 0);
+    // Right to left: cell 4 is chosen before cell 3, so its residual goes
+    // to 3, not back to 5.
+    const std::int32_t before = diffusion.Offset(3);
+    diffusion.Spread(4, -kResidual, kWideGap);
+    EXPECT_LT(diffusion.Offset(3), before);
+    EXPECT_EQ(diffusion.Offset(5), 0);
+    diffusion.NextLine();
+    for (const std::int64_t below : {3, 4, 5})
+        EXPECT_LT(diffusion.Offset(below), 0) << below;
+}
+
+TEST(ToneDiffusion, NothingIsHandedOnAcrossACloseGap)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    diffusion.Spread(2, kResidual, glim::ToneDiffusion::kSmallestHandedOnGap - 1);
+    diffusion.Spread(3, kResidual, glim::ToneDiffusion::kSmallestHandedOnGap);
+    EXPECT_EQ(diffusion.Offset(3), 0) << "handed on across a close gap";
+    EXPECT_GT(diffusion.Offset(4), 0) << "not handed on across a wide one";
+}
+
+} // namespace
