@@ -20,11 +20,12 @@ namespace {
 
 constexpr std::int64_t kFeatureBytes = kFeatures * sizeof(std::int16_t);
 
-// What the text and a line's work take besides the loaded picture.
+// What the text and a line's work (two lines of features) take besides
+// the loaded picture.
 std::uint64_t ConversionHeap(const TextLayout& layout)
 {
     const std::int64_t perCharacter =
-        kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
+        2 * kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
     return static_cast<std::uint64_t>(layout.TextLength()) +
            static_cast<std::uint64_t>(layout.characters) * static_cast<std::uint64_t>(perCharacter);
 }
@@ -77,14 +78,28 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     CellFeatureReader reader(bitmap, layout);
     const ToneFit fit(table);
     ToneDiffusion diffusion(layout.characters);
+    // A line and the one below it, read ahead for the tones the diffusion
+    // weighs edges by.
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
+    std::vector<std::int16_t> below(line.size());
+    if (layout.characters > 0 && layout.lines > 0)
+        reader.Read(0, below.data());
     char* out = text_.data();
     for (std::int64_t y = 0; y < layout.lines; ++y) {
         *out++ = '\r';
         *out++ = '\n';
         if (layout.characters == 0)
             continue;
-        reader.Read(y, line.data());
+        line.swap(below);
+        if (y + 1 < layout.lines)
+            reader.Read(y + 1, below.data());
+        else
+            below = line;
+        for (std::int64_t c = 0; c < layout.characters; ++c) {
+            const std::int16_t* here = line.data() + c * kFeatures;
+            const std::int16_t* under = below.data() + c * kFeatures;
+            diffusion.SetTones(c, std::accumulate(here, here + kFeatures, 0), std::accumulate(under, under + kFeatures, 0));
+        }
         for (std::int64_t step = 0; step < layout.characters; ++step) {
             const std::int64_t c = diffusion.CellAt(step);
             const std::int16_t* features = line.data() + c * kFeatures;

@@ -1,6 +1,7 @@
 #include "glyphs/ToneDiffusion.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace glim {
 
@@ -24,8 +25,14 @@ constexpr std::int32_t kSixteenths = 16;
 // across gaps of kSmallestHandedOnGap or more keeps that and drops most of
 // the noise: 5 x 8 face 0.880 / 0.929 (SSIM / cell correlation) against
 // 0.878 / 0.928, DejaVu Sans Mono 0.874 / 0.902 against 0.874 / 0.899.
-// A serpentine then lifted skimage's brick from 0.772 to 0.798 (5 x 8)
-// and 0.730 to 0.752 (DejaVu), and no picture fell.
+// A serpentine then lifted skimage's brick from 0.763 to 0.790 (5 x 8)
+// and 0.730 to 0.752 (DejaVu), and no picture fell by more than 0.004;
+// and weighing edges (kEdge) to 0.794 and 0.769, means 0.882 / 0.932 and
+// 0.878 / 0.905. Half stays the least share that keeps the band test: 45 %
+// passes it, 40 % not; all of it scored lower (5 x 8 0.878 against 0.891,
+// DejaVu 0.849 against 0.871 with area-averaged renders). Other weights
+// than Floyd and Steinberg's (4 4 4 4, 5 3 5 3, 9 2 4 1, 11 1 3 1 of
+// sixteenths) scored as well or lower.
 constexpr std::int32_t kHandedOnPercent = 50;
 constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or
@@ -41,8 +48,23 @@ constexpr std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d)
 } // namespace
 
 ToneDiffusion::ToneDiffusion(std::int64_t cells)
-    : current_(static_cast<std::size_t>(cells + 2)), next_(static_cast<std::size_t>(cells + 2)), cells_(cells)
+    : current_(static_cast<std::size_t>(cells + 2)), next_(static_cast<std::size_t>(cells + 2)),
+      tones_(static_cast<std::size_t>(cells + 2)), tonesBelow_(static_cast<std::size_t>(cells + 2)), cells_(cells)
 {
+}
+
+void ToneDiffusion::SetTones(std::int64_t cell, std::int32_t tone, std::int32_t below) noexcept
+{
+    tones_[static_cast<std::size_t>(cell + 1)] = tone;
+    tonesBelow_[static_cast<std::size_t>(cell + 1)] = below;
+}
+
+std::int32_t ToneDiffusion::AcrossEdge(std::int32_t amount, std::int32_t from, std::int32_t to) noexcept
+{
+    const std::int32_t step = std::abs(from - to);
+    if (step >= kEdge)
+        return 0;
+    return static_cast<std::int32_t>(std::int64_t{amount} * (kEdge - step) / kEdge);
 }
 
 std::int64_t ToneDiffusion::CellAt(std::int64_t step) const noexcept
@@ -65,10 +87,11 @@ void ToneDiffusion::Spread(std::int64_t cell, std::int32_t residual, std::int32_
     const auto at = static_cast<std::size_t>(cell + 1);
     const std::size_t ahead = leftward_ ? at - 1 : at + 1;
     const std::size_t behind = leftward_ ? at + 1 : at - 1;
-    current_[ahead] += residual * kAhead;
-    next_[behind] += residual * kBelowBehind;
-    next_[at] += residual * kBelow;
-    next_[ahead] += residual * kBelowAhead;
+    const std::int32_t own = tones_[at];
+    current_[ahead] += AcrossEdge(residual * kAhead, own, tones_[ahead]);
+    next_[behind] += AcrossEdge(residual * kBelowBehind, own, tonesBelow_[behind]);
+    next_[at] += AcrossEdge(residual * kBelow, own, tonesBelow_[at]);
+    next_[ahead] += AcrossEdge(residual * kBelowAhead, own, tonesBelow_[ahead]);
 }
 
 void ToneDiffusion::NextLine() noexcept

@@ -22,6 +22,13 @@ public:
     // the first line and every other one after it, right to left between.
     std::int64_t CellAt(std::int64_t step) const noexcept;
 
+    // The picture's tone (feature sum) of cell `cell` on the current line
+    // and on the next, set for every cell before the line's residuals are
+    // handed on. A residual crosses less to a cell whose tone lies further
+    // from its own, and nothing across kEdgePercent of the range: spread
+    // over an edge, it greys a thin line that the glyphs drew.
+    void SetTones(std::int64_t cell, std::int32_t tone, std::int32_t below) noexcept;
+
     // The tone cell `cell` of the current line takes from its neighbours,
     // in feature steps added to each of its features (bounded).
     std::int32_t Offset(std::int64_t cell) const noexcept;
@@ -37,17 +44,29 @@ public:
     // that is within 4 % of any tone between them.
     static constexpr std::int32_t kGapPercent = 8;
     static constexpr std::int32_t kSmallestHandedOnGap = kFeatures * kMaxFeature * kGapPercent / 100;
+    // Measured on the fidelity benchmark: 10, 12, 15 and 20 % scored about
+    // the same (5 x 8 face 0.893, DejaVu Sans Mono 0.875 to 0.876 SSIM),
+    // 5 % lower (skimage's camera 0.866 against 0.876), and 15 % drew
+    // skimage's brick best (0.802 and 0.770 against 0.798 and 0.752
+    // without).
+    static constexpr std::int32_t kEdgePercent = 15;
+    static constexpr std::int32_t kEdge = kFeatures * kMaxFeature * kEdgePercent / 100;
     // Moves on to the next line, which is taken the other way.
     void NextLine() noexcept;
 
     // Bytes of work memory per cell.
-    static constexpr std::int64_t kBytesPerCell = 2 * sizeof(std::int32_t);
+    static constexpr std::int64_t kBytesPerCell = 4 * sizeof(std::int32_t);
 
 private:
-    // Residuals times sixteenths, one slot each side of the line for
-    // the neighbours past its ends.
+    // `amount` less the share of it a tone step from `from` to `to` stops.
+    static std::int32_t AcrossEdge(std::int32_t amount, std::int32_t from, std::int32_t to) noexcept;
+
+    // Residuals times sixteenths, and the picture's tones, one slot each
+    // side of the line for the neighbours past its ends.
     std::vector<std::int32_t> current_;
     std::vector<std::int32_t> next_;
+    std::vector<std::int32_t> tones_;
+    std::vector<std::int32_t> tonesBelow_;
     std::int64_t cells_;
     bool leftward_ = false;
 };

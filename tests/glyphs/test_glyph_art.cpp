@@ -2,9 +2,10 @@
 // the same bytes from every search, pictures it must refuse, and choices
 // that show the matching works (a face's darkest glyph for black, blanks
 // for white, half blocks for half-dark cells, the tone of a gradient kept,
-// a flat area between close glyph tones drawn in one glyph), and the
-// residual handed on only to cells not chosen yet, whichever way a line is
-// taken, and only across a wide gap between glyph tones.
+// a flat area between close glyph tones drawn in one glyph, a thin light
+// line kept), and the residual handed on only to cells not chosen yet,
+// whichever way a line is taken, only across a wide gap between glyph
+// tones and less across an edge in the picture.
 #include "GlyphPictures.h"
 #include "base/Errors.h"
 #include "converter/LineRows.h"
@@ -478,6 +479,42 @@ TEST(ToneDiffusion, AResidualReachesOnlyCellsNotChosenYet)
         EXPECT_LT(diffusion.Offset(below), 0) << below;
 }
 
+// A neighbour whose picture tone lies half an edge away takes less than
+// one of the cell's own tone, and one an edge away nothing.
+TEST(ToneDiffusion, AResidualCrossesAnEdgeLessOrNotAtAll)
+{
+    constexpr std::int32_t kTone = glim::kFeatures * glim::kMaxFeature / 2;
+    constexpr std::int32_t kEdge = glim::ToneDiffusion::kEdge;
+    struct Case {
+        const char* name;
+        std::int32_t step;
+    };
+    const Case cases[] = {{"no step", 0}, {"half an edge", kEdge / 2}, {"an edge", kEdge}, {"past an edge", 2 * kEdge}};
+    std::int32_t previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glim::ToneDiffusion diffusion(kDiffusionCells);
+        for (std::int64_t cell = 0; cell < kDiffusionCells; ++cell)
+            diffusion.SetTones(cell, cell == 2 ? kTone : kTone + c.step, kTone + c.step);
+        diffusion.Spread(2, kResidual, kWideGap);
+        const std::int32_t ahead = diffusion.Offset(3);
+        diffusion.NextLine();
+        for (const std::int64_t below : {1, 2, 3}) {
+            if (c.step >= kEdge)
+                EXPECT_EQ(diffusion.Offset(below), 0) << below;
+            else
+                EXPECT_GT(diffusion.Offset(below), 0) << below;
+        }
+        if (c.step == 0)
+            EXPECT_GT(ahead, 0);
+        else if (c.step < kEdge)
+            EXPECT_LT(ahead, previous);
+        else
+            EXPECT_EQ(ahead, 0);
+        previous = ahead;
+    }
+}
+
 TEST(ToneDiffusion, NothingIsHandedOnAcrossACloseGap)
 {
     glim::ToneDiffusion diffusion(kDiffusionCells);
@@ -488,3 +525,40 @@ TEST(ToneDiffusion, NothingIsHandedOnAcrossACloseGap)
 }
 
 } // namespace
+
+// A thin light line between mid-grey areas, as the mortar between bricks:
+// the residual of the grey cells beside it, dithered between far apart
+// glyph tones, must not grey it over. Every line of text keeps it lighter
+// than the cells either side of it.
+TEST(GlyphArtChoice, AThinLightLineBetweenGreyAreasStaysLighter)
+{
+    constexpr int kResolution = 3;
+    constexpr int kRows = 5;
+    constexpr int kColumns = 36;
+    constexpr int kLines = 24;
+    constexpr int kPeriod = 6; // a line every kPeriod cells
+    constexpr int kGrey = 105;
+    constexpr int kLight = 230;
+    const std::string picture = PictureOf(kColumns * kResolution + 1, kLines * kRows, [&](int x, int) {
+        // The first pixel column of every kPeriod-th cell is light.
+        return GreyPixel(x % (kPeriod * kResolution) == 0 && x > 0 ? kLight : kGrey);
+    });
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        const GlyphStyle style{GlyphSet::Detail, face};
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        std::vector<int> toneOf(256, 0);
+        for (int g = table.Count() - 1; g >= 0; --g)
+            toneOf[table.Byte(g)] = table.FeatureSums()[g];
+        const std::string text = Characters(Convert(picture, {kResolution, true}, style));
+        ASSERT_EQ(text.size(), std::size_t{kColumns} * kLines);
+        const auto tone = [&](int line, int column) {
+            return toneOf[static_cast<unsigned char>(text[static_cast<std::size_t>(line * kColumns + column)])];
+        };
+        for (int line = 0; line < kLines; ++line)
+            for (int column = kPeriod; column + 1 < kColumns; column += kPeriod) {
+                EXPECT_GT(tone(line, column), tone(line, column - 1)) << "line " << line << ", column " << column;
+                EXPECT_GT(tone(line, column), tone(line, column + 1)) << "line " << line << ", column " << column;
+            }
+    }
+}
