@@ -122,6 +122,7 @@ GlyphTable::GlyphTable(GlyphStyle style)
                                     static_cast<std::uint32_t>(f[2 * p + 1]) << kPairBits;
         sums_[g] = std::accumulate(f, f + kFeatures, 0);
     }
+    FindToneGaps();
 }
 
 void GlyphTable::SortByTone()
@@ -169,12 +170,20 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
 
 std::int32_t GlyphTable::ToneGap(std::int32_t sum) const noexcept
 {
+    return gaps_[static_cast<std::size_t>(std::clamp(sum, 0, kLargestSum))];
+}
+
+// Every sum's gap, found once: the search for it would take longer than
+// the rest of a cell's diffusion.
+void GlyphTable::FindToneGaps()
+{
+    gaps_.resize(static_cast<std::size_t>(kLargestSum) + 1);
     const std::int32_t* first = sums_.data();
     const std::int32_t* last = first + sums_.size();
-    const std::int32_t* above = std::lower_bound(first, last, sum);
-    if (above == first || above == last)
-        return kNoGap;
-    return *above - *(above - 1);
+    for (std::int32_t sum = 0; sum <= kLargestSum; ++sum) {
+        const std::int32_t* above = std::lower_bound(first, last, sum);
+        gaps_[static_cast<std::size_t>(sum)] = above == first || above == last ? kNoGap : *above - *(above - 1);
+    }
 }
 
 std::int16_t GlyphTable::Feature(int glyph, int feature) const noexcept

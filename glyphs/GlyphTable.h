@@ -49,11 +49,15 @@ private:
     bool Known(const CellFeatures& features) const;
     void SortByTone();
     void Add(unsigned char byte, const CellFeatures& features);
+    void FindToneGaps();
+
+    static constexpr std::int32_t kLargestSum = kFeatures * kMaxFeature;
 
     std::vector<unsigned char> bytes_;
     std::vector<std::int16_t> features_; // glyph by glyph
     std::vector<std::uint32_t> pairs_;
     std::vector<std::int32_t> sums_;
+    std::vector<std::int32_t> gaps_; // ToneGap of every sum, 0 to kLargestSum
 };
 
 } // namespace glim
