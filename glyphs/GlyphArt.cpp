@@ -20,14 +20,12 @@ namespace {
 
 constexpr std::int64_t kFeatureBytes = kFeatures * sizeof(std::int16_t);
 
-constexpr std::int64_t kToneBytes = sizeof(std::int32_t);
-
-// What the text and a line's work (two lines of features and of their
-// tones) take besides the loaded picture.
+// What the text and a line's work (two lines of features) take besides
+// the loaded picture.
 std::uint64_t ConversionHeap(const TextLayout& layout)
 {
     const std::int64_t perCharacter =
-        2 * (kFeatureBytes + kToneBytes) + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
+        2 * kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
     return static_cast<std::uint64_t>(layout.TextLength()) +
            static_cast<std::uint64_t>(layout.characters) * static_cast<std::uint64_t>(perCharacter);
 }
@@ -84,16 +82,15 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     // weighs edges by.
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
     std::vector<std::int16_t> below(line.size());
-    std::vector<std::int32_t> tones(static_cast<std::size_t>(layout.characters));
-    std::vector<std::int32_t> tonesBelow(tones.size());
-    const auto readBelow = [&](std::int64_t y) {
-        reader.Read(y, below.data());
-        for (std::size_t c = 0; c < tonesBelow.size(); ++c)
-            tonesBelow[c] = std::accumulate(below.begin() + static_cast<std::ptrdiff_t>(c * kFeatures),
-                                            below.begin() + static_cast<std::ptrdiff_t>((c + 1) * kFeatures), 0);
+    const auto sumTones = [&](const std::vector<std::int16_t>& features, std::int32_t* tones) {
+        for (std::size_t c = 0; c < features.size() / kFeatures; ++c)
+            tones[c] = std::accumulate(features.begin() + static_cast<std::ptrdiff_t>(c * kFeatures),
+                                       features.begin() + static_cast<std::ptrdiff_t>((c + 1) * kFeatures), 0);
     };
-    if (layout.characters > 0 && layout.lines > 0)
-        readBelow(0);
+    if (layout.characters > 0 && layout.lines > 0) {
+        reader.Read(0, below.data());
+        sumTones(below, diffusion.Tones());
+    }
     char* out = text_.data();
     for (std::int64_t y = 0; y < layout.lines; ++y) {
         *out++ = '\r';
@@ -101,13 +98,9 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
         if (layout.characters == 0)
             continue;
         line.swap(below);
-        tones.swap(tonesBelow);
         if (y + 1 < layout.lines)
-            readBelow(y + 1);
-        else
-            tonesBelow = tones;
-        for (std::int64_t c = 0; c < layout.characters; ++c)
-            diffusion.SetTones(c, tones[static_cast<std::size_t>(c)], tonesBelow[static_cast<std::size_t>(c)]);
+            reader.Read(y + 1, below.data());
+        sumTones(y + 1 < layout.lines ? below : line, diffusion.TonesBelow());
         for (std::int64_t step = 0; step < layout.characters; ++step) {
             const std::int64_t c = diffusion.CellAt(step);
             const std::int16_t* features = line.data() + c * kFeatures;

@@ -170,11 +170,13 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
 
 std::int32_t GlyphTable::ToneGap(std::int32_t sum) const noexcept
 {
-    return gaps_[static_cast<std::size_t>(std::clamp(sum, 0, kLargestSum))];
+    const std::int16_t gap = gaps_[static_cast<std::size_t>(std::clamp(sum, 0, kLargestSum))];
+    return gap == kNoGapKept ? kNoGap : gap;
 }
 
 // Every sum's gap, found once: the search for it would take longer than
-// the rest of a cell's diffusion.
+// the rest of a cell's diffusion. 16 bits each, so a table stays small
+// enough to be cached.
 void GlyphTable::FindToneGaps()
 {
     gaps_.resize(static_cast<std::size_t>(kLargestSum) + 1);
@@ -182,7 +184,8 @@ void GlyphTable::FindToneGaps()
     const std::int32_t* last = first + sums_.size();
     for (std::int32_t sum = 0; sum <= kLargestSum; ++sum) {
         const std::int32_t* above = std::lower_bound(first, last, sum);
-        gaps_[static_cast<std::size_t>(sum)] = above == first || above == last ? kNoGap : *above - *(above - 1);
+        gaps_[static_cast<std::size_t>(sum)] =
+            static_cast<std::int16_t>(above == first || above == last ? kNoGapKept : *above - *(above - 1));
     }
 }
 

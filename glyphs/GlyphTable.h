@@ -52,12 +52,14 @@ private:
     void FindToneGaps();
 
     static constexpr std::int32_t kLargestSum = kFeatures * kMaxFeature;
+    static constexpr std::int16_t kNoGapKept = std::numeric_limits<std::int16_t>::max();
+    static_assert(kLargestSum < kNoGapKept, "every gap fits 16 bits");
 
     std::vector<unsigned char> bytes_;
     std::vector<std::int16_t> features_; // glyph by glyph
     std::vector<std::uint32_t> pairs_;
     std::vector<std::int32_t> sums_;
-    std::vector<std::int32_t> gaps_; // ToneGap of every sum, 0 to kLargestSum
+    std::vector<std::int16_t> gaps_; // ToneGap of every sum, 0 to kLargestSum
 };
 
 } // namespace glim

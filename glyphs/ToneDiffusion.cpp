@@ -53,12 +53,6 @@ ToneDiffusion::ToneDiffusion(std::int64_t cells)
 {
 }
 
-void ToneDiffusion::SetTones(std::int64_t cell, std::int32_t tone, std::int32_t below) noexcept
-{
-    tones_[static_cast<std::size_t>(cell + 1)] = tone;
-    tonesBelow_[static_cast<std::size_t>(cell + 1)] = below;
-}
-
 std::int32_t ToneDiffusion::AcrossEdge(std::int32_t amount, std::int32_t from, std::int32_t to) noexcept
 {
     const std::int32_t step = std::abs(from - to);
@@ -98,6 +92,7 @@ void ToneDiffusion::NextLine() noexcept
 {
     current_.swap(next_);
     std::fill(next_.begin(), next_.end(), 0);
+    tones_.swap(tonesBelow_);
     leftward_ = !leftward_;
 }
 

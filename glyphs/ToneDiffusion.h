@@ -22,12 +22,14 @@ public:
     // the first line and every other one after it, right to left between.
     std::int64_t CellAt(std::int64_t step) const noexcept;
 
-    // The picture's tone (feature sum) of cell `cell` on the current line
-    // and on the next, set for every cell before the line's residuals are
-    // handed on. A residual crosses less to a cell whose tone lies further
-    // from its own, and nothing across kEdgePercent of the range: spread
-    // over an edge, it greys a thin line that the glyphs drew.
-    void SetTones(std::int64_t cell, std::int32_t tone, std::int32_t below) noexcept;
+    // The picture's tones (feature sums) of the current line's cells and of
+    // the next line's, cell by cell, written before the line's residuals
+    // are handed on; NextLine moves the next line's up. A residual crosses
+    // less to a cell whose tone lies further from its own, and nothing
+    // across kEdgePercent of the range: spread over an edge, it greys a
+    // thin line that the glyphs drew.
+    std::int32_t* Tones() noexcept { return tones_.data() + 1; }
+    std::int32_t* TonesBelow() noexcept { return tonesBelow_.data() + 1; }
 
     // The tone cell `cell` of the current line takes from its neighbours,
     // in feature steps added to each of its features (bounded).

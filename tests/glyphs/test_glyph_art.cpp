@@ -494,8 +494,10 @@ TEST(ToneDiffusion, AResidualCrossesAnEdgeLessOrNotAtAll)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glim::ToneDiffusion diffusion(kDiffusionCells);
-        for (std::int64_t cell = 0; cell < kDiffusionCells; ++cell)
-            diffusion.SetTones(cell, cell == 2 ? kTone : kTone + c.step, kTone + c.step);
+        for (std::int64_t cell = 0; cell < kDiffusionCells; ++cell) {
+            diffusion.Tones()[cell] = cell == 2 ? kTone : kTone + c.step;
+            diffusion.TonesBelow()[cell] = kTone + c.step;
+        }
         diffusion.Spread(2, kResidual, kWideGap);
         const std::int32_t ahead = diffusion.Offset(3);
         diffusion.NextLine();
