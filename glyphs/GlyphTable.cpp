@@ -122,7 +122,7 @@ GlyphTable::GlyphTable(GlyphStyle style)
                                     static_cast<std::uint32_t>(f[2 * p + 1]) << kPairBits;
         sums_[g] = std::accumulate(f, f + kFeatures, 0);
     }
-    FindToneGaps();
+    IndexSums();
 }
 
 void GlyphTable::SortByTone()
@@ -170,23 +170,23 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
 
 std::int32_t GlyphTable::ToneGap(std::int32_t sum) const noexcept
 {
-    const std::int16_t gap = gaps_[static_cast<std::size_t>(std::clamp(sum, 0, kLargestSum))];
-    return gap == kNoGapKept ? kNoGap : gap;
+    const int above = FirstAtOrAbove(sum);
+    if (above == 0 || above == Count())
+        return kNoGap;
+    return sums_[static_cast<std::size_t>(above)] - sums_[static_cast<std::size_t>(above) - 1];
 }
 
-// Every sum's gap, found once: the search for it would take longer than
-// the rest of a cell's diffusion. 16 bits each, so a table stays small
-// enough to be cached.
-void GlyphTable::FindToneGaps()
+// Every sum's first glyph at or above it, found once: searching for it
+// cell by cell took longer than the rest of a cell's diffusion. 16 bits
+// each, so a table's stay cached.
+void GlyphTable::IndexSums()
 {
-    gaps_.resize(static_cast<std::size_t>(kLargestSum) + 1);
+    firstAtOrAbove_.resize(static_cast<std::size_t>(kLargestSum) + 1);
     const std::int32_t* first = sums_.data();
     const std::int32_t* last = first + sums_.size();
-    for (std::int32_t sum = 0; sum <= kLargestSum; ++sum) {
-        const std::int32_t* above = std::lower_bound(first, last, sum);
-        gaps_[static_cast<std::size_t>(sum)] =
-            static_cast<std::int16_t>(above == first || above == last ? kNoGapKept : *above - *(above - 1));
-    }
+    for (std::int32_t sum = 0; sum <= kLargestSum; ++sum)
+        firstAtOrAbove_[static_cast<std::size_t>(sum)] =
+            static_cast<std::int16_t>(std::lower_bound(first, last, sum) - first);
 }
 
 std::int16_t GlyphTable::Feature(int glyph, int feature) const noexcept

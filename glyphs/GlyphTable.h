@@ -8,6 +8,7 @@
 #include "glyphs/FeatureGrid.h"
 #include "glyphs/GlyphStyle.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     const std::uint32_t* FeaturePairs() const noexcept { return pairs_.data(); }
     // The sum of each glyph's features, rising.
     const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
+    // The largest sum a cell's features reach.
+    static constexpr std::int32_t kLargestSum = kFeatures * kMaxFeature;
+    // The first glyph whose sum is `sum` or more; Count() when none is.
+    int FirstAtOrAbove(std::int32_t sum) const noexcept
+    {
+        return sum > kLargestSum ? Count() : firstAtOrAbove_[static_cast<std::size_t>(std::max(sum, 0))];
+    }
     // How far apart the glyphs' tones nearest a feature sum lie: the least
     // sum at or above `sum` less the greatest below it; kNoGap when no
     // glyph is as dark or none is darker.
@@ -49,17 +57,13 @@ private:
     bool Known(const CellFeatures& features) const;
     void SortByTone();
     void Add(unsigned char byte, const CellFeatures& features);
-    void FindToneGaps();
-
-    static constexpr std::int32_t kLargestSum = kFeatures * kMaxFeature;
-    static constexpr std::int16_t kNoGapKept = std::numeric_limits<std::int16_t>::max();
-    static_assert(kLargestSum < kNoGapKept, "every gap fits 16 bits");
+    void IndexSums();
 
     std::vector<unsigned char> bytes_;
     std::vector<std::int16_t> features_; // glyph by glyph
     std::vector<std::uint32_t> pairs_;
     std::vector<std::int32_t> sums_;
-    std::vector<std::int16_t> gaps_; // ToneGap of every sum, 0 to kLargestSum
+    std::vector<std::int16_t> firstAtOrAbove_; // of every sum, 0 to kLargestSum
 };
 
 } // namespace glim

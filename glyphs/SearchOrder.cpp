@@ -18,8 +18,7 @@ SearchOrder::SearchOrder(const GlyphTable& table, int lanes, std::int32_t cellSu
 {
     // The first glyph as bright as the cell or brighter starts the search;
     // every glyph before it is darker, every one after it as bright.
-    const std::int32_t* brighter = std::lower_bound(sums_, sums_ + table.Count(), cellSum);
-    first_ = std::min(static_cast<int>((brighter - sums_) / lanes), blocks_ - 1);
+    first_ = std::min(table.FirstAtOrAbove(cellSum) / lanes, blocks_ - 1);
     below_ = first_ - 1;
     above_ = first_ + 1;
 }
