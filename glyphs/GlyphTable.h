@@ -42,7 +42,7 @@ public:
     }
     // How far apart the glyphs' tones nearest a feature sum lie: the least
     // sum at or above `sum` less the greatest below it; kNoGap when no
-    // glyph is as dark or none is darker.
+    // glyph is darker than `sum` or none is as bright.
     std::int32_t ToneGap(std::int32_t sum) const noexcept;
     static constexpr std::int32_t kNoGap = std::numeric_limits<std::int32_t>::max();
     // One glyph's features (for plain code and tests).

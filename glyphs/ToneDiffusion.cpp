@@ -34,7 +34,6 @@ constexpr std::int32_t kSixteenths = 16;
 // than Floyd and Steinberg's (4 4 4 4, 5 3 5 3, 9 2 4 1, 11 1 3 1 of
 // sixteenths) scored as well or lower.
 constexpr std::int32_t kHandedOnPercent = 50;
-constexpr std::int32_t kPercent = 100;
 // An offset stays within half the range: a run of cells far darker or
 // brighter than any glyph does not push on without end.
 constexpr std::int32_t kMaxOffset = kMaxFeature / 2;

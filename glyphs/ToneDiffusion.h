@@ -44,15 +44,16 @@ public:
     // The least tone gap across which a residual is handed on, in feature
     // sums: 8 % of the range, so the nearest of two glyphs closer than
     // that is within 4 % of any tone between them.
+    static constexpr std::int32_t kPercent = 100;
     static constexpr std::int32_t kGapPercent = 8;
-    static constexpr std::int32_t kSmallestHandedOnGap = kFeatures * kMaxFeature * kGapPercent / 100;
-    // Measured on the fidelity benchmark: 10, 12, 15 and 20 % scored about
-    // the same (5 x 8 face 0.893, DejaVu Sans Mono 0.875 to 0.876 SSIM),
-    // 5 % lower (skimage's camera 0.866 against 0.876), and 15 % drew
-    // skimage's brick best (0.802 and 0.770 against 0.798 and 0.752
-    // without).
+    static constexpr std::int32_t kSmallestHandedOnGap = kFeatures * kMaxFeature * kGapPercent / kPercent;
+    // Measured on the fidelity benchmark (area-averaged renders): 10, 12,
+    // 15 and 20 % scored about the same (5 x 8 face 0.893, DejaVu Sans Mono
+    // 0.875 to 0.876 SSIM), 5 % lower (skimage's camera 0.866 against
+    // 0.876), and 15 % drew skimage's brick best (0.802 and 0.770 against
+    // 0.798 and 0.752 without).
     static constexpr std::int32_t kEdgePercent = 15;
-    static constexpr std::int32_t kEdge = kFeatures * kMaxFeature * kEdgePercent / 100;
+    static constexpr std::int32_t kEdge = kFeatures * kMaxFeature * kEdgePercent / kPercent;
     // Moves on to the next line, which is taken the other way.
     void NextLine() noexcept;
 
