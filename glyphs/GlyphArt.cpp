@@ -83,9 +83,13 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
     std::vector<std::int16_t> below(line.size());
     const auto sumTones = [&](const std::vector<std::int16_t>& features, std::int32_t* tones) {
-        for (std::size_t c = 0; c < features.size() / kFeatures; ++c)
-            tones[c] = std::accumulate(features.begin() + static_cast<std::ptrdiff_t>(c * kFeatures),
-                                       features.begin() + static_cast<std::ptrdiff_t>((c + 1) * kFeatures), 0);
+        const std::int16_t* f = features.data();
+        for (std::int64_t c = 0; c < layout.characters; ++c, f += kFeatures) {
+            std::int32_t sum = 0;
+            for (int k = 0; k < kFeatures; ++k)
+                sum += f[k];
+            tones[c] = sum;
+        }
     };
     if (layout.characters > 0 && layout.lines > 0) {
         reader.Read(0, below.data());

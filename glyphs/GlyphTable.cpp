@@ -168,14 +168,6 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
     FaceFeatures(face, byte, out);
 }
 
-std::int32_t GlyphTable::ToneGap(std::int32_t sum) const noexcept
-{
-    const int above = FirstAtOrAbove(sum);
-    if (above == 0 || above == Count())
-        return kNoGap;
-    return sums_[static_cast<std::size_t>(above)] - sums_[static_cast<std::size_t>(above) - 1];
-}
-
 // Every sum's first glyph at or above it, found once: searching for it
 // cell by cell took longer than the rest of a cell's diffusion. 16 bits
 // each, so a table's stay cached.

@@ -43,7 +43,13 @@ public:
     // How far apart the glyphs' tones nearest a feature sum lie: the least
     // sum at or above `sum` less the greatest below it; kNoGap when no
     // glyph is darker than `sum` or none is as bright.
-    std::int32_t ToneGap(std::int32_t sum) const noexcept;
+    std::int32_t ToneGap(std::int32_t sum) const noexcept
+    {
+        const int above = FirstAtOrAbove(sum);
+        if (above == 0 || above == Count())
+            return kNoGap;
+        return sums_[static_cast<std::size_t>(above)] - sums_[static_cast<std::size_t>(above) - 1];
+    }
     static constexpr std::int32_t kNoGap = std::numeric_limits<std::int32_t>::max();
     // One glyph's features (for plain code and tests).
     std::int16_t Feature(int glyph, int feature) const noexcept;

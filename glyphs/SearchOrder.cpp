@@ -21,6 +21,8 @@ SearchOrder::SearchOrder(const GlyphTable& table, int lanes, std::int32_t cellSu
     first_ = std::min(table.FirstAtOrAbove(cellSum) / lanes, blocks_ - 1);
     below_ = first_ - 1;
     above_ = first_ + 1;
+    belowFloor_ = FloorBelow();
+    aboveFloor_ = FloorAbove();
 }
 
 std::int64_t SearchOrder::FloorBelow() const noexcept
@@ -39,11 +41,16 @@ int SearchOrder::Next(std::int32_t bestCost) noexcept
         started_ = true;
         return first_;
     }
-    const std::int64_t below = FloorBelow();
-    const std::int64_t above = FloorAbove();
-    if (std::min(below, above) > bestCost)
+    if (std::min(belowFloor_, aboveFloor_) > bestCost)
         return -1;
-    return below <= above ? below_-- : above_++;
+    if (belowFloor_ <= aboveFloor_) {
+        const int block = below_--;
+        belowFloor_ = FloorBelow();
+        return block;
+    }
+    const int block = above_++;
+    aboveFloor_ = FloorAbove();
+    return block;
 }
 
 } // namespace glim

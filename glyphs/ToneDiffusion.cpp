@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace glim {
 
@@ -52,17 +53,17 @@ ToneDiffusion::ToneDiffusion(std::int64_t cells)
 {
 }
 
+// The largest amount is a whole range's residual times the largest weight,
+// so 32 bits hold it times an edge.
+static_assert(std::int64_t{kFeatures} * kMaxFeature * kAhead * ToneDiffusion::kEdge <=
+              std::numeric_limits<std::int32_t>::max());
+
 std::int32_t ToneDiffusion::AcrossEdge(std::int32_t amount, std::int32_t from, std::int32_t to) noexcept
 {
     const std::int32_t step = std::abs(from - to);
     if (step >= kEdge)
         return 0;
-    return static_cast<std::int32_t>(std::int64_t{amount} * (kEdge - step) / kEdge);
-}
-
-std::int64_t ToneDiffusion::CellAt(std::int64_t step) const noexcept
-{
-    return leftward_ ? cells_ - 1 - step : step;
+    return amount * (kEdge - step) / kEdge;
 }
 
 std::int32_t ToneDiffusion::Offset(std::int64_t cell) const noexcept

@@ -20,7 +20,7 @@ public:
 
     // The cell of the current line to choose `step`-th: left to right on
     // the first line and every other one after it, right to left between.
-    std::int64_t CellAt(std::int64_t step) const noexcept;
+    std::int64_t CellAt(std::int64_t step) const noexcept { return leftward_ ? cells_ - 1 - step : step; }
 
     // The picture's tones (feature sums) of the current line's cells and of
     // the next line's, cell by cell, written before the line's residuals
