@@ -15,9 +15,13 @@ quality-3 layout gives:
 Each text is drawn black on white in two faces, independently of our
 matcher's tables: X11 misc-fixed 5 x 8 and DejaVu Sans Mono at 20 points
 (12 x 24 a cell), both by ImageMagick's text rendering. The drawing is scaled
-to the picture's size and compared with the picture's luma (BT.709 weights
-of the coded values) by bench/fidelity_score: SSIM after a blur of half a
-cell, over windows of a cell, and the correlation of the cells' means.
+to the picture's size by area averaging (ImageMagick's -scale; its Box
+filter, from 5 pixels to 3, samples rather than averages: it counted a
+5 x 8 glyph's middle column and third and sixth rows twice as much as the
+others, so a glyph's measured tone hung on where its ink lay) and compared
+with the picture's luma (BT.709 weights of the coded values) by
+bench/fidelity_score: SSIM after a blur of half a cell, over windows of a
+cell, and the correlation of the cells' means.
 
 The pictures come from packages the project installs (ImageMagick's built-in
 pictures, FFmpeg's generated ones with fixed seeds) and from this
@@ -41,6 +45,7 @@ RESOLUTION = 3
 ROWS_PER_LINE = 5  # quality 3 with the distortion fixed
 WIDTH = COLUMNS * RESOLUTION + 1
 FRAME = "\u2588"
+RENDER_SCALING = "-scale"  # area averaging, whatever the factor
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
 
 # (face, font, points, cell width, cell height, our matcher's face)
@@ -54,7 +59,9 @@ LAVFI = {
     "mandelbrot": "mandelbrot=size=640x480",
     "testsrc2": "testsrc2=size=640x360",
     "smptehdbars": "smptehdbars=size=640x360",
-    "gradients": "gradients=size=640x360:seed=1",
+    # Colours and line pinned: left "random", they differ run by run
+    # whatever the seed.
+    "gradients": "gradients=size=640x360:c0=0x1a2b6d:c1=0xf2c14e:x0=0:y0=0:x1=639:y1=359:nb_colors=2",
     "sierpinski": "sierpinski=size=640x480:seed=1",
 }
 FILES = {"ball": os.path.join(ROOT, "samples", "ball.bmp"), "player": os.path.join(ROOT, "docs", "player.png")}
@@ -158,7 +165,7 @@ def score(folder, name, lines, face, style, text, build):
     base = os.path.join(folder, f"{name}.{face}.{style}")
     # A text drawn before is not drawn again: runs that change one style
     # redraw only its texts.
-    key = hashlib.sha256("\n".join([face] + text).encode("utf-8")).hexdigest()
+    key = hashlib.sha256("\n".join([face, RENDER_SCALING] + text).encode("utf-8")).hexdigest()
     if os.path.exists(base + ".pgm") and os.path.exists(base + ".key"):
         with open(base + ".key", encoding="ascii") as f:
             if f.read() == key:
@@ -169,7 +176,7 @@ def score(folder, name, lines, face, style, text, build):
     for line in (text + [""] * lines)[:lines]:
         command += ["(", "label:" + label_text(line.ljust(COLUMNS)[:COLUMNS]), "-crop",
                     f"{COLUMNS * cw}x{ch}+{2 * cw}+0", "+repage", ")"]
-    run(command + ["-append", "-filter", "Box", "-resize", f"{COLUMNS * RESOLUTION}x{lines * ROWS_PER_LINE}!",
+    run(command + ["-append", RENDER_SCALING, f"{COLUMNS * RESOLUTION}x{lines * ROWS_PER_LINE}!",
                    "-depth", "8", base + ".pgm"])
     with open(base + ".key", "w", encoding="ascii") as f:
         f.write(key)

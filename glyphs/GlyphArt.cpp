@@ -20,11 +20,12 @@ namespace {
 
 constexpr std::int64_t kFeatureBytes = kFeatures * sizeof(std::int16_t);
 
-// What the text and a line's work take besides the loaded picture.
+// What the text and a line's work (two lines of features) take besides
+// the loaded picture.
 std::uint64_t ConversionHeap(const TextLayout& layout)
 {
     const std::int64_t perCharacter =
-        kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
+        2 * kFeatureBytes + CellFeatureReader::WorkBytesPerCharacter(layout.resolution) + ToneDiffusion::kBytesPerCell;
     return static_cast<std::uint64_t>(layout.TextLength()) +
            static_cast<std::uint64_t>(layout.characters) * static_cast<std::uint64_t>(perCharacter);
 }
@@ -77,24 +78,46 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     CellFeatureReader reader(bitmap, layout);
     const ToneFit fit(table);
     ToneDiffusion diffusion(layout.characters);
+    // A line and the one below it, read ahead for the tones the diffusion
+    // weighs edges by.
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
+    std::vector<std::int16_t> below(line.size());
+    const auto sumTones = [&](const std::vector<std::int16_t>& features, std::int32_t* tones) {
+        const std::int16_t* f = features.data();
+        for (std::int64_t c = 0; c < layout.characters; ++c, f += kFeatures) {
+            std::int32_t sum = 0;
+            for (int k = 0; k < kFeatures; ++k)
+                sum += f[k];
+            tones[c] = sum;
+        }
+    };
+    if (layout.characters > 0 && layout.lines > 0) {
+        reader.Read(0, below.data());
+        sumTones(below, diffusion.Tones());
+    }
     char* out = text_.data();
     for (std::int64_t y = 0; y < layout.lines; ++y) {
         *out++ = '\r';
         *out++ = '\n';
         if (layout.characters == 0)
             continue;
-        reader.Read(y, line.data());
-        const std::int16_t* features = line.data();
-        for (std::int64_t c = 0; c < layout.characters; ++c, features += kFeatures) {
+        line.swap(below);
+        if (y + 1 < layout.lines)
+            reader.Read(y + 1, below.data());
+        sumTones(y + 1 < layout.lines ? below : line, diffusion.TonesBelow());
+        for (std::int64_t step = 0; step < layout.characters; ++step) {
+            const std::int64_t c = diffusion.CellAt(step);
+            const std::int16_t* features = line.data() + c * kFeatures;
             const std::int32_t offset = diffusion.Offset(c);
             CellFeatures cell;
             for (int k = 0; k < kFeatures; ++k)
                 cell[k] = static_cast<std::int16_t>(std::clamp(fit(features[k]) + offset, 0, kMaxFeature));
             const int glyph = search(table, cell);
-            *out++ = static_cast<char>(table.Byte(glyph));
-            diffusion.Spread(c, std::accumulate(cell, cell + kFeatures, 0) - table.FeatureSums()[glyph]);
+            out[c] = static_cast<char>(table.Byte(glyph));
+            const std::int32_t target = std::accumulate(cell, cell + kFeatures, 0);
+            diffusion.Spread(c, target - table.FeatureSums()[glyph], table.ToneGap(target));
         }
+        out += layout.characters;
         diffusion.NextLine();
     }
 }

@@ -122,6 +122,7 @@ GlyphTable::GlyphTable(GlyphStyle style)
                                     static_cast<std::uint32_t>(f[2 * p + 1]) << kPairBits;
         sums_[g] = std::accumulate(f, f + kFeatures, 0);
     }
+    IndexSums();
 }
 
 void GlyphTable::SortByTone()
@@ -165,6 +166,19 @@ void GlyphTable::FeaturesOf(GlyphFace face, unsigned char byte, CellFeatures& ou
         return;
     }
     FaceFeatures(face, byte, out);
+}
+
+// Every sum's first glyph at or above it, found once: searching for it
+// cell by cell took longer than the rest of a cell's diffusion. 16 bits
+// each, so a table's stay cached.
+void GlyphTable::IndexSums()
+{
+    firstAtOrAbove_.resize(static_cast<std::size_t>(kLargestSum) + 1);
+    const std::int32_t* first = sums_.data();
+    const std::int32_t* last = first + sums_.size();
+    for (std::int32_t sum = 0; sum <= kLargestSum; ++sum)
+        firstAtOrAbove_[static_cast<std::size_t>(sum)] =
+            static_cast<std::int16_t>(std::lower_bound(first, last, sum) - first);
 }
 
 std::int16_t GlyphTable::Feature(int glyph, int feature) const noexcept

@@ -8,7 +8,9 @@
 #include "glyphs/FeatureGrid.h"
 #include "glyphs/GlyphStyle.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace glim {
@@ -31,6 +33,24 @@ public:
     const std::uint32_t* FeaturePairs() const noexcept { return pairs_.data(); }
     // The sum of each glyph's features, rising.
     const std::int32_t* FeatureSums() const noexcept { return sums_.data(); }
+    // The largest sum a cell's features reach.
+    static constexpr std::int32_t kLargestSum = kFeatures * kMaxFeature;
+    // The first glyph whose sum is `sum` or more; Count() when none is.
+    int FirstAtOrAbove(std::int32_t sum) const noexcept
+    {
+        return sum > kLargestSum ? Count() : firstAtOrAbove_[static_cast<std::size_t>(std::max(sum, 0))];
+    }
+    // How far apart the glyphs' tones nearest a feature sum lie: the least
+    // sum at or above `sum` less the greatest below it; kNoGap when no
+    // glyph is darker than `sum` or none is as bright.
+    std::int32_t ToneGap(std::int32_t sum) const noexcept
+    {
+        const int above = FirstAtOrAbove(sum);
+        if (above == 0 || above == Count())
+            return kNoGap;
+        return sums_[static_cast<std::size_t>(above)] - sums_[static_cast<std::size_t>(above) - 1];
+    }
+    static constexpr std::int32_t kNoGap = std::numeric_limits<std::int32_t>::max();
     // One glyph's features (for plain code and tests).
     std::int16_t Feature(int glyph, int feature) const noexcept;
     // The features of the glyph of any byte in a face, whichever set holds
@@ -43,11 +63,13 @@ private:
     bool Known(const CellFeatures& features) const;
     void SortByTone();
     void Add(unsigned char byte, const CellFeatures& features);
+    void IndexSums();
 
     std::vector<unsigned char> bytes_;
     std::vector<std::int16_t> features_; // glyph by glyph
     std::vector<std::uint32_t> pairs_;
     std::vector<std::int32_t> sums_;
+    std::vector<std::int16_t> firstAtOrAbove_; // of every sum, 0 to kLargestSum
 };
 
 } // namespace glim

@@ -18,10 +18,11 @@ SearchOrder::SearchOrder(const GlyphTable& table, int lanes, std::int32_t cellSu
 {
     // The first glyph as bright as the cell or brighter starts the search;
     // every glyph before it is darker, every one after it as bright.
-    const std::int32_t* brighter = std::lower_bound(sums_, sums_ + table.Count(), cellSum);
-    first_ = std::min(static_cast<int>((brighter - sums_) / lanes), blocks_ - 1);
+    first_ = std::min(table.FirstAtOrAbove(cellSum) / lanes, blocks_ - 1);
     below_ = first_ - 1;
     above_ = first_ + 1;
+    belowFloor_ = FloorBelow();
+    aboveFloor_ = FloorAbove();
 }
 
 std::int64_t SearchOrder::FloorBelow() const noexcept
@@ -40,11 +41,16 @@ int SearchOrder::Next(std::int32_t bestCost) noexcept
         started_ = true;
         return first_;
     }
-    const std::int64_t below = FloorBelow();
-    const std::int64_t above = FloorAbove();
-    if (std::min(below, above) > bestCost)
+    if (std::min(belowFloor_, aboveFloor_) > bestCost)
         return -1;
-    return below <= above ? below_-- : above_++;
+    if (belowFloor_ <= aboveFloor_) {
+        const int block = below_--;
+        belowFloor_ = FloorBelow();
+        return block;
+    }
+    const int block = above_++;
+    aboveFloor_ = FloorAbove();
+    return block;
 }
 
 } // namespace glim

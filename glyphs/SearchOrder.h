@@ -32,6 +32,9 @@ private:
     std::int32_t cellSum_;
     int below_; // the next block down, -1 past the first
     int above_; // the next block up, blocks_ past the last
+    // Their floors, found once a block rather than at every step.
+    std::int64_t belowFloor_ = 0;
+    std::int64_t aboveFloor_ = 0;
     bool started_ = false;
     int first_;
 };

@@ -1,7 +1,11 @@
 // The glyph styles' text: the ramp's form for every picture and layout,
 // the same bytes from every search, pictures it must refuse, and choices
 // that show the matching works (a face's darkest glyph for black, blanks
-// for white, half blocks for half-dark cells, the tone of a gradient kept).
+// for white, half blocks for half-dark cells, the tone of a gradient kept,
+// a flat area between close glyph tones drawn in one glyph, a thin light
+// line kept), and the residual handed on only to cells not chosen yet,
+// whichever way a line is taken, only across a wide gap between glyph
+// tones and less across an edge in the picture.
 #include "GlyphPictures.h"
 #include "base/Errors.h"
 #include "converter/LineRows.h"
@@ -11,6 +15,7 @@
 #include "glyphs/GlyphArt.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/GlyphTable.h"
+#include "glyphs/ToneDiffusion.h"
 
 #include <gtest/gtest.h>
 
@@ -399,4 +404,163 @@ TEST(GlyphArtChoice, AGradientKeepsItsToneBandByBand)
     }
 }
 
+// Where two glyphs' tones lie close, a flat area in a tone between them is
+// drawn in one glyph throughout: the nearest keeps its tone well enough,
+// and handing the small residual on would only speckle it. Flat cells of
+// grey g have features 4 g each, so the detail styles' cells sum to 48 g.
+// Light greys, whose glyphs differ in shape: mid greys take a shade
+// whatever is handed on.
+TEST(GlyphArtChoice, AFlatAreaBetweenCloseGlyphTonesIsOneGlyph)
+{
+    constexpr int kFirstGrey = 200;
+    constexpr int kLastGrey = 250;
+    // Close: within 4 % of the range, about a glyph of one more pixel of ink.
+    constexpr std::int32_t kClosePercent = 4;
+    constexpr std::int32_t kPercent = 100;
+    constexpr std::int32_t kCloseGap = glim::kFeatures * glim::kMaxFeature * kClosePercent / kPercent;
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        const GlyphStyle style{GlyphSet::Detail, face};
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        int grey = -1;
+        for (int g = kFirstGrey; g <= kLastGrey && grey < 0; ++g) {
+            const std::int32_t sum = g * glim::kFeatureScale * glim::kFeatures;
+            const std::int32_t gap = table.ToneGap(sum);
+            const std::int32_t* sums = table.FeatureSums();
+            const std::int32_t* above = std::lower_bound(sums, sums + table.Count(), sum);
+            // Well inside a small gap, so that a residual handed on would
+            // tip some cells to the other side.
+            if (gap < kCloseGap && *above - sum > gap / 3 && *above - sum < gap * 2 / 3)
+                grey = g;
+        }
+        ASSERT_GE(grey, 0) << "no grey between two close glyph tones";
+        const std::string text = CellsText(3, 5, [&](int, int) { return grey; }, style);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text, std::string(text.size(), text[0])) << "grey " << grey;
+    }
+}
+
+// The residual handed on, cell by cell.
+constexpr std::int64_t kDiffusionCells = 6;
+constexpr std::int32_t kResidual = glim::kFeatures * glim::kMaxFeature / 2;
+constexpr std::int32_t kWideGap = glim::GlyphTable::kNoGap;
+
+TEST(ToneDiffusion, LinesAreTakenInTurnFromEitherEnd)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        for (std::int64_t step = 0; step < kDiffusionCells; ++step)
+            EXPECT_EQ(diffusion.CellAt(step), line % 2 == 0 ? step : kDiffusionCells - 1 - step);
+        diffusion.NextLine();
+    }
+}
+
+TEST(ToneDiffusion, AResidualReachesOnlyCellsNotChosenYet)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    // Left to right: the cell after it on this line, and three below.
+    diffusion.Spread(2, kResidual, kWideGap);
+    EXPECT_GT(diffusion.Offset(3), 0);
+    EXPECT_EQ(diffusion.Offset(1), 0);
+    diffusion.NextLine();
+    for (const std::int64_t below : {1, 2, 3})
+        EXPECT_GT(diffusion.Offset(below), 0) << below;
+    EXPECT_EQ(diffusion.Offset(0), 0);
+    EXPECT_EQ(diffusion.Offset(4), 0);
+    // Right to left: cell 4 is chosen before cell 3, so its residual goes
+    // to 3, not back to 5.
+    const std::int32_t before = diffusion.Offset(3);
+    diffusion.Spread(4, -kResidual, kWideGap);
+    EXPECT_LT(diffusion.Offset(3), before);
+    EXPECT_EQ(diffusion.Offset(5), 0);
+    diffusion.NextLine();
+    for (const std::int64_t below : {3, 4, 5})
+        EXPECT_LT(diffusion.Offset(below), 0) << below;
+}
+
+// A neighbour whose picture tone lies half an edge away takes less than
+// one of the cell's own tone, and one an edge away nothing.
+TEST(ToneDiffusion, AResidualCrossesAnEdgeLessOrNotAtAll)
+{
+    constexpr std::int32_t kTone = glim::kFeatures * glim::kMaxFeature / 2;
+    constexpr std::int32_t kEdge = glim::ToneDiffusion::kEdge;
+    struct Case {
+        const char* name;
+        std::int32_t step;
+    };
+    const Case cases[] = {{"no step", 0}, {"half an edge", kEdge / 2}, {"an edge", kEdge}, {"past an edge", 2 * kEdge}};
+    std::int32_t previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glim::ToneDiffusion diffusion(kDiffusionCells);
+        for (std::int64_t cell = 0; cell < kDiffusionCells; ++cell) {
+            diffusion.Tones()[cell] = cell == 2 ? kTone : kTone + c.step;
+            diffusion.TonesBelow()[cell] = kTone + c.step;
+        }
+        diffusion.Spread(2, kResidual, kWideGap);
+        const std::int32_t ahead = diffusion.Offset(3);
+        diffusion.NextLine();
+        for (const std::int64_t below : {1, 2, 3}) {
+            if (c.step >= kEdge)
+                EXPECT_EQ(diffusion.Offset(below), 0) << below;
+            else
+                EXPECT_GT(diffusion.Offset(below), 0) << below;
+        }
+        if (c.step == 0)
+            EXPECT_GT(ahead, 0);
+        else if (c.step < kEdge)
+            EXPECT_LT(ahead, previous);
+        else
+            EXPECT_EQ(ahead, 0);
+        previous = ahead;
+    }
+}
+
+TEST(ToneDiffusion, NothingIsHandedOnAcrossACloseGap)
+{
+    glim::ToneDiffusion diffusion(kDiffusionCells);
+    diffusion.Spread(2, kResidual, glim::ToneDiffusion::kSmallestHandedOnGap - 1);
+    diffusion.Spread(3, kResidual, glim::ToneDiffusion::kSmallestHandedOnGap);
+    EXPECT_EQ(diffusion.Offset(3), 0) << "handed on across a close gap";
+    EXPECT_GT(diffusion.Offset(4), 0) << "not handed on across a wide one";
+}
+
 } // namespace
+
+// A thin light line between mid-grey areas, as the mortar between bricks:
+// the residual of the grey cells beside it, dithered between far apart
+// glyph tones, must not grey it over. Every line of text keeps it lighter
+// than the cells either side of it.
+TEST(GlyphArtChoice, AThinLightLineBetweenGreyAreasStaysLighter)
+{
+    constexpr int kResolution = 3;
+    constexpr int kRows = 5;
+    constexpr int kColumns = 36;
+    constexpr int kLines = 24;
+    constexpr int kPeriod = 6; // a line every kPeriod cells
+    constexpr int kGrey = 105;
+    constexpr int kLight = 230;
+    const std::string picture = PictureOf(kColumns * kResolution + 1, kLines * kRows, [&](int x, int) {
+        // The first pixel column of every kPeriod-th cell is light.
+        return GreyPixel(x % (kPeriod * kResolution) == 0 && x > 0 ? kLight : kGrey);
+    });
+    for (const GlyphFace face : {GlyphFace::Small, GlyphFace::Terminal}) {
+        const GlyphStyle style{GlyphSet::Detail, face};
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        std::vector<int> toneOf(256, 0);
+        for (int g = table.Count() - 1; g >= 0; --g)
+            toneOf[table.Byte(g)] = table.FeatureSums()[g];
+        const std::string text = Characters(Convert(picture, {kResolution, true}, style));
+        ASSERT_EQ(text.size(), std::size_t{kColumns} * kLines);
+        const auto tone = [&](int line, int column) {
+            return toneOf[static_cast<unsigned char>(text[static_cast<std::size_t>(line * kColumns + column)])];
+        };
+        for (int line = 0; line < kLines; ++line)
+            for (int column = kPeriod; column + 1 < kColumns; column += kPeriod) {
+                EXPECT_GT(tone(line, column), tone(line, column - 1)) << "line " << line << ", column " << column;
+                EXPECT_GT(tone(line, column), tone(line, column + 1)) << "line " << line << ", column " << column;
+            }
+    }
+}
