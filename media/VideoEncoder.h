@@ -98,7 +98,6 @@ private:
     CodecHandle encoder_;
     AVStream* stream_ = nullptr;
     FrameHandle frame_; // the pictures' side
-    ScalerHandle scaler_;
     PacketHandle packet_; // the encoding side
     std::int64_t pictures_ = 0;
     bool trailerDue_ = false; // the header is written, the trailer not yet
