@@ -38,16 +38,29 @@ public:
     static std::int64_t WorkBytesPerCharacter(std::int64_t resolution) noexcept;
 
 private:
-    void ReadRow(std::int64_t y);
+    // The row's pixels as blue, green, red bytes, the layout's width of them.
+    const std::uint8_t* BgrRow(std::int64_t y);
+    void AddRow(const std::uint8_t* bgr, std::uint32_t* rowPart, std::uint32_t units) noexcept;
+    void ShareAcross(PartColours* out) const noexcept;
 
     const TBitmap& bitmap_;
     TextLayout layout_;
     AreaShares across_;
     AreaShares down_;
-    std::vector<std::uint8_t> pixels_;    // one row, red green blue a pixel
-    std::vector<std::uint64_t> rowBins_;  // one row: cell, column part, channel
-    std::vector<std::uint64_t> cellBins_; // the line: cell, part, channel
-    std::uint64_t featureFactor_ = 0;     // 2^32 x feature steps per unit of a part's total
+    std::size_t rowBytes_;                  // the layout's width in BGR bytes
+    std::vector<std::uint8_t> converted_;   // a row of another pixel format, as BGR
+    // The line's rows summed, weighed by what each shares with a row part:
+    // byte by byte of the BGR row, one run of them a row part. Summing down
+    // first leaves only the line's few row parts to share out across.
+    std::vector<std::uint32_t> rowParts_;
+    struct ColumnShare {
+        std::size_t byteOffset; // of the pixel in its cell's BGR bytes
+        std::size_t part;
+        std::uint64_t units;
+        bool firstOfPart; // shares come pixel by pixel, so part by part
+    };
+    std::vector<ColumnShare> acrossShares_;
+    std::uint64_t featureFactor_ = 0;       // 2^32 x feature steps per unit of a part's total
 };
 
 } // namespace glim
