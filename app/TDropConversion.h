@@ -7,7 +7,7 @@
 #pragma once
 
 #include "batch/IBatchWindow.h"
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "batch/TBatchConverter.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The pictures a folder listing counted, as a run's sequence.
 #pragma once
 
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "frames/FolderListing.h"
 #include "frames/TFileList.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/CellColours.h"
 #include "batch/FrameWriteBehind.h"
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "converter/TAsciiArt.h"
 
 #include <cstdint>

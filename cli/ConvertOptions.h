@@ -9,7 +9,7 @@
 #include "converter/LineRows.h"
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphStyle.h"
-#include "batch/MediaRunOptions.h"
+#include "pictures/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>

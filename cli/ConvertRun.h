@@ -4,7 +4,7 @@
 // bytes by Ctrl-C, SIGTERM or SIGHUP, and its end told as an exit status.
 #pragma once
 
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "batch/PictureRun.h"
 #include "cli/ConvertProgress.h"
 #include "converter/LineRows.h"

@@ -4,7 +4,7 @@
 // written anything, so glimtrace-cli-media can run the whole command anew.
 #include "cli/MediaCalls.h"
 
-#include "batch/OnePicture.h"
+#include "pictures/OnePicture.h"
 #include "converter/BmpSignature.h"
 
 namespace glimcli {

@@ -7,7 +7,7 @@
 // CPU against 3.3 for decoding and scaling, `ffmpeg -vf`).
 #pragma once
 
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "converter/TBitmap.h"
 #include "media/FfmpegHandles.h"
 

@@ -3,7 +3,7 @@
 // seconds (the first whose time falls in it).
 #pragma once
 
-#include "batch/MediaRunOptions.h"
+#include "pictures/MediaRunOptions.h"
 
 #include <cstdint>
 #include <optional>

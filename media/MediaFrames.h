@@ -5,8 +5,8 @@
 // one is converted at a time, so memory stays flat however long the video.
 #pragma once
 
-#include "batch/IPictureSequence.h"
-#include "batch/MediaRunOptions.h"
+#include "pictures/IPictureSequence.h"
+#include "pictures/MediaRunOptions.h"
 #include "media/DecodeAhead.h"
 #include "media/FfmpegHandles.h"
 #include "media/FrameScaler.h"

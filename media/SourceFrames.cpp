@@ -2,7 +2,7 @@
 
 #include "media/AnyPicture.h"
 
-#include "batch/OnePicture.h"
+#include "pictures/OnePicture.h"
 #include "converter/BmpSignature.h"
 #include "media/MediaFrames.h"
 

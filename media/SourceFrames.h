@@ -3,8 +3,8 @@
 // everywhere; any other file through FFmpeg, every decoded frame of it.
 #pragma once
 
-#include "batch/IPictureSequence.h"
-#include "batch/MediaRunOptions.h"
+#include "pictures/IPictureSequence.h"
+#include "pictures/MediaRunOptions.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 // compare.
 #pragma once
 
-#include "batch/IPictureSequence.h"
-#include "batch/MediaRunOptions.h"
+#include "pictures/IPictureSequence.h"
+#include "pictures/MediaRunOptions.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

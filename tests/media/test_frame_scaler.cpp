@@ -4,7 +4,7 @@
 // other heights (odd ones fall inside 4:2:0's two-row slices); every row
 // for a conversion that reads them all.
 #include "base/Errors.h"
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 #include "converter/LineRows.h"
 #include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/SourceInput.h"
-#include "batch/IPictureSequence.h"
+#include "pictures/IPictureSequence.h"
 
 #include <optional>
 #include <string>

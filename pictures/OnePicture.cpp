@@ -1,4 +1,4 @@
-#include "batch/OnePicture.h"
+#include "pictures/OnePicture.h"
 
 #include "base/Errors.h"
 
