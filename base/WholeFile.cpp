@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,13 +38,6 @@ void CheckIsFile(const UniqueFd& file, const std::string& fileName, struct stat&
         ThrowOpenError(fileName, errno);
     if (S_ISDIR(info.st_mode))
         ThrowOpenError(fileName, EISDIR);
-}
-
-void Grow(ByteBuffer& buffer)
-{
-    ByteBuffer bigger(buffer.Size() * 2);
-    std::memcpy(bigger.Data(), buffer.Data(), buffer.Size());
-    buffer = std::move(bigger);
 }
 
 } // namespace
@@ -97,29 +91,49 @@ UniqueFd OpenFileForReading(const std::string& fileName)
     return file;
 }
 
-ByteBuffer ReadWholeFile(const std::string& fileName)
+WholeRead ReadToEnd(int fd, std::size_t sizeWhenOpened, std::size_t lead, std::size_t most)
+{
+    WholeRead result;
+    if (sizeWhenOpened > most) {
+        result.tooLarge = true;
+        return result;
+    }
+    const bool sizeKnown = sizeWhenOpened > 0;
+    std::string& buffer = result.bytes;
+    buffer.resize(lead + (sizeKnown ? sizeWhenOpened : std::min(kReadChunk, most)));
+    std::size_t filled = lead;
+    for (;;) {
+        const ReadResult read = ReadUpTo(fd, buffer.data() + filled, buffer.size() - filled);
+        filled += read.bytes;
+        if (read.error != 0) {
+            result.error = read.error;
+            break;
+        }
+        if (read.atEnd || sizeKnown)
+            break;
+        if (filled - lead >= most) {
+            result.tooLarge = true; // full, and not at its end
+            break;
+        }
+        buffer.resize(lead + std::min(buffer.size() - lead + kReadChunk, most));
+    }
+    buffer.resize(filled);
+    return result;
+}
+
+std::string ReadWholeFile(const std::string& fileName, std::size_t most)
 {
     const UniqueFd file = OpenFileForReading(fileName);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0)
         throw EReadError();
-    const bool knownLength = S_ISREG(info.st_mode);
-    // One byte more than the length, so the read that finds the end of a
-    // regular file needs no second block.
-    ByteBuffer buffer(knownLength ? static_cast<std::size_t>(info.st_size) + 1 : kReadChunk);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == buffer.Size())
-            Grow(buffer);
-        const ReadResult read = ReadUpTo(file.Get(), buffer.Data() + used, buffer.Size() - used);
-        used += read.bytes;
-        if (read.error != 0)
-            throw EReadError();
-        if (read.atEnd)
-            break;
-    }
-    buffer.Truncate(used);
-    return buffer;
+    const std::size_t size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    WholeRead read = ReadToEnd(file.Get(), size, 0, most);
+    if (read.tooLarge)
+        ThrowOpenError(fileName, EFBIG);
+    if (read.error != 0)
+        throw EReadError();
+    return std::move(read.bytes);
 }
 
 } // namespace glim

@@ -3,7 +3,6 @@
 // a buffer.
 #pragma once
 
-#include "base/ByteBuffer.h"
 #include "base/UniqueFd.h"
 
 #include <cstddef>
@@ -41,9 +40,23 @@ int WriteFully(int fd, const void* data, std::size_t size, GoOnAfterSignal goOn 
 // its full path, when it cannot be opened or is a folder.
 UniqueFd OpenFileForReading(const std::string& fileName);
 
+// A whole file's bytes after `lead` spare ones, or why they could not be read.
+struct WholeRead {
+    std::string bytes;
+    int error = 0;         // errno of a read that failed
+    bool tooLarge = false; // more than the bound
+};
+
+// The one loop that reads a whole file: the bytes `fd` held when it was
+// opened (`sizeWhenOpened`; fewer if it shrank), or, when the system
+// reported no size (0), up to its end in steps. Never more than `most`: a
+// larger size is refused before anything is allocated or read. Each caller
+// turns a failure into its own reader's error.
+WholeRead ReadToEnd(int fd, std::size_t sizeWhenOpened, std::size_t lead, std::size_t most);
+
 // Returns every byte of the named file (a relative name is taken from the
-// current folder). Throws EFOpenError when the file cannot be opened,
-// EReadError when reading it fails half-way.
-ByteBuffer ReadWholeFile(const std::string& fileName);
+// current folder). Throws EFOpenError when the file cannot be opened or
+// holds more than `most` bytes, EReadError when reading it fails half-way.
+std::string ReadWholeFile(const std::string& fileName, std::size_t most);
 
 } // namespace glim

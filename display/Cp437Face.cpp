@@ -137,8 +137,10 @@ Cp437Face Cp437Face::FromFont(const PcfFont& font)
 
 Cp437Face Cp437Face::Load(const std::string& path)
 {
-    const ByteBuffer file = ReadWholeFile(path);
-    const std::vector<std::uint8_t> data = Gunzip({file.Data(), file.Size()}, kMaxFontBytes);
+    // A font file is at most what it may unpack to.
+    const std::string file = ReadWholeFile(path, kMaxFontBytes);
+    const std::vector<std::uint8_t> data =
+        Gunzip({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, kMaxFontBytes);
     if (PcfFont::IsPcf(data))
         return FromFont(PcfFont::Parse(data));
     return FromFont(PsfFont::Parse(data));

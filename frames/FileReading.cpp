@@ -75,26 +75,12 @@ OpenedFile OpenForReading(const std::string& path)
 
 std::string ReadAll(const OpenedFile& file, std::size_t lead, std::size_t most)
 {
-    // The bytes the file held when it was opened; a file whose size the
-    // system does not report (zero) is read to its end in steps.
-    if (file.size > most)
+    WholeRead read = ReadToEnd(file.fd.Get(), file.size, lead, most);
+    if (read.tooLarge)
         ThrowInOutError(EFBIG);
-    const bool sizeKnown = file.size > 0;
-    std::string buffer(lead + (sizeKnown ? file.size : std::min(kReadChunk, most)), '\0');
-    std::size_t filled = lead;
-    for (;;) {
-        const ReadResult read = ReadUpTo(file.fd.Get(), buffer.data() + filled, buffer.size() - filled);
-        filled += read.bytes;
-        if (read.error != 0)
-            ThrowInOutError(read.error);
-        if (read.atEnd || sizeKnown)
-            break;
-        if (filled - lead >= most)
-            ThrowInOutError(EFBIG); // full, and not at its end
-        buffer.resize(lead + std::min(buffer.size() - lead + kReadChunk, most));
-    }
-    buffer.resize(filled);
-    return buffer;
+    if (read.error != 0)
+        ThrowInOutError(read.error);
+    return std::move(read.bytes);
 }
 
 } // namespace glim

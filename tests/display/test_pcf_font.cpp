@@ -41,8 +41,9 @@ std::vector<std::string> PictureOf(const glim::PcfFont& font, char32_t code)
 
 TEST(PcfFont, ReadsTheInstalledFixedFace)
 {
-    const glim::ByteBuffer file = glim::ReadWholeFile(glim::kFixedFacePath); // scripts/setup.sh installs it
-    const glim::PcfFont font = glim::PcfFont::Parse(glim::Gunzip({file.Data(), file.Size()}, kFontBytes));
+    const std::string file = glim::ReadWholeFile(glim::kFixedFacePath, kFontBytes); // scripts/setup.sh installs it
+    const glim::PcfFont font = glim::PcfFont::Parse(
+        glim::Gunzip({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, kFontBytes));
     EXPECT_EQ(font.Ascent(), 7);
     EXPECT_EQ(font.Descent(), 1);
     EXPECT_EQ(PictureOf(font, U'A'),
