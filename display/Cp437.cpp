@@ -5,7 +5,7 @@
 namespace glim {
 namespace {
 
-constexpr std::array<char16_t, 256> kGlyphs = {
+constexpr std::array<char16_t, kFrameBytes> kGlyphs = {
     // 0x00-0x1F: the pictures of the control bytes (the tab is kept for expansion)
     u' ', u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\t', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -64,6 +64,21 @@ void AppendUtf8(std::string& out, char16_t glyph)
     }
 }
 
+const Utf8GlyphTable& Cp437Utf8Table() noexcept
+{
+    static const Utf8GlyphTable table = [] {
+        Utf8GlyphTable built{};
+        for (std::size_t c = 0; c < built.size(); ++c) {
+            std::string utf8;
+            AppendUtf8(utf8, c == static_cast<unsigned char>(kTab) ? u' ' : kGlyphs[c]);
+            utf8.copy(built[c].bytes.data(), kLongestUtf8Glyph);
+            built[c].length = static_cast<unsigned char>(utf8.size());
+        }
+        return built;
+    }();
+    return table;
+}
+
 std::string Cp437LineToUtf8(std::string_view line, int maxCells, int* cellsOut)
 {
     std::string out;
@@ -78,7 +93,7 @@ std::string Cp437LineToUtf8(std::string_view line, int maxCells, int* cellsOut)
                 out += ' ';
             continue;
         }
-        AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(byte)));
+        out += Cp437Utf8(static_cast<unsigned char>(byte)).View();
         ++cells;
     }
     if (cellsOut != nullptr)

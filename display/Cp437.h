@@ -5,7 +5,9 @@
 // independent of the process's locale.
 #pragma once
 
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,32 @@ char16_t Cp437Glyph(unsigned char byte) noexcept;
 
 // Appends one glyph in UTF-8.
 void AppendUtf8(std::string& out, char16_t glyph);
+
+// The UTF-8 bytes of every glyph of the table are at most this many.
+inline constexpr std::size_t kLongestUtf8Glyph = 3;
+
+// One frame byte's glyph in UTF-8, padded so that a writer may copy a fixed
+// kLongestUtf8Glyph + 1 bytes and step on by `length`.
+struct Utf8Glyph {
+    std::array<char, kLongestUtf8Glyph + 1> bytes;
+    unsigned char length;
+
+    std::string_view View() const noexcept { return {bytes.data(), length}; }
+};
+
+inline constexpr std::size_t kFrameBytes = 256;
+using Utf8GlyphTable = std::array<Utf8Glyph, kFrameBytes>;
+
+// Every frame byte's glyph in UTF-8, a table built once from the glyphs
+// above, for writers that look up many. The tab byte, which callers expand
+// themselves, is a blank.
+const Utf8GlyphTable& Cp437Utf8Table() noexcept;
+
+// One frame byte's glyph in UTF-8.
+inline const Utf8Glyph& Cp437Utf8(unsigned char byte) noexcept
+{
+    return Cp437Utf8Table()[byte];
+}
 
 // One line of frame bytes as UTF-8, tabs expanded to blanks at stops every
 // kTabCells, and cut after maxCells character cells (a negative maxCells

@@ -37,7 +37,7 @@ std::string ColouredText(std::string_view text, const ColourGrid& colours)
         for (std::int64_t c = 0; c < colours.columns; ++c, ++cell) {
             AppendCellPen(out, pen, *cell);
             pen = *cell;
-            AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(text[static_cast<std::size_t>(c)])));
+            out += Cp437Utf8(static_cast<unsigned char>(text[static_cast<std::size_t>(c)])).View();
         }
         text.remove_prefix(static_cast<std::size_t>(colours.columns));
         if (pen)

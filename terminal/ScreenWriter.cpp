@@ -22,37 +22,13 @@ constexpr std::string_view kCsi = "\x1b[";
 constexpr char kSeparator = ';';
 constexpr char kCursorPosition = 'H';
 constexpr char kCursorForward = 'C';
-constexpr std::size_t kLongestGlyph = 3; // bytes of UTF-8 for a glyph of the table
-constexpr std::size_t kCharacters = 256;
 // Fewer than one cell in this many equal and beside an equal one: the
 // whole screen is redrawn without looking for runs.
 constexpr std::size_t kFewEqualPairs = 16;
 
-// Each character's glyph in UTF-8, padded so that a fixed number of bytes
-// can be copied, and its length. Built once, before any update.
-struct GlyphTable {
-    std::array<std::array<char, kLongestGlyph + 1>, kCharacters> bytes{};
-    std::array<unsigned char, kCharacters> length{};
-};
-
-GlyphTable BuildGlyphTable()
-{
-    GlyphTable table;
-    for (std::size_t c = 0; c < kCharacters; ++c) {
-        const auto byte = static_cast<unsigned char>(c);
-        std::string utf8;
-        AppendUtf8(utf8, byte == static_cast<unsigned char>(kTab) ? u' ' : Cp437Glyph(byte));
-        utf8.copy(table.bytes[c].data(), kLongestGlyph);
-        table.length[c] = static_cast<unsigned char>(utf8.size());
-    }
-    return table;
-}
-
-const GlyphTable kGlyphs = BuildGlyphTable();
-
 std::size_t Utf8Length(char c)
 {
-    return kGlyphs.length[static_cast<unsigned char>(c)];
+    return Cp437Utf8(static_cast<unsigned char>(c)).length;
 }
 
 // Counts the bytes of an update: exactly, or with a byte for every glyph,
@@ -95,12 +71,13 @@ public:
     void Glyphs(std::string_view characters)
     {
         const std::size_t at = out_.size();
-        out_.resize(at + characters.size() * kLongestGlyph + 1);
+        out_.resize(at + characters.size() * kLongestUtf8Glyph + 1);
         char* p = out_.data() + at;
+        const Utf8GlyphTable& glyphs = Cp437Utf8Table();
         for (const char c : characters) {
-            const auto byte = static_cast<unsigned char>(c);
-            std::memcpy(p, kGlyphs.bytes[byte].data(), kLongestGlyph + 1);
-            p += kGlyphs.length[byte];
+            const Utf8Glyph& glyph = glyphs[static_cast<unsigned char>(c)];
+            std::memcpy(p, glyph.bytes.data(), glyph.bytes.size());
+            p += glyph.length;
         }
         out_.resize(static_cast<std::size_t>(p - out_.data()));
     }
@@ -417,7 +394,7 @@ bool ScreenWriter::WriteChangesWhenWorth(const ScreenImage& image)
     const Drawn now(image, pen_);
     ByteCounter<false> least(pen_);
     WriteFull(least, now, pen_);
-    ByteAppender out(out_, pen_, kBeginUpdate.size() + least.Bytes() * kLongestGlyph);
+    ByteAppender out(out_, pen_, kBeginUpdate.size() + least.Bytes() * kLongestUtf8Glyph);
     out.Text(kBeginUpdate);
     CellColours current = terminal_;
     WriteChanges(out, current, now, pen_, equal_);
