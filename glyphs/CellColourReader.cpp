@@ -66,8 +66,33 @@ void CellColourReader::AddRow(const std::uint8_t* bgr, std::uint32_t* rowPart, s
         rowPart[i] += bgr[i] * units;
 }
 
+// The default quality's cells are as many pixels across as there are
+// column parts: each part is one pixel, and its units go into the factor
+// (the same products, so the same features).
+void CellColourReader::OnePixelParts(PartColours* out) const noexcept
+{
+    const auto cellBytes = static_cast<std::size_t>(layout_.resolution) * kBgrBytes;
+    const std::uint64_t factor = acrossShares_.front().units * featureFactor_;
+    const auto scaled = [factor](std::uint32_t sum) {
+        return static_cast<std::int32_t>((sum * factor + kHalfFactor) >> kFactorBits);
+    };
+    for (std::int64_t c = 0; c < layout_.characters; ++c) {
+        const std::uint32_t* cell = rowParts_.data() + static_cast<std::size_t>(c) * cellBytes;
+        PartColour* part = out[c].data();
+        for (std::size_t rowPart = 0; rowPart < kBinRows; ++rowPart) {
+            const std::uint32_t* pixel = cell + rowPart * rowBytes_;
+            for (std::size_t column = 0; column < kBinColumns; ++column, ++part, pixel += kBgrBytes)
+                *part = {scaled(pixel[kBgrRed]), scaled(pixel[kGreen]), scaled(pixel[kBgrBlue])};
+        }
+    }
+}
+
 void CellColourReader::ShareAcross(PartColours* out) const noexcept
 {
+    if (layout_.resolution == kBinColumns) {
+        OnePixelParts(out);
+        return;
+    }
     const auto cellBytes = static_cast<std::size_t>(layout_.resolution) * kBgrBytes;
     const std::size_t rowPartStep = rowBytes_;
     for (std::int64_t c = 0; c < layout_.characters; ++c) {

@@ -42,6 +42,7 @@ private:
     const std::uint8_t* BgrRow(std::int64_t y);
     void AddRow(const std::uint8_t* bgr, std::uint32_t* rowPart, std::uint32_t units) noexcept;
     void ShareAcross(PartColours* out) const noexcept;
+    void OnePixelParts(PartColours* out) const noexcept;
 
     const TBitmap& bitmap_;
     TextLayout layout_;
