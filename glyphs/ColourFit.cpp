@@ -267,13 +267,20 @@ void MapOntoLight(const PartColours& parts, const PartColour& light, CellFeature
         out[p] = static_cast<std::int16_t>(kMaxFeature - scale.Feature(Dot(parts[p], light)));
 }
 
-CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, const ToneLine& guide)
+namespace {
+
+// Whether the glyph's shares tell its ink from its paper well enough for
+// the plain least squares.
+bool TellsColoursApart(const Shares& s)
 {
-    // (cc + g) I + cw Q = S cP + g A;  cw I + (ww + g) Q = S wP + g B
-    const Shares s = SharesOf(parts, glyph);
     const std::int64_t plain = std::int64_t{s.inkInk} * s.paperPaper - std::int64_t{s.inkPaper} * s.inkPaper;
     const std::int64_t whole = std::int64_t{s.inkInk} + s.paperPaper;
-    const std::int64_t held = plain * kConditionDivisor >= whole * whole ? 0 : kGuideWeight;
+    return plain * kConditionDivisor >= whole * whole;
+}
+
+CellColours Fit(const Shares& s, std::int64_t held, const ToneLine* guide)
+{
+    // (cc + g) I + cw Q = S cP + g A;  cw I + (ww + g) Q = S wP + g B
     const std::int64_t a = s.inkInk + held;
     const std::int64_t b = s.inkPaper;
     const std::int64_t d = s.paperPaper + held;
@@ -281,12 +288,36 @@ CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, 
     std::array<std::int32_t, kChannels> ink{};
     std::array<std::int32_t, kChannels> paper{};
     for (std::size_t k = 0; k < kChannels; ++k) {
-        const std::int64_t inkSide = kShare * s.inkParts[k] + held * guide.ink[k];
-        const std::int64_t paperSide = kShare * s.paperParts[k] + held * guide.paper[k];
+        const std::int64_t inkSide = kShare * s.inkParts[k] + (guide != nullptr ? held * guide->ink[k] : 0);
+        const std::int64_t paperSide = kShare * s.paperParts[k] + (guide != nullptr ? held * guide->paper[k] : 0);
         ink[k] = Level(d * inkSide - b * paperSide, determinant);
         paper[k] = Level(a * paperSide - b * inkSide, determinant);
     }
     return {Packed(ink[0], ink[1], ink[2]), Packed(paper[0], paper[1], paper[2])};
+}
+
+} // namespace
+
+CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, const ToneLine& guide)
+{
+    const Shares s = SharesOf(parts, glyph);
+    return Fit(s, TellsColoursApart(s) ? 0 : kGuideWeight, &guide);
+}
+
+std::optional<CellColours> FitWithoutGuide(const PartColours& parts, const CellFeatures& glyph)
+{
+    const Shares s = SharesOf(parts, glyph);
+    if (!TellsColoursApart(s))
+        return std::nullopt;
+    return Fit(s, 0, nullptr);
+}
+
+bool AllPartsSame(const PartColours& parts)
+{
+    for (const PartColour& part : parts)
+        if (!Same(part, parts[0]))
+            return false;
+    return true;
 }
 
 std::uint32_t FitInkOnBlack(const PartColours& parts, const CellFeatures& glyph, const PartColour& guide)
