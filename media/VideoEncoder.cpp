@@ -270,9 +270,10 @@ void VideoEncoder::FillGifFrame(const std::uint32_t* pixels)
 
 void VideoEncoder::FillYuvFrame(const std::uint32_t* pixels)
 {
-    ToYuv420(pixels, settings_.width, settings_.height,
-             {frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1], frame_->data[2],
-              frame_->linesize[2]});
+    const Yuv420Planes planes{frame_->data[0], frame_->linesize[0], frame_->data[1],
+                              frame_->linesize[1], frame_->data[2], frame_->linesize[2]};
+    if (!TwoColoursToYuv420(pixels, settings_.width, settings_.height, settings_.twoColours, planes))
+        ToYuv420(pixels, settings_.width, settings_.height, planes);
 }
 
 void VideoEncoder::Encode(const AVFrame* frame)

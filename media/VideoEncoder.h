@@ -42,8 +42,9 @@ struct VideoSettings {
     int width = 0;  // H.264 and VP9 want both even (CodedSide)
     int height = 0;
     int intervalMs = 0;
-    // GIF: the only two colours of the pictures, as its palette; a pixel of
-    // any other colour takes the first.
+    // The pen's two colours, which most pictures are drawn in. GIF: the only
+    // two colours of its pictures, as its palette; a pixel of any other
+    // colour takes the first. Videos: such pictures convert faster.
     std::array<std::uint32_t, 2> twoColours{};
 };
 

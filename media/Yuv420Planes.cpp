@@ -1,5 +1,6 @@
 #include "media/Yuv420Planes.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -164,7 +165,53 @@ void ChromaRow(const std::uint32_t* top, const std::uint32_t* bottom, int width,
         PutChroma(top[width - 1], top[width - 1], bottom[width - 1], bottom[width - 1], u[pairs], v[pairs]);
 }
 
+// Luma of a row whose pixels are all a or b; false when one is not. No
+// branch and no early end, so that the compiler vectorises it: a branch on
+// each pixel of text cost ten times the general conversion.
+bool TwoColourLumaRow(const std::uint32_t* in, int width, std::uint32_t a, std::uint32_t b, std::uint8_t* out) noexcept
+{
+    const std::uint8_t lumaA = LumaOf(a);
+    const std::uint8_t lumaB = LumaOf(b);
+    std::uint32_t other = 0;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = in[x];
+        other |= static_cast<std::uint32_t>(pixel != a) & static_cast<std::uint32_t>(pixel != b);
+        out[x] = pixel == a ? lumaA : lumaB;
+    }
+    return other == 0;
+}
+
+bool IsGrey(std::uint32_t pixel) noexcept
+{
+    return Red(pixel) == Green(pixel) && Green(pixel) == Blue(pixel);
+}
+
 } // namespace
+
+bool TwoColoursToYuv420(const std::uint32_t* pixels, int width, int height, std::array<std::uint32_t, 2> colours,
+                        const Yuv420Planes& planes) noexcept
+{
+    const bool grey = IsGrey(colours[0]) && IsGrey(colours[1]);
+    const auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * width; };
+    for (int y = 0; y < height; y += 2) {
+        const int below = y + 1 < height ? y + 1 : y;
+        if (!TwoColourLumaRow(row(y), width, colours[0], colours[1],
+                              planes.y + static_cast<std::ptrdiff_t>(y) * planes.yStride))
+            return false;
+        if (below != y && !TwoColourLumaRow(row(below), width, colours[0], colours[1],
+                                            planes.y + static_cast<std::ptrdiff_t>(below) * planes.yStride))
+            return false;
+        std::uint8_t* u = planes.u + static_cast<std::ptrdiff_t>(y / 2) * planes.uStride;
+        std::uint8_t* v = planes.v + static_cast<std::ptrdiff_t>(y / 2) * planes.vStride;
+        if (grey) {
+            std::fill_n(u, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
+            std::fill_n(v, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
+        } else {
+            ChromaRow(row(y), row(below), width, u, v);
+        }
+    }
+    return true;
+}
 
 void ToYuv420(const std::uint32_t* pixels, int width, int height, const Yuv420Planes& planes) noexcept
 {

@@ -138,4 +138,40 @@ TEST(Yuv420Planes, EverySampleOfARandomPictureIsWithinALevelOfTheFormula)
         }
 }
 
+// Pictures drawn in the pen's two colours take the quick way, grey or not,
+// with the same bytes; a third colour anywhere sends them the general way.
+TEST(Yuv420Planes, TwoColourPicturesGiveTheSameBytesAndAThirdColourIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::array<std::uint32_t, 2> colours;
+        bool third;
+    };
+    const Case cases[] = {{"black on white", {0xFFFFFFFF, 0xFF000000}, false},
+                          {"greys", {0xFF404040, 0xFFC0C0C0}, false},
+                          {"red on yellow", {0xFFFFFF00, 0xFFFF0000}, false},
+                          {"a third colour in the last row", {0xFFFFFFFF, 0xFF000000}, true}};
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(3);
+        std::vector<std::uint32_t> pixels(kWidth * kHeight);
+        for (std::uint32_t& pixel : pixels)
+            pixel = c.colours[random() % 2];
+        if (c.third)
+            pixels.back() = 0xFF123456;
+        Planes quick(kWidth, kHeight);
+        Planes general(kWidth, kHeight);
+        const bool took = glim::media::TwoColoursToYuv420(pixels.data(), kWidth, kHeight, c.colours, quick.View());
+        ToYuv420(pixels.data(), kWidth, kHeight, general.View());
+        EXPECT_EQ(took, !c.third);
+        if (took) {
+            EXPECT_EQ(quick.y, general.y);
+            EXPECT_EQ(quick.u, general.u);
+            EXPECT_EQ(quick.v, general.v);
+        }
+    }
+}
+
 } // namespace
