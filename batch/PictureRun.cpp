@@ -11,22 +11,27 @@ PictureRun::PictureRun(TAsciiArt& converter, PictureRunHooks hooks) : converter_
 
 PictureRunEnd PictureRun::Run(IPictureSequence& pictures, const std::string& frameFolder)
 {
-    written_ = 0;
-    behind_.reset();
-    if (hooks_.WriteBehind)
-        behind_.emplace();
+    Begin(hooks_.WriteBehind);
     try {
         const PictureRunEnd end = RunPictures(pictures, frameFolder);
-        FinishWrites();
+        End();
         return end;
     } catch (...) {
         // An earlier frame's write error is the one the run met first.
-        FinishWrites();
+        End();
         throw;
     }
 }
 
-void PictureRun::FinishWrites()
+void PictureRun::Begin(bool writeBehind)
+{
+    written_ = 0;
+    behind_.reset();
+    if (writeBehind)
+        behind_.emplace();
+}
+
+void PictureRun::End()
 {
     if (!behind_)
         return;
@@ -51,18 +56,24 @@ PictureRunEnd PictureRun::RunPictures(IPictureSequence& pictures, const std::str
     return PictureRunEnd::Complete;
 }
 
+void PictureRun::Load(IPictureSequence& pictures, int32_t n, int32_t quality,
+                      std::optional<std::int64_t> rowsPerLine, bool everyRow)
+{
+    converter_.SetResolution(static_cast<std::uint8_t>(quality));
+    converter_.SetFixDistortion(true);
+    converter_.SetCalcMedian(true);
+    converter_.SetRowsPerLine(rowsPerLine);
+    // The sequence fills in the rows of the layout the converter is set to.
+    pictures.Load(n, converter_.Bitmap(), PictureUse{converter_.Resolution(), converter_.LineRows(), everyRow});
+}
+
 void PictureRun::ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder)
 {
     // Quality only ever holds 1..6.
     const int32_t quality = hooks_.Quality ? hooks_.Quality() : kDefaultQuality;
-    converter_.SetResolution(static_cast<std::uint8_t>(quality));
-    converter_.SetFixDistortion(true);
-    converter_.SetCalcMedian(true);
-    converter_.SetRowsPerLine(hooks_.RowsPerLine ? std::optional<std::int64_t>(hooks_.RowsPerLine(quality))
-                                                 : std::nullopt);
-    // The sequence fills in the rows of the layout the converter is set to.
     const bool ownStyle = static_cast<bool>(hooks_.Convert);
-    pictures.Load(n, converter_.Bitmap(), PictureUse{converter_.Resolution(), converter_.LineRows(), ownStyle});
+    Load(pictures, n, quality,
+         hooks_.RowsPerLine ? std::optional<std::int64_t>(hooks_.RowsPerLine(quality)) : std::nullopt, ownStyle);
     // The text goes straight to the file: no text box in between, so there
     // is no size limit but the file system's.
     if (!ownStyle) {

@@ -64,19 +64,32 @@ public:
     // converter outlives the run.
     PictureRun(TAsciiArt& converter, PictureRunHooks hooks);
 
-    // Converts every picture of `pictures` into the frame folder. Any error
-    // ends the run where it stands and propagates; the frames written
-    // before stay.
+    // Converts every picture of `pictures` into the frame folder, calling
+    // the hooks. Any error ends the run where it stands and propagates; the
+    // frames written before stay.
     PictureRunEnd Run(IPictureSequence& pictures, const std::string& frameFolder);
     // The frames the last run wrote, 1.frm to Written().frm.
     int32_t Written() const noexcept { return written_; }
 
+    // The same run's steps, for a caller that loops over the pictures
+    // itself and converts them in its own style (the command line), so
+    // that no hook calls back into it: Begin, then for each picture Load,
+    // its conversion (the converter's text or the caller's own) and
+    // Store, then End, which the caller also calls when an error ends the
+    // run (an earlier frame's write error then wins, as it came first).
+    void Begin(bool writeBehind);
+    // Sets the converter up for `quality` (1 to 6) with lines of
+    // `rowsPerLine` rows (none: the window's layout) and loads picture n
+    // into it, every row when everyRow (a style that reads them all).
+    void Load(IPictureSequence& pictures, int32_t n, int32_t quality, std::optional<std::int64_t> rowsPerLine,
+              bool everyRow);
+    void Store(const std::string& frameFolder, int32_t n, const std::string& text, const ColourGrid* colours);
+    // Waits for the frame being written behind, if any; throws its error.
+    void End();
+
 private:
     PictureRunEnd RunPictures(IPictureSequence& pictures, const std::string& frameFolder);
     void ConvertPicture(IPictureSequence& pictures, int32_t n, const std::string& frameFolder);
-    void Store(const std::string& frameFolder, int32_t n, const std::string& text, const ColourGrid* colours);
-    // Waits for the frame being written behind, if any; throws its error.
-    void FinishWrites();
 
     TAsciiArt& converter_;
     PictureRunHooks hooks_;

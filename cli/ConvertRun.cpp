@@ -12,37 +12,17 @@
 
 namespace glimcli {
 
-namespace {
-
-std::function<std::int64_t(int32_t)> CellRowsHook(const std::optional<glim::CellAspect>& cell)
-{
-    if (!cell)
-        return {};
-    return [cell = *cell](int32_t quality) { return glim::RowsPerLineForCell(quality, cell).rows; };
-}
-
-} // namespace
-
 ConvertRun::ConvertRun(int32_t quality, std::string noun, std::optional<glim::CellAspect> cell,
                        std::optional<glim::GlyphStyle> glyphs, std::optional<glim::ColourMode> colour,
                        glim::GlyphFace rampFace)
     : progress_(::isatty(STDERR_FILENO) != 0, std::move(noun)),
+      quality_(quality),
+      cell_(cell),
       glyphStyle_(glyphs),
       colour_(colour),
       rampFace_(rampFace),
       glyphs_(glyphs ? std::optional<glim::GlyphArt>(std::in_place, *glyphs) : std::nullopt),
-      run_(converter_, glim::PictureRunHooks{
-                           .Announce = {},
-                           .Pump = {},
-                           .KeepGoing = [] { return StopSignalCatcher::StopSignal() == 0; },
-                           .Starting = [this](const glim::PictureProgress& picture) { Starting(picture); },
-                           .Quality = [quality] { return quality; },
-                           .RowsPerLine = CellRowsHook(cell),
-                           .Convert = ConvertHook(),
-                           // A colour frame's file takes long to encode: written behind the
-                           // next picture's conversion, on a core of its own.
-                           .WriteBehind = colour.has_value(),
-                       })
+      run_(converter_, glim::PictureRunHooks{})
 {
 }
 
@@ -54,34 +34,62 @@ glim::OwnConversion ConvertRun::Stored(const glim::ColourArt& art)
     return glim::OwnConversion{art.Text(), &stored_};
 }
 
-// Each picture's text in the glyph style, with its colours when asked for;
-// none (the ramp in grey): the run's own ramp.
-std::function<glim::OwnConversion(const glim::TBitmap&, const glim::TextLayout&)> ConvertRun::ConvertHook()
+glim::OwnConversion ConvertRun::Converted()
 {
-    if (colour_ && glyphStyle_)
-        return [this](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
-            colourArt_.Convert(bitmap, layout, *glyphStyle_, *colour_);
-            return Stored(colourArt_);
-        };
-    if (colour_)
+    const glim::TBitmap& bitmap = converter_.Bitmap();
+    const glim::TextLayout layout = converter_.Layout();
+    if (colour_ && glyphStyle_) {
+        colourArt_.Convert(bitmap, layout, *glyphStyle_, *colour_);
+        return Stored(colourArt_);
+    }
+    if (colour_) {
         // The ramp's own text, coloured for its characters' glyphs.
-        return [this](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
-            converter_.Convert();
-            colourArt_.ColourText(bitmap, layout, converter_.Text(), rampFace_);
-            return Stored(colourArt_);
-        };
-    if (glyphs_)
-        return [&art = *glyphs_](const glim::TBitmap& bitmap, const glim::TextLayout& layout) {
-            art.Convert(bitmap, layout);
-            return glim::OwnConversion{art.Text()};
-        };
-    return {};
+        converter_.Convert();
+        colourArt_.ColourText(bitmap, layout, converter_.Text(), rampFace_);
+        return Stored(colourArt_);
+    }
+    if (glyphs_) {
+        glyphs_->Convert(bitmap, layout);
+        return glim::OwnConversion{glyphs_->Text()};
+    }
+    converter_.Convert();
+    return glim::OwnConversion{converter_.Text()};
 }
 
-void ConvertRun::Starting(const glim::PictureProgress& picture)
+void ConvertRun::ConvertPicture(glim::IPictureSequence& pictures, int32_t n, const std::string& folder)
 {
-    progress_.Show(picture);
-    current_ = picture.Name;
+    // The glyph styles and colour read every row of a line's cells.
+    const bool everyRow = glyphs_.has_value() || colour_.has_value();
+    const std::optional<std::int64_t> rows =
+        cell_ ? std::optional<std::int64_t>(glim::RowsPerLineForCell(quality_, *cell_).rows) : std::nullopt;
+    run_.Load(pictures, n, quality_, rows, everyRow);
+    const glim::OwnConversion converted = Converted();
+    run_.Store(folder, n, converted.text, converted.colours);
+}
+
+bool ConvertRun::RunPictures(glim::IPictureSequence& pictures, const std::string& folder)
+{
+    // A colour frame's file takes long to encode: written behind the next
+    // picture's conversion, on a core of its own.
+    run_.Begin(colour_.has_value());
+    try {
+        const std::optional<int32_t> count = pictures.Count();
+        for (int32_t n = 1; pictures.Has(n); ++n) {
+            if (StopSignalCatcher::StopSignal() != 0) {
+                run_.End();
+                return false;
+            }
+            progress_.Show(glim::PictureProgress{n, count, pictures.Name(n)});
+            current_ = pictures.Name(n);
+            ConvertPicture(pictures, n, folder);
+        }
+        run_.End();
+        return true;
+    } catch (...) {
+        // An earlier frame's write error is the one the run met first.
+        run_.End();
+        throw;
+    }
 }
 
 int ConvertRun::Run(glim::IPictureSequence& pictures, const std::string& folder,
@@ -89,9 +97,9 @@ int ConvertRun::Run(glim::IPictureSequence& pictures, const std::string& folder,
 {
     const StopSignalCatcher catcher;
     try {
-        const glim::PictureRunEnd end = run_.Run(pictures, folder);
+        const bool whole = RunPictures(pictures, folder);
         progress_.Clear();
-        return end == glim::PictureRunEnd::Complete ? complete(run_.Written()) : Stopped();
+        return whole ? complete(run_.Written()) : Stopped();
     } catch (const glim::EStopped&) {
         // Stopped while the next picture's input was awaited.
         progress_.Clear();

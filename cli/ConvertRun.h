@@ -41,12 +41,18 @@ public:
             const std::function<int(int32_t written)>& complete, const std::string& errorFile = {});
 
 private:
-    void Starting(const glim::PictureProgress& picture);
-    std::function<glim::OwnConversion(const glim::TBitmap&, const glim::TextLayout&)> ConvertHook();
+    // The run's loop: true when every picture is converted, false when a
+    // stop signal ended it between two.
+    bool RunPictures(glim::IPictureSequence& pictures, const std::string& folder);
+    void ConvertPicture(glim::IPictureSequence& pictures, int32_t n, const std::string& folder);
+    // The loaded picture's text in the chosen style, with its colours when asked for.
+    glim::OwnConversion Converted();
     glim::OwnConversion Stored(const glim::ColourArt& art);
     int Stopped() const;
 
     ConvertProgress progress_;
+    int32_t quality_;
+    std::optional<glim::CellAspect> cell_;
     glim::TAsciiArt converter_;
     std::optional<glim::GlyphStyle> glyphStyle_;
     std::optional<glim::ColourMode> colour_;
