@@ -1,10 +1,9 @@
 #include "cli/ScreenPlayback.h"
 
 #include "base/Errors.h"
-#include "frames/ColourFile.h"
-#include "frames/FrameFile.h"
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
+#include "playback/FrameSequence.h"
+#include "playback/IntervalLimits.h"
+#include "playback/ShownFrame.h"
 
 #include <algorithm>
 
@@ -76,7 +75,7 @@ std::optional<int> ScreenPlayback::Draw()
 {
     if (image_.Rows() != session_.Rows() || image_.Columns() != session_.Columns())
         image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
-    player_.Draw(text_, image_, colours_ ? &*colours_ : nullptr);
+    player_.Draw(shown_.text, image_, shown_.colours ? &*shown_.colours : nullptr);
     if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
         return PlaySignals::WriteFailure();
     return std::nullopt;
@@ -88,15 +87,10 @@ std::optional<int> ScreenPlayback::Draw()
 // window's player skips it.
 void ScreenPlayback::Load()
 {
-    const std::string path = glim::FrameFilePath(folder_, player_.Frame());
     try {
-        text_ = glim::ReadFrameFile(path);
+        shown_ = glim::ReadShownFrame(glim::FrameFilePath(folder_, player_.Frame()), drawColours_);
     } catch (const glim::Exception&) {
-        return;
     }
-    colours_.reset();
-    if (drawColours_)
-        colours_ = glim::ColourFile::Read(glim::ColourFile::PathBeside(path), text_);
 }
 
 int ScreenPlayback::WaitMs(Clock::time_point now) const

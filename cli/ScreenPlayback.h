@@ -8,7 +8,7 @@
 
 #include "cli/TerminalSession.h"
 
-#include "base/CellColours.h"
+#include "playback/ShownFrame.h"
 
 #include "terminal/KeyDecoder.h"
 #include "terminal/ScreenImage.h"
@@ -50,8 +50,9 @@ private:
     glim::KeyDecoder decoder_;
     glim::ScreenWriter writer_;
     glim::ScreenImage image_;
-    std::string text_; // the frame shown; kept when the next cannot be read
-    std::optional<glim::ColourGrid> colours_; // text_'s, from its colour file
+    // The frame shown, with its colours from its colour file; kept when the
+    // next cannot be read.
+    glim::ShownFrame shown_;
     bool drawColours_;  // the pen sends colour codes, so a frame's own are drawn
 };
 

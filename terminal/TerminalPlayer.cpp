@@ -2,9 +2,6 @@
 
 #include "terminal/PlayerScreen.h"
 
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
-
 #include <algorithm>
 
 namespace glim {
@@ -12,18 +9,13 @@ namespace {
 
 constexpr int kSpeedFactor = 2;
 
-int32_t PreviousFrame(int32_t frame, int32_t count)
-{
-    return frame <= 1 ? count : frame - 1;
-}
-
 } // namespace
 
 TerminalPlayer::TerminalPlayer(const PlaySettings& settings, Clock::time_point now)
-    : settings_(settings), frame_(std::clamp(settings.start, 1, std::max(1, settings.count))),
+    : settings_(settings), cursor_(std::clamp(settings.start, 1, std::max(1, settings.count)), settings.count),
       schedule_(settings.keepTime)
 {
-    schedule_.Start(now, TickSchedule::Interval(std::clamp(settings.interval, kMinInterval, kMaxInterval)));
+    schedule_.Start(now, TickSchedule::Interval(ClampedInterval(settings.interval)));
 }
 
 TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
@@ -42,13 +34,16 @@ TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
         return Effect::Redraw;
     case Key::Right:
         paused_ = true;
-        return Step(NextFrameIndex(frame_, settings_.count));
+        cursor_.Next();
+        return Effect::NewFrame;
     case Key::Left:
         paused_ = true;
-        return Step(PreviousFrame(frame_, settings_.count));
+        cursor_.Previous();
+        return Effect::NewFrame;
     case Key::Home:
         schedule_.Start(now, schedule_.CurrentInterval());
-        return Step(1);
+        cursor_.Go(1);
+        return Effect::NewFrame;
     case Key::Plus: return SetInterval(Interval() / kSpeedFactor);
     case Key::Minus: return SetInterval(Interval() * kSpeedFactor);
     case Key::Info:
@@ -62,15 +57,9 @@ TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
     }
 }
 
-TerminalPlayer::Effect TerminalPlayer::Step(int32_t frame)
-{
-    frame_ = frame;
-    return Effect::NewFrame;
-}
-
 TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
 {
-    schedule_.ChangeInterval(TickSchedule::Interval(std::clamp(interval, kMinInterval, kMaxInterval)));
+    schedule_.ChangeInterval(TickSchedule::Interval(ClampedInterval(interval)));
     return Effect::Redraw;
 }
 
@@ -86,11 +75,10 @@ TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)
     const int64_t due = schedule_.FramesDue(now);
     if (due == 0)
         return Effect::None;
-    const int64_t count = settings_.count;
-    const int64_t moved = frame_ + due;
-    if (settings_.once && moved > count)
+    if (settings_.once && cursor_.PassesEnd(due))
         return Effect::Quit;
-    return Step(static_cast<int32_t>((moved - 1) % count + 1));
+    cursor_.Forward(due);
+    return Effect::NewFrame;
 }
 
 std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() const
@@ -106,7 +94,7 @@ void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image, const 
     const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
     view_.Draw(frameText, image, viewRows, colours);
     if (status_ && image.Rows() > 0)
-        DrawStatusLine(image, {frame_, settings_.count, Interval(), paused_, view_.Visible()});
+        DrawStatusLine(image, {cursor_.Frame(), cursor_.Count(), Interval(), paused_, view_.Visible()});
     if (help_)
         DrawKeyHelp(image);
 }

@@ -10,7 +10,8 @@
 #include "terminal/TickSchedule.h"
 
 #include "base/CellColours.h"
-#include "player/IntervalLimits.h"
+#include "playback/FrameCursor.h"
+#include "playback/IntervalLimits.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,7 @@ public:
     // When Tick has work next; nothing while paused.
     std::optional<Clock::time_point> Deadline() const;
 
-    int32_t Frame() const noexcept { return frame_; }
+    int32_t Frame() const noexcept { return cursor_.Frame(); }
     bool Paused() const noexcept { return paused_; }
     int Interval() const noexcept { return static_cast<int>(schedule_.CurrentInterval().count()); }
 
@@ -56,12 +57,11 @@ public:
     void Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours = nullptr);
 
 private:
-    Effect Step(int32_t frame);
     Effect SetInterval(int interval);
     Effect Pan(Key key);
 
     PlaySettings settings_;
-    int32_t frame_;
+    FrameCursor cursor_;
     bool paused_ = false;
     bool status_ = false;
     bool help_ = false;

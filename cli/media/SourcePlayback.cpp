@@ -5,7 +5,7 @@
 #include "base/SourceInput.h"
 #include "converter/ScreenFit.h"
 #include "media/AnyPicture.h"
-#include "player/IntervalLimits.h"
+#include "playback/IntervalLimits.h"
 
 #include <algorithm>
 #include <chrono>
