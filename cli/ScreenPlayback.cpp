@@ -4,6 +4,7 @@
 #include "playback/FrameSequence.h"
 #include "playback/IntervalLimits.h"
 #include "playback/ShownFrame.h"
+#include "terminal/PlayerCommand.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ int ScreenPlayback::Run()
         if (const auto end = TakeSignals())
             return *end;
         for (const glim::Key key : TakeKeys(WaitMs(Clock::now()))) {
-            if (const auto end = Apply(player_.Press(key, Clock::now())))
+            if (const auto end = Apply(player_.Press(glim::CommandOf(key), Clock::now())))
                 return *end;
         }
         if (const auto end = Apply(player_.Tick(Clock::now())))

@@ -7,8 +7,8 @@
 // belong to the caller; times come in as arguments.
 #pragma once
 
-#include "terminal/FrameView.h"
-#include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
+#include "terminal/PlayerControls.h"
 #include "terminal/ScreenImage.h"
 
 #include "base/CellColours.h"
@@ -67,7 +67,7 @@ public:
     // The source starts again: its first frame is due when it comes.
     void Restarted();
 
-    Effect Press(Key key, Clock::time_point now);
+    Effect Press(Command command, Clock::time_point now);
 
     // Whether the caller should decode on: playing at the newest frame, or
     // a step asked for one.
@@ -80,7 +80,6 @@ public:
     void Draw(ScreenImage& image, bool colours);
 
 private:
-    Effect Pan(Key key);
     Effect SetSpeed(int shift, Clock::time_point now);
     void AnchorAt(double seconds, Clock::time_point now);
     std::size_t KeptBytes() const noexcept;
@@ -89,8 +88,7 @@ private:
     std::size_t cursor_ = 0; // kept_'s frame shown
     bool paused_ = false;
     bool step_ = false;
-    bool status_ = false;
-    bool help_ = false;
+    PlayerControls controls_;
     int speedShift_ = 0;
     // Frame time anchorSeconds_ is due at anchorTime_; none before the first
     // frame and after a restart.
@@ -99,7 +97,6 @@ private:
     std::optional<double> lastJudged_;
     double frameLength_ = kUsualFrameSeconds;
     Clock::time_point lastShownAt_{};
-    FrameView view_;
 };
 
 } // namespace glim

@@ -18,42 +18,31 @@ TerminalPlayer::TerminalPlayer(const PlaySettings& settings, Clock::time_point n
     schedule_.Start(now, TickSchedule::Interval(ClampedInterval(settings.interval)));
 }
 
-TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
+TerminalPlayer::Effect TerminalPlayer::Press(Command command, Clock::time_point now)
 {
-    if (key == Key::Quit)
-        return Effect::Quit;
-    if (help_) {
-        help_ = false; // any other key only closes the help
-        return Effect::Redraw;
-    }
-    switch (key) {
-    case Key::Space:
+    if (const std::optional<Effect> settled = controls_.Settle<Effect>(command))
+        return *settled;
+    switch (command) {
+    case Command::PlayPause:
         paused_ = !paused_;
         if (!paused_)
             schedule_.Start(now, schedule_.CurrentInterval());
         return Effect::Redraw;
-    case Key::Right:
+    case Command::StepForward:
         paused_ = true;
         cursor_.Next();
         return Effect::NewFrame;
-    case Key::Left:
+    case Command::StepBack:
         paused_ = true;
         cursor_.Previous();
         return Effect::NewFrame;
-    case Key::Home:
+    case Command::Restart:
         schedule_.Start(now, schedule_.CurrentInterval());
         cursor_.Go(1);
         return Effect::NewFrame;
-    case Key::Plus: return SetInterval(Interval() / kSpeedFactor);
-    case Key::Minus: return SetInterval(Interval() * kSpeedFactor);
-    case Key::Info:
-        status_ = !status_;
-        return Effect::Redraw;
-    case Key::Help:
-        help_ = true;
-        return Effect::Redraw;
-    case Key::Other: return Effect::None;
-    default: return Pan(key);
+    case Command::Faster: return SetInterval(Interval() / kSpeedFactor);
+    case Command::Slower: return SetInterval(Interval() * kSpeedFactor);
+    default: return Effect::None;
     }
 }
 
@@ -61,11 +50,6 @@ TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
 {
     schedule_.ChangeInterval(TickSchedule::Interval(ClampedInterval(interval)));
     return Effect::Redraw;
-}
-
-TerminalPlayer::Effect TerminalPlayer::Pan(Key key)
-{
-    return view_.PanByKey(key) ? Effect::Redraw : Effect::None;
 }
 
 TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)
@@ -91,12 +75,12 @@ std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() cons
 void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours)
 {
     image.Clear();
-    const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
-    view_.Draw(frameText, image, viewRows, colours);
-    if (status_ && image.Rows() > 0)
-        DrawStatusLine(image, {cursor_.Frame(), cursor_.Count(), Interval(), paused_, view_.Visible()});
-    if (help_)
-        DrawKeyHelp(image);
+    FrameView& view = controls_.View();
+    view.Draw(frameText, image, controls_.ViewRows(image), colours);
+    std::optional<std::string> status;
+    if (controls_.StatusShown())
+        status = StatusText(PlayerStatus{cursor_.Frame(), cursor_.Count(), Interval(), paused_, view.Visible()});
+    controls_.DrawOver(image, status, KeyHelp::Folder);
 }
 
 } // namespace glim

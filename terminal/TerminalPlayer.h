@@ -1,11 +1,11 @@
-// The terminal player's state and what each key does to it: the frame
+// The terminal player's state and what each command does to it: the frame
 // shown, paused or playing, the interval, the status line, the key help and
 // the window over a large frame. Reading frames, waiting and writing belong
 // to the caller; times come in as arguments.
 #pragma once
 
-#include "terminal/FrameView.h"
-#include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
+#include "terminal/PlayerControls.h"
 #include "terminal/ScreenImage.h"
 #include "terminal/TickSchedule.h"
 
@@ -40,7 +40,7 @@ public:
 
     TerminalPlayer(const PlaySettings& settings, Clock::time_point now);
 
-    Effect Press(Key key, Clock::time_point now);
+    Effect Press(Command command, Clock::time_point now);
     // The frames due by now: NewFrame when the frame moved on, Quit when a
     // single play has shown its last frame.
     Effect Tick(Clock::time_point now);
@@ -58,14 +58,11 @@ public:
 
 private:
     Effect SetInterval(int interval);
-    Effect Pan(Key key);
 
     PlaySettings settings_;
     FrameCursor cursor_;
     bool paused_ = false;
-    bool status_ = false;
-    bool help_ = false;
-    FrameView view_;
+    PlayerControls controls_;
     TickSchedule schedule_;
 };
 

@@ -6,6 +6,7 @@
 #include "converter/ScreenFit.h"
 #include "media/AnyPicture.h"
 #include "playback/IntervalLimits.h"
+#include "terminal/PlayerCommand.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,7 +66,7 @@ int SourcePlayback::Run()
                 return *end;
         }
         for (const glim::Key key : decoder_.Feed(session_.ReadKeys(WaitMs(Clock::now())), Clock::now())) {
-            if (const auto end = Apply(player_.Press(key, Clock::now())))
+            if (const auto end = Apply(player_.Press(glim::CommandOf(key), Clock::now())))
                 return *end;
         }
         if (pending_ && Clock::now() >= pending_->due) {
