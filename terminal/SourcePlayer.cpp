@@ -71,7 +71,8 @@ std::size_t SourcePlayer::KeptBytes() const noexcept
 {
     std::size_t bytes = 0;
     for (const SourceFrame& frame : kept_)
-        bytes += frame.text.size() + (frame.colours ? frame.colours->cells.size() * sizeof(CellColours) : 0);
+        bytes += frame.shown.text.size() +
+                 (frame.shown.colours ? frame.shown.colours->cells.size() * sizeof(CellColours) : 0);
     return bytes;
 }
 
@@ -141,7 +142,8 @@ void SourcePlayer::Draw(ScreenImage& image, bool colours)
     FrameView& view = controls_.View();
     const SourceFrame* frame = Current();
     if (frame != nullptr)
-        view.Draw(frame->text, image, controls_.ViewRows(image), colours && frame->colours ? &*frame->colours : nullptr);
+        view.Draw(frame->shown.text, image, controls_.ViewRows(image),
+                  colours && frame->shown.colours ? &*frame->shown.colours : nullptr);
     std::optional<std::string> status;
     if (controls_.StatusShown() && frame != nullptr) {
         status = StatusText(SourceStatus{frame->number, frame->seconds, speedShift_, paused_,

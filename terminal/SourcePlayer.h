@@ -12,6 +12,7 @@
 #include "terminal/ScreenImage.h"
 
 #include "base/CellColours.h"
+#include "playback/ShownFrame.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,12 +22,12 @@
 
 namespace glim {
 
-// One converted frame of the source.
+// One converted frame of the source: a frame as players show it, with its
+// place in the source.
 struct SourceFrame {
     std::int64_t number = 0;  // from 1 in the source's order
     double seconds = 0;       // from the source's start
-    std::string text;
-    std::optional<ColourGrid> colours;
+    ShownFrame shown;
 };
 
 class SourcePlayer {

@@ -26,7 +26,7 @@ Clock::time_point At(int ms)
 
 SourceFrame Frame(std::int64_t number, double seconds, std::string text = "x")
 {
-    return SourceFrame{number, seconds, std::move(text), std::nullopt};
+    return SourceFrame{number, seconds, {std::move(text), std::nullopt}};
 }
 
 // Judges frame `number` at 40 ms a frame and shows it when it is to be.
