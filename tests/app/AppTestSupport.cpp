@@ -176,13 +176,17 @@ FormUi::FormUi(const glim::TForm1& form)
 
 int ConversionQuality(const FormUi& ui, ScriptedDialogs& dialogs)
 {
-    // As many columns as every quality divides into a different count.
+    // As many columns as every quality divides into a different count, in
+    // a diagonal ramp of greys.
     constexpr int kWidth = 60;
     constexpr int kHeight = 16;
+    constexpr int kStepAcross = 4;
+    constexpr int kStepDown = 8;
+    constexpr int kLevels = 256;
     std::vector<std::vector<Bgr>> rows(kHeight, std::vector<Bgr>(kWidth));
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const auto level = static_cast<std::uint8_t>((x * 4 + y * 8) % 256);
+            const auto level = static_cast<std::uint8_t>((x * kStepAcross + y * kStepDown) % kLevels);
             rows[y][x] = Bgr{level, level, level};
         }
     const TempDir dir;
