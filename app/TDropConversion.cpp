@@ -5,7 +5,7 @@
 #include "frames/FrameFile.h"
 #include "frames/SequenceFolder.h"
 #include "media/SourceFrames.h"
-#include "player/SequenceInterval.h"
+#include "playback/SequenceInterval.h"
 
 #include <filesystem>
 #include <memory>

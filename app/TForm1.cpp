@@ -16,8 +16,8 @@
 #include "app/TZoomControl.h"
 #include "base/Errors.h"
 #include "frames/FrameFile.h"
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
+#include "playback/FrameSequence.h"
+#include "playback/IntervalLimits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +100,9 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
       fllst1(std::string(kFrameMask)),
       fllst2(std::string(kPictureMask)),
       scale_(TLayoutScale::Of(WindowFont())),
-      player_(services_, state_),
-      batch_(services_, state_, AsciiArt1, fllst2),
-      quality_(services_, state_),
+      player_(services_, fllst1),
+      quality_(services_),
+      batch_(services_, quality_, AsciiArt1, fllst2),
       dropConversion_(batch_, services_,
                       [this](const std::string& firstFrame, std::optional<int> interval) {
                           player_.OpenPath(ChosenFramePath(firstFrame));
@@ -133,8 +133,7 @@ TForm1::TForm1(IDialogProvider& dialogs, QWidget* parent)
                       .stat1Panel = stat1Panel,
                       .dlgOpen1 = &dlgOpen1,
                       .dlgOpenPic1 = &dlgOpenPic1,
-                      .dlgFont1 = &dlgFont1,
-                      .fllst1 = &fllst1});
+                      .dlgFont1 = &dlgFont1});
     CreateActions();
     CreateMenus();
     new TFrameDropTarget(*this, [this](const std::string& path) { FileDropped(path); });
@@ -410,8 +409,6 @@ void TForm1::FollowOuterWidth()
 
 void TForm1::FormCreate()
 {
-    state_.FrameIndex = 0;
-    state_.Quality = kDefaultQuality;
     const QString programFolder = QFile::decodeName(ExecutableFolder().c_str());
     dlgOpen1.InitialDir = programFolder;
     dlgOpenPic1.InitialDir = programFolder;
@@ -486,7 +483,7 @@ void TForm1::ShowWholeFrame()
     // fitted view keeps: the label's left margin on its right and below it.
     std::string first;
     try {
-        first = ReadFrameFile(FrameFilePath(state_.FrameDir, 1));
+        first = ReadFrameFile(FrameFilePath(player_.Sequence().Folder(), 1));
     } catch (const Exception&) {
         return; // the tick meets it as the player does
     }

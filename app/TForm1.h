@@ -1,5 +1,5 @@
-// Form1: the main window. It owns the shared state, the player, the batch
-// conversion and every component. Each event reaches its handler through one
+// Form1: the main window. It owns the player, the batch conversion, the
+// quality setting and every component. Each event reaches its handler through one
 // error guard: the player's, the batch run's and the quality setting's own
 // handlers are connected straight to their events, the form's handlers below
 // are those that act on the window itself. Actions are made and connected in
@@ -17,7 +17,6 @@
 #include "batch/TQualitySetting.h"
 #include "converter/TAsciiArt.h"
 #include "frames/TFileList.h"
-#include "player/SharedState.h"
 #include "player/TFramePlayer.h"
 
 #include <QMainWindow>
@@ -65,16 +64,6 @@ public:
     // (OpenFramePath); any other file is converted beside itself and played
     // (TDropConversion), as one more conversion run.
     void FileDropped(const std::string& path);
-
-    // Read by the tests and the benchmark, which see the window otherwise
-    // only through its components (found by their object names): the state
-    // behind the widgets, and where a quit during a conversion stands.
-    const SharedState& State() const noexcept { return state_; }
-    // True while a conversion runs (its handler has not returned yet).
-    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
-    // True once Exit or a close arrived during a conversion; the window
-    // closes when the outermost conversion has returned.
-    bool QuitNoted() const noexcept { return quitNoted_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +116,8 @@ private:
     void RunConversion(const std::function<void()>& conversion);
     // Ends one conversion; the outermost one carries out a noted quit.
     void EndRun() noexcept;
+    // True while a conversion runs (its handler has not returned yet).
+    bool ConversionRunning() const noexcept { return runDepth_ > 0; }
 
     // Components, named as the window's stored layout names them; each
     // QObject among them carries its name as its object name.
@@ -166,15 +157,15 @@ private:
     QAction* Exit1 = nullptr;
     QAction* MyBlog1 = nullptr;
 
-    // The state playback and conversion share for the program's life.
-    SharedState state_;
     TLayoutScale scale_;
     TWindowServices services_; // what player_, batch_ and quality_ ask of the window
     TFramePlayer player_;
+    TQualitySetting quality_; // before batch_, which converts with it
     TBatchConverter batch_;
-    TQualitySetting quality_;
     TDropConversion dropConversion_;
     int runDepth_ = 0; // conversions running, a nested one counted too
+    // Exit or a close arrived during a conversion; the window closes when
+    // the outermost conversion has returned.
     bool quitNoted_ = false;
     TScrollClient* client_ = nullptr;
     bool placed_ = false;

@@ -4,7 +4,7 @@
 // an interval of 1 ms ticks every millisecond.
 #pragma once
 
-#include "player/IntervalLimits.h"
+#include "playback/IntervalLimits.h"
 
 #include <QObject>
 #include <QTimer>

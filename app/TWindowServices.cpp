@@ -7,9 +7,6 @@
 #include "app/TFrameLabel.h"
 #include "app/TIntervalTimer.h"
 #include "app/TOpenDialog.h"
-#include "frames/ColourFile.h"
-#include "frames/FrameFile.h"
-#include "frames/TFileList.h"
 
 #include <QFile>
 #include <QLabel>
@@ -35,14 +32,8 @@ void ApplyFontSpec(TFrameLabel& label, const TFontSpec& font)
     label.SetTextColor(QColor::fromRgb(font.Color & kRgbMask));
 }
 
-void TWindowServices::SetLabelText(const std::string& frameText)
+void TWindowServices::ShowFrame(const std::string& frameText, std::optional<ColourGrid> colours)
 {
-    // The colours read with the frame go with that text only.
-    std::optional<ColourGrid> colours;
-    if (readColours_ && readText_ == frameText)
-        colours = std::move(readColours_);
-    readColours_.reset();
-    readText_.clear();
     parts_.Label1->SetText(frameText, std::move(colours));
 }
 
@@ -117,27 +108,6 @@ std::optional<TFontSpec> TWindowServices::ExecuteFontDialog(const TFontSpec& ini
     if (!parts_.dlgFont1->Execute(*parts_.dialogs, parts_.window))
         return std::nullopt;
     return ToFontSpec(parts_.dlgFont1->Font, parts_.dlgFont1->Color.rgb() & kRgbMask);
-}
-
-void TWindowServices::ListFrameFolder(const std::string& folder)
-{
-    parts_.fllst1->ListFolder(folder);
-}
-
-int32_t TWindowServices::FrameListCount() const
-{
-    return parts_.fllst1->Count();
-}
-
-std::string TWindowServices::ReadFrame(const std::string& path)
-{
-    readColours_.reset();
-    readText_.clear();
-    std::string text = ReadFrameFile(path);
-    readColours_ = ColourFile::Read(ColourFile::PathBeside(path), text);
-    if (readColours_)
-        readText_ = text;
-    return text;
 }
 
 std::optional<std::string> TWindowServices::ExecuteOpenPictureDialog()

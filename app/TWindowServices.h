@@ -17,7 +17,6 @@ class QWidget;
 namespace glim {
 
 class IDialogProvider;
-class TFileList;
 class TFontDialog;
 class TFrameLabel;
 class TIntervalTimer;
@@ -40,7 +39,6 @@ struct TServedParts {
     TOpenDialog* dlgOpen1 = nullptr;
     TOpenDialog* dlgOpenPic1 = nullptr;
     TFontDialog* dlgFont1 = nullptr;
-    TFileList* fllst1 = nullptr;
 };
 
 class TWindowServices final : public IPlayerWindow, public IBatchWindow {
@@ -49,7 +47,7 @@ public:
     void Attach(const TServedParts& parts) noexcept { parts_ = parts; }
 
     // Of the player.
-    void SetLabelText(const std::string& frameText) override;
+    void ShowFrame(const std::string& frameText, std::optional<ColourGrid> colours) override;
     TFontSpec LabelFont() const override;
     void SetLabelFont(const TFontSpec& font) override;
     void SetCaption(const std::string& caption) override;
@@ -62,11 +60,6 @@ public:
     void SetTimerInterval(int milliseconds) override;
     std::optional<std::string> ExecuteOpenDialog() override;
     std::optional<TFontSpec> ExecuteFontDialog(const TFontSpec& initial) override;
-    void ListFrameFolder(const std::string& folder) override;
-    int32_t FrameListCount() const override;
-    // The frame's text; its colour file, when one beside it matches, goes
-    // to the label with that text.
-    std::string ReadFrame(const std::string& path) override;
 
     // Of the batch run (caption and timer as above).
     std::optional<std::string> ExecuteOpenPictureDialog() override;
@@ -79,10 +72,6 @@ private:
     std::optional<std::string> ExecuteFileDialog(TOpenDialog& dialog);
 
     TServedParts parts_;
-    // The colours beside the frame read last, and its text: the label shows
-    // them when it is given that text (the player reads, then shows).
-    std::optional<ColourGrid> readColours_;
-    std::string readText_;
 };
 
 } // namespace glim

@@ -5,17 +5,17 @@
 
 namespace glim {
 
-TBatchConverter::TBatchConverter(IBatchWindow& window, SharedState& state, TAsciiArt& converter,
+TBatchConverter::TBatchConverter(IBatchWindow& window, const TQualitySetting& quality, TAsciiArt& converter,
                                  TFileList& pictureList)
-    : window_(window), state_(state), pictureList_(pictureList),
+    : window_(window), quality_(quality), pictureList_(pictureList),
       run_(converter, PictureRunHooks{
                           .Announce = [this](int32_t n) {
                               window_.SetCaption(std::string(kImageCaptionPrefix) + std::to_string(n));
                           },
                           .Pump = [this] { window_.ProcessMessages(); },
-                          .KeepGoing = [this] { return state_.Converting; },
+                          .KeepGoing = [this] { return converting_; },
                           .Starting = {},
-                          .Quality = [this] { return state_.Quality; },
+                          .Quality = [this] { return quality_.Quality(); },
                           .RowsPerLine = {}, // the window's own layout
                           .Convert = {},     // and its ramp
                       })
@@ -44,7 +44,7 @@ PictureRunEnd TBatchConverter::ConvertSequence(IPictureSequence& pictures, const
 
 PictureRunEnd TBatchConverter::RunSequence(IPictureSequence& pictures, const std::string& frameFolder)
 {
-    state_.Converting = true;
+    converting_ = true;
     const PictureRunEnd end = run_.Run(pictures, frameFolder);
     if (end == PictureRunEnd::Complete)
         window_.SetStatusText(std::string(kConvertCompleteStatus));
@@ -53,7 +53,7 @@ PictureRunEnd TBatchConverter::RunSequence(IPictureSequence& pictures, const std
 
 void TBatchConverter::CancelConvert1Click() noexcept
 {
-    state_.Converting = false;
+    converting_ = false;
 }
 
 } // namespace glim

@@ -8,7 +8,7 @@
 #include "batch/PictureRun.h"
 #include "converter/TAsciiArt.h"
 #include "frames/TFileList.h"
-#include "player/SharedState.h"
+#include "batch/TQualitySetting.h"
 
 #include <cstdint>
 #include <string>
@@ -26,14 +26,15 @@ inline constexpr std::string_view kPictureMask = "*.bmp";
 class TBatchConverter {
 public:
     // pictureList is the window's fllst2 (mask "*.bmp"); converter is its
-    // AsciiArt1. All four outlive the converter object.
-    TBatchConverter(IBatchWindow& window, SharedState& state, TAsciiArt& converter,
+    // AsciiArt1; quality the setting the run converts with. All four outlive
+    // the converter object.
+    TBatchConverter(IBatchWindow& window, const TQualitySetting& quality, TAsciiArt& converter,
                     TFileList& pictureList);
 
     // Stops the player, asks for a picture and converts every picture of its
     // folder. Any error ends the run where it stands and propagates: the
     // frames written before stay, no "Complete." is shown, the caption keeps
-    // the failing number and Converting stays true. Re-entrant: a run started
+    // the failing number and Converting() stays true. Re-entrant: a run started
     // at the pump goes to its end, then this run goes on with its own folder
     // and names.
     void ConvertPictures1Click();
@@ -47,12 +48,16 @@ public:
     int32_t Written() const noexcept { return run_.Written(); }
     // Makes the running conversion stop at its next pump.
     void CancelConvert1Click() noexcept;
+    // The run's keep-going flag: set when a run starts, cleared by Cancel
+    // Convert, and left as it stands when a run ends.
+    bool Converting() const noexcept { return converting_; }
 
 private:
     PictureRunEnd RunSequence(IPictureSequence& pictures, const std::string& frameFolder);
 
     IBatchWindow& window_;
-    SharedState& state_;
+    const TQualitySetting& quality_;
+    bool converting_ = false;
     TFileList& pictureList_;
     PictureRun run_;
 };

@@ -11,8 +11,8 @@ std::optional<int32_t> AcceptedQuality(int32_t proposed) noexcept
     return proposed;
 }
 
-TQualitySetting::TQualitySetting(IBatchWindow& window, SharedState& state) noexcept
-    : window_(window), state_(state)
+TQualitySetting::TQualitySetting(IBatchWindow& window, int32_t quality) noexcept
+    : window_(window), quality_(quality)
 {
 }
 
@@ -23,7 +23,7 @@ void TQualitySetting::ud1ChangingEx(bool& /*allowChange*/, int16_t proposed, TUp
         return;
     // The report comes first, so a status bar that fails leaves Quality as it was.
     window_.SetStatusText(std::string(kQualityStatusPrefix) + std::to_string(*quality));
-    state_.Quality = *quality;
+    quality_ = *quality;
 }
 
 } // namespace glim

@@ -5,7 +5,6 @@
 
 #include "batch/IBatchWindow.h"
 #include "batch/UpDownDirection.h"
-#include "player/SharedState.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +23,10 @@ std::optional<int32_t> AcceptedQuality(int32_t proposed) noexcept;
 
 class TQualitySetting {
 public:
-    TQualitySetting(IBatchWindow& window, SharedState& state) noexcept;
+    explicit TQualitySetting(IBatchWindow& window, int32_t quality = kDefaultQuality) noexcept;
+
+    // The block size the batch run converts with: kMinQuality..kMaxQuality.
+    int32_t Quality() const noexcept { return quality_; }
 
     // The spin control's notice. proposed is its position after the step (0
     // or 7 when it stands at an end); allowChange is left as it came, so the
@@ -33,7 +35,7 @@ public:
 
 private:
     IBatchWindow& window_;
-    SharedState& state_;
+    int32_t quality_;
 };
 
 } // namespace glim

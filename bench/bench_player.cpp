@@ -140,6 +140,15 @@ glim::TIntervalTimer& StoppedTimer(const glim::TForm1& form)
     return tmr1;
 }
 
+// The frame number the window's caption shows; 0 before the first frame.
+int FrameInCaption(const glim::TForm1& form)
+{
+    static const QString kPrefix = QString::fromUtf8(glim::kFrameCaptionPrefix.data(),
+                                                     static_cast<qsizetype>(glim::kFrameCaptionPrefix.size()));
+    const QString title = form.windowTitle();
+    return title.startsWith(kPrefix) ? title.mid(kPrefix.size()).toInt() : 0;
+}
+
 void RunLoopFor(int ms)
 {
     QEventLoop loop;
@@ -166,7 +175,7 @@ void PlayWindow5s(benchmark::State& state)
         state.counters["ticks_per_s"] = static_cast<double>(ticks - ticksSettled) / seconds;
         state.counters["rss_at_1s_KiB"] = static_cast<double>(rssSettled);
         state.counters["rss_at_5s_KiB"] = static_cast<double>(RssKiB());
-        state.counters["frame_shown"] = form.State().FrameIndex;
+        state.counters["frame_shown"] = FrameInCaption(form);
     }
 }
 

@@ -24,7 +24,7 @@
 #include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/TFileList.h"
-#include "player/FrameSequence.h"
+#include "playback/FrameSequence.h"
 #include "terminal/ScreenImage.h"
 #include "terminal/ScreenPen.h"
 #include "terminal/ScreenWriter.h"

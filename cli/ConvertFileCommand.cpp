@@ -11,7 +11,7 @@
 #include "cli/MediaCalls.h"
 #include "cli/StopSignalCatcher.h"
 #include "frames/SequenceFolder.h"
-#include "player/SequenceInterval.h"
+#include "playback/SequenceInterval.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,8 +18,8 @@
 #include "frames/FrameFile.h"
 #include "frames/ReplacementFile.h"
 #include "frames/FolderListing.h"
-#include "player/IntervalLimits.h"
-#include "player/SequenceInterval.h"
+#include "playback/IntervalLimits.h"
+#include "playback/SequenceInterval.h"
 
 #include <iostream>
 #include <limits>

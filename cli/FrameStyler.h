@@ -10,16 +10,16 @@
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphArt.h"
 #include "glyphs/GlyphStyle.h"
+#include "playback/ShownFrame.h"
 
 #include <optional>
 #include <string>
 
 namespace glimcli {
 
-struct StyledFrame {
-    std::string text;
-    std::optional<glim::ColourGrid> colours;
-};
+// A converted picture is a frame as the players show it: text, and its
+// cells' colours when the style gives them.
+using StyledFrame = glim::ShownFrame;
 
 class FrameStyler {
 public:

@@ -12,10 +12,11 @@
 #include "base/Errors.h"
 #include "frames/FrameFile.h"
 #include "frames/FolderListing.h"
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
-#include "player/SequenceInterval.h"
+#include "playback/FrameSequence.h"
+#include "playback/IntervalLimits.h"
+#include "playback/SequenceInterval.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
 #include "terminal/ScreenPen.h"
 #include "terminal/TerminalPlayer.h"
 
@@ -168,7 +169,8 @@ PlayOptions Parse(const Args& args)
 
 bool QuitPressed(const std::vector<glim::Key>& keys)
 {
-    return std::find(keys.begin(), keys.end(), glim::Key::Quit) != keys.end();
+    return std::any_of(keys.begin(), keys.end(),
+                       [](glim::Key key) { return glim::CommandOf(key) == glim::Command::Quit; });
 }
 
 // Frame texts as read, one after the other, as fast as the reader takes

@@ -1,27 +1,14 @@
 #include "cli/ScreenPlayback.h"
 
 #include "base/Errors.h"
-#include "frames/ColourFile.h"
-#include "frames/FrameFile.h"
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
-
-#include <algorithm>
-
-#include <unistd.h>
+#include "playback/FrameSequence.h"
+#include "playback/ShownFrame.h"
 
 namespace glimcli {
-namespace {
-
-// The longest wait without a look at the signals, also while paused.
-constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
-
-} // namespace
 
 ScreenPlayback::ScreenPlayback(std::string folder, const glim::PlaySettings& settings, bool keys,
                                const glim::ScreenPen& pen)
-    : folder_(std::move(folder)), session_(keys, true, pen.SetsColours()), player_(settings, Clock::now()),
-      writer_(glim::ScreenWriter::Mode::ChangedRuns, pen), drawColours_(pen.SetsColours())
+    : folder_(std::move(folder)), screen_(keys, pen), player_(settings, Clock::now())
 {
 }
 
@@ -34,8 +21,8 @@ int ScreenPlayback::Run()
             return PlaySignals::StopSignal();
         if (const auto end = TakeSignals())
             return *end;
-        for (const glim::Key key : TakeKeys(WaitMs(Clock::now()))) {
-            if (const auto end = Apply(player_.Press(key, Clock::now())))
+        for (const glim::Command command : screen_.Commands(WaitMs(Clock::now()))) {
+            if (const auto end = Apply(player_.Press(command, Clock::now())))
                 return *end;
         }
         if (const auto end = Apply(player_.Tick(Clock::now())))
@@ -55,31 +42,17 @@ std::optional<int> ScreenPlayback::Apply(glim::TerminalPlayer::Effect effect)
     return std::nullopt;
 }
 
-// Ctrl-Z gives the terminal back until the process continues; then, as
-// after a resize, the whole screen is drawn again at once.
+// After Ctrl-Z and after a resize the whole screen is drawn again at once.
 std::optional<int> ScreenPlayback::TakeSignals()
 {
-    bool redraw = false;
-    if (PlaySignals::TakeSuspend()) {
-        session_.Suspend(signals_);
-        writer_.Forget();
-        redraw = true;
-    }
-    if (PlaySignals::TakeResize()) {
-        session_.ReadSize();
-        redraw = true;
-    }
-    return redraw ? Draw() : std::nullopt;
+    return screen_.TakeSignals().redraw ? Draw() : std::nullopt;
 }
 
 std::optional<int> ScreenPlayback::Draw()
 {
-    if (image_.Rows() != session_.Rows() || image_.Columns() != session_.Columns())
-        image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
-    player_.Draw(text_, image_, colours_ ? &*colours_ : nullptr);
-    if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
-        return PlaySignals::WriteFailure();
-    return std::nullopt;
+    return screen_.Show([this](glim::ScreenImage& image) {
+        player_.Draw(shown_.text, image, shown_.colours ? &*shown_.colours : nullptr);
+    });
 }
 
 // The player's tick: the frame is read afresh, and its colour file with
@@ -88,29 +61,15 @@ std::optional<int> ScreenPlayback::Draw()
 // window's player skips it.
 void ScreenPlayback::Load()
 {
-    const std::string path = glim::FrameFilePath(folder_, player_.Frame());
     try {
-        text_ = glim::ReadFrameFile(path);
+        shown_ = glim::ReadShownFrame(glim::FrameFilePath(folder_, player_.Frame()), screen_.DrawsColours());
     } catch (const glim::Exception&) {
-        return;
     }
-    colours_.reset();
-    if (drawColours_)
-        colours_ = glim::ColourFile::Read(glim::ColourFile::PathBeside(path), text_);
 }
 
 int ScreenPlayback::WaitMs(Clock::time_point now) const
 {
-    Clock::time_point until = player_.Deadline().value_or(now + kLongestWait);
-    if (const auto flush = decoder_.Deadline())
-        until = std::min(until, *flush);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
-    return static_cast<int>(std::clamp(wait, std::chrono::milliseconds(0), kLongestWait).count());
-}
-
-std::vector<glim::Key> ScreenPlayback::TakeKeys(int timeoutMs)
-{
-    return decoder_.Feed(session_.ReadKeys(timeoutMs), Clock::now());
+    return screen_.WaitMs(now, player_.Deadline().value_or(now + PlayScreen::kLongestWait));
 }
 
 } // namespace glimcli

@@ -6,19 +6,15 @@
 // asked for: then no colour file is read.
 #pragma once
 
-#include "cli/TerminalSession.h"
+#include "cli/PlayScreen.h"
 
-#include "base/CellColours.h"
+#include "playback/ShownFrame.h"
 
-#include "terminal/KeyDecoder.h"
-#include "terminal/ScreenImage.h"
 #include "terminal/ScreenPen.h"
-#include "terminal/ScreenWriter.h"
 #include "terminal/TerminalPlayer.h"
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace glimcli {
 
@@ -41,18 +37,13 @@ private:
     std::optional<int> Draw();
     void Load();
     int WaitMs(Clock::time_point now) const;
-    std::vector<glim::Key> TakeKeys(int timeoutMs);
 
     std::string folder_;
-    PlaySignals signals_;
-    TerminalSession session_;
+    PlayScreen screen_;
     glim::TerminalPlayer player_;
-    glim::KeyDecoder decoder_;
-    glim::ScreenWriter writer_;
-    glim::ScreenImage image_;
-    std::string text_; // the frame shown; kept when the next cannot be read
-    std::optional<glim::ColourGrid> colours_; // text_'s, from its colour file
-    bool drawColours_;  // the pen sends colour codes, so a frame's own are drawn
+    // The frame shown, with its colours from its colour file; kept when the
+    // next cannot be read.
+    glim::ShownFrame shown_;
 };
 
 } // namespace glimcli

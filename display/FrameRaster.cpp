@@ -111,9 +111,17 @@ CellExtent FrameRaster::Measure(std::span<const std::string_view> lines) noexcep
 {
     CellExtent extent{0, static_cast<std::int64_t>(lines.size())};
     for (const std::string_view line : lines) {
+        // A byte is a cell and a tab reaches its stop. The tabs are found by
+        // find (memchr), not byte by byte: a tight byte loop's speed hung on
+        // where the linker happened to place it (a tick of the window took a
+        // fifth longer when a change elsewhere moved it).
         std::int64_t cells = 0;
-        for (const char byte : line)
-            cells = byte == kTab ? NextTabStop(cells) : cells + 1;
+        std::size_t from = 0;
+        for (std::size_t tab = line.find(kTab); tab != std::string_view::npos; tab = line.find(kTab, from)) {
+            cells = NextTabStop(cells + static_cast<std::int64_t>(tab - from));
+            from = tab + 1;
+        }
+        cells += static_cast<std::int64_t>(line.size() - from);
         extent.columns = std::max(extent.columns, cells);
     }
     return extent;

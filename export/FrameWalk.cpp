@@ -4,7 +4,7 @@
 #include "frames/ColourFile.h"
 #include "frames/FrameFile.h"
 #include "frames/FrameLines.h"
-#include "player/FrameSequence.h"
+#include "playback/FrameSequence.h"
 
 #include <algorithm>
 

@@ -1,10 +1,12 @@
-// What the frame player needs of its window. The real window implements it
-// with Qt; tests implement it with a fake.
+// What only the window can do for the frame player: show a frame and the
+// caption, size the slider, run the timer, and open its dialogs. Frames and
+// folders are the player's own business (SequencePlayback, the frame list).
+// The real window implements it with Qt; tests implement it with a fake.
 #pragma once
 
+#include "base/CellColours.h"
 #include "player/TFontSpec.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,8 +16,8 @@ class IPlayerWindow {
 public:
     virtual ~IPlayerWindow() = default;
 
-    // Label1
-    virtual void SetLabelText(const std::string& frameText) = 0;
+    // Label1: a frame's text, in its cells' colours when it has them.
+    virtual void ShowFrame(const std::string& frameText, std::optional<ColourGrid> colours) = 0;
     virtual TFontSpec LabelFont() const = 0;
     virtual void SetLabelFont(const TFontSpec& font) = 0;
     // the window
@@ -34,11 +36,6 @@ public:
     virtual std::optional<std::string> ExecuteOpenDialog() = 0;
     // dlgFont1: opens on `initial`; the chosen font, or nothing when cancelled.
     virtual std::optional<TFontSpec> ExecuteFontDialog(const TFontSpec& initial) = 0;
-    // fllst1 ("*.frm"): list a folder (enters it; may throw EInOutError) and count.
-    virtual void ListFrameFolder(const std::string& folder) = 0;
-    virtual int32_t FrameListCount() const = 0;
-    // Reads a frame file by full path (may throw).
-    virtual std::string ReadFrame(const std::string& path) = 0;
 };
 
 } // namespace glim

@@ -1,31 +1,26 @@
 #include "player/TFramePlayer.h"
 
 #include "base/Paths.h"
-#include "frames/TFileList.h"
-#include "player/FrameSequence.h"
 
 #include <string>
 
 namespace glim {
 
-TFramePlayer::TFramePlayer(IPlayerWindow& window, SharedState& state) noexcept
-    : window_(window), state_(state)
+TFramePlayer::TFramePlayer(IPlayerWindow& window, TFileList& frameList) noexcept
+    : window_(window), frameList_(frameList)
 {
 }
 
 void TFramePlayer::tmr1Timer()
 {
-    if (state_.FrameCount <= 0) {
+    if (!sequence_.HasFrames()) {
         window_.SetTimerEnabled(false);
         return;
     }
-    // The number moves on before the read, so a frame that fails to read is
-    // skipped rather than retried forever.
-    state_.FrameIndex = NextFrameIndex(state_.FrameIndex, state_.FrameCount);
-    const std::string text = window_.ReadFrame(FrameFilePath(state_.FrameDir, state_.FrameIndex));
-    window_.SetLabelText(text);
+    ShownFrame frame = sequence_.Advance();
+    window_.ShowFrame(frame.text, std::move(frame.colours));
     FitTrackBar();
-    window_.SetCaption(std::string(kFrameCaptionPrefix) + std::to_string(state_.FrameIndex));
+    window_.SetCaption(std::string(kFrameCaptionPrefix) + std::to_string(sequence_.Frame()));
 }
 
 void TFramePlayer::FitTrackBar()
@@ -49,9 +44,9 @@ void TFramePlayer::OpenPath(const std::string& chosenPath)
 
 void TFramePlayer::ListSequenceOf(const std::string& chosenPath)
 {
-    state_.FrameDir = FolderOfFile(chosenPath);
-    window_.ListFrameFolder(state_.FrameDir);
-    state_.FrameCount = window_.FrameListCount();
+    sequence_.SetFolder(FolderOfFile(chosenPath));
+    frameList_.ListFolder(sequence_.Folder());
+    sequence_.SetCount(frameList_.Count());
 }
 
 void TFramePlayer::TrackBar1Change()

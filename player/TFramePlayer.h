@@ -1,10 +1,14 @@
 // The frame player: the window events of playback and what each does to the
-// shared state and the window. It reaches the window only through
-// IPlayerWindow, so it runs the same under Qt and under a test's fake.
+// sequence played and the window. The sequence (its folder, count and frame,
+// and reading a frame) is playback's core, SequencePlayback; the folder is
+// listed with the window's frame list (fllst1, which enters it). It reaches
+// the widgets only through IPlayerWindow, so it runs the same under Qt and
+// under a test's fake.
 #pragma once
 
+#include "frames/TFileList.h"
+#include "playback/SequencePlayback.h"
 #include "player/IPlayerWindow.h"
-#include "player/SharedState.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +25,8 @@ inline constexpr int kTrackBarMargin = 30;
 
 class TFramePlayer {
 public:
-    TFramePlayer(IPlayerWindow& window, SharedState& state) noexcept;
+    // frameList is the window's fllst1 (mask "*.frm"); both outlive the player.
+    TFramePlayer(IPlayerWindow& window, TFileList& frameList) noexcept;
 
     // Each may throw; the window's error guard discards what escapes, and
     // whatever an operation did before the failing step stays done.
@@ -35,12 +40,16 @@ public:
     // Sizes the slider to the window's outer width less kTrackBarMargin.
     void FitTrackBar();
 
+    // The sequence opened last and the frame it stands at.
+    const SequencePlayback& Sequence() const noexcept { return sequence_; }
+
 private:
     // Lists the folder of the chosen file as the sequence to play.
     void ListSequenceOf(const std::string& chosenPath);
 
     IPlayerWindow& window_;
-    SharedState& state_;
+    TFileList& frameList_;
+    SequencePlayback sequence_;
 };
 
 } // namespace glim

@@ -102,18 +102,18 @@ void FrameView::Pan(int columns, int rows)
     Move(down_, rows, visible_.frameRows, viewRows_);
 }
 
-bool FrameView::PanByKey(Key key)
+bool FrameView::PanBy(Command command)
 {
     constexpr int kPanFraction = 4;
     const int across = std::max(1, viewColumns_ / kPanFraction);
     const int down = std::max(1, viewRows_ / kPanFraction);
-    switch (key) {
-    case Key::ShiftLeft: Pan(-across, 0); break;
-    case Key::ShiftRight: Pan(across, 0); break;
-    case Key::ShiftUp: Pan(0, -down); break;
-    case Key::ShiftDown: Pan(0, down); break;
-    case Key::PageUp: Pan(0, -viewRows_); break;
-    case Key::PageDown: Pan(0, viewRows_); break;
+    switch (command) {
+    case Command::PanLeft: Pan(-across, 0); break;
+    case Command::PanRight: Pan(across, 0); break;
+    case Command::PanUp: Pan(0, -down); break;
+    case Command::PanDown: Pan(0, down); break;
+    case Command::PageUp: Pan(0, -viewRows_); break;
+    case Command::PageDown: Pan(0, viewRows_); break;
     default: return false;
     }
     return true;

@@ -11,7 +11,7 @@
 // picture in a light it does not have.
 #pragma once
 
-#include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
 #include "terminal/ScreenImage.h"
 
 #include "base/CellColours.h"
@@ -46,9 +46,9 @@ public:
     // Moves the window over the frame drawn last by the given cells, as far
     // as that frame reaches.
     void Pan(int columns, int rows);
-    // The keys that move the window: Shift + an arrow a quarter of the
-    // screen, a page key a whole screen's height. False for any other key.
-    bool PanByKey(Key key);
+    // The commands that move the window: a pan a quarter of the screen, a
+    // page a whole screen's height. False for any other command.
+    bool PanBy(Command command);
 
     const VisiblePart& Visible() const noexcept { return visible_; }
     int ViewColumns() const noexcept { return viewColumns_; }

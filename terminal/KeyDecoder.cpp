@@ -39,11 +39,11 @@ Key ByteKey(char byte)
     case '=': return Key::Plus;
     case '-': return Key::Minus;
     case 'i':
-    case 'I': return Key::Info;
-    case '?': return Key::Help;
+    case 'I': return Key::I;
+    case '?': return Key::QuestionMark;
     case 'q':
-    case 'Q':
-    case kCtrlC: return Key::Quit;
+    case 'Q': return Key::Q;
+    case kCtrlC: return Key::CtrlC;
     default: return Key::Other;
     }
 }

@@ -25,9 +25,10 @@ enum class Key {
     PageDown,
     Plus,  // also '=' and the keypad's plus and equals
     Minus, // also the keypad's minus
-    Info,
-    Help,
-    Quit,  // q, Q, and Ctrl-C when it arrives as a byte
+    I,     // i or I
+    QuestionMark,
+    Q,     // q or Q
+    CtrlC, // when it arrives as a byte
     Other, // any other key, unknown sequences included
 };
 

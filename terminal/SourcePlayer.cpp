@@ -71,7 +71,8 @@ std::size_t SourcePlayer::KeptBytes() const noexcept
 {
     std::size_t bytes = 0;
     for (const SourceFrame& frame : kept_)
-        bytes += frame.text.size() + (frame.colours ? frame.colours->cells.size() * sizeof(CellColours) : 0);
+        bytes += frame.shown.text.size() +
+                 (frame.shown.colours ? frame.shown.colours->cells.size() * sizeof(CellColours) : 0);
     return bytes;
 }
 
@@ -91,16 +92,12 @@ void SourcePlayer::AnchorAt(double seconds, Clock::time_point now)
     anchorTime_ = now;
 }
 
-SourcePlayer::Effect SourcePlayer::Press(Key key, Clock::time_point now)
+SourcePlayer::Effect SourcePlayer::Press(Command command, Clock::time_point now)
 {
-    if (key == Key::Quit)
-        return Effect::Quit;
-    if (help_) {
-        help_ = false; // any other key only closes the help
-        return Effect::Redraw;
-    }
-    switch (key) {
-    case Key::Space:
+    if (const std::optional<Effect> settled = controls_.Settle<Effect>(command))
+        return *settled;
+    switch (command) {
+    case Command::PlayPause:
         paused_ = !paused_;
         if (!paused_ && !kept_.empty()) {
             // Play on from the newest frame, from now.
@@ -108,7 +105,7 @@ SourcePlayer::Effect SourcePlayer::Press(Key key, Clock::time_point now)
             AnchorAt(kept_.back().seconds, now);
         }
         return Effect::Redraw;
-    case Key::Right:
+    case Command::StepForward:
         paused_ = true;
         if (cursor_ + 1 < kept_.size()) {
             ++cursor_;
@@ -116,23 +113,16 @@ SourcePlayer::Effect SourcePlayer::Press(Key key, Clock::time_point now)
         }
         step_ = true;
         return Effect::Decode;
-    case Key::Left:
+    case Command::StepBack:
         paused_ = true;
         if (cursor_ == 0)
             return Effect::None;
         --cursor_;
         return Effect::Redraw;
-    case Key::Home: return Effect::Restart;
-    case Key::Plus: return SetSpeed(speedShift_ + 1, now);
-    case Key::Minus: return SetSpeed(speedShift_ - 1, now);
-    case Key::Info:
-        status_ = !status_;
-        return Effect::Redraw;
-    case Key::Help:
-        help_ = true;
-        return Effect::Redraw;
-    case Key::Other: return Effect::None;
-    default: return Pan(key);
+    case Command::Restart: return Effect::Restart;
+    case Command::Faster: return SetSpeed(speedShift_ + 1, now);
+    case Command::Slower: return SetSpeed(speedShift_ - 1, now);
+    default: return Effect::None;
     }
 }
 
@@ -146,24 +136,20 @@ SourcePlayer::Effect SourcePlayer::SetSpeed(int shift, Clock::time_point now)
     return Effect::Redraw;
 }
 
-SourcePlayer::Effect SourcePlayer::Pan(Key key)
-{
-    return view_.PanByKey(key) ? Effect::Redraw : Effect::None;
-}
-
 void SourcePlayer::Draw(ScreenImage& image, bool colours)
 {
     image.Clear();
-    const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
+    FrameView& view = controls_.View();
     const SourceFrame* frame = Current();
     if (frame != nullptr)
-        view_.Draw(frame->text, image, viewRows, colours && frame->colours ? &*frame->colours : nullptr);
-    if (status_ && image.Rows() > 0 && frame != nullptr) {
-        DrawStatusLine(image, StatusText(SourceStatus{frame->number, frame->seconds, speedShift_, paused_,
-                                                      cursor_ + 1 < kept_.size(), view_.Visible()}));
+        view.Draw(frame->shown.text, image, controls_.ViewRows(image),
+                  colours && frame->shown.colours ? &*frame->shown.colours : nullptr);
+    std::optional<std::string> status;
+    if (controls_.StatusShown() && frame != nullptr) {
+        status = StatusText(SourceStatus{frame->number, frame->seconds, speedShift_, paused_,
+                                         cursor_ + 1 < kept_.size(), view.Visible()});
     }
-    if (help_)
-        DrawKeyHelp(image, KeyHelp::Source);
+    controls_.DrawOver(image, status, KeyHelp::Source);
 }
 
 } // namespace glim

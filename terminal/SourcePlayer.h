@@ -7,11 +7,12 @@
 // belong to the caller; times come in as arguments.
 #pragma once
 
-#include "terminal/FrameView.h"
-#include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
+#include "terminal/PlayerControls.h"
 #include "terminal/ScreenImage.h"
 
 #include "base/CellColours.h"
+#include "playback/ShownFrame.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,12 +22,12 @@
 
 namespace glim {
 
-// One converted frame of the source.
+// One converted frame of the source: a frame as players show it, with its
+// place in the source.
 struct SourceFrame {
     std::int64_t number = 0;  // from 1 in the source's order
     double seconds = 0;       // from the source's start
-    std::string text;
-    std::optional<ColourGrid> colours;
+    ShownFrame shown;
 };
 
 class SourcePlayer {
@@ -67,7 +68,7 @@ public:
     // The source starts again: its first frame is due when it comes.
     void Restarted();
 
-    Effect Press(Key key, Clock::time_point now);
+    Effect Press(Command command, Clock::time_point now);
 
     // Whether the caller should decode on: playing at the newest frame, or
     // a step asked for one.
@@ -80,7 +81,6 @@ public:
     void Draw(ScreenImage& image, bool colours);
 
 private:
-    Effect Pan(Key key);
     Effect SetSpeed(int shift, Clock::time_point now);
     void AnchorAt(double seconds, Clock::time_point now);
     std::size_t KeptBytes() const noexcept;
@@ -89,8 +89,7 @@ private:
     std::size_t cursor_ = 0; // kept_'s frame shown
     bool paused_ = false;
     bool step_ = false;
-    bool status_ = false;
-    bool help_ = false;
+    PlayerControls controls_;
     int speedShift_ = 0;
     // Frame time anchorSeconds_ is due at anchorTime_; none before the first
     // frame and after a restart.
@@ -99,7 +98,6 @@ private:
     std::optional<double> lastJudged_;
     double frameLength_ = kUsualFrameSeconds;
     Clock::time_point lastShownAt_{};
-    FrameView view_;
 };
 
 } // namespace glim

@@ -2,9 +2,6 @@
 
 #include "terminal/PlayerScreen.h"
 
-#include "player/FrameSequence.h"
-#include "player/IntervalLimits.h"
-
 #include <algorithm>
 
 namespace glim {
@@ -12,71 +9,47 @@ namespace {
 
 constexpr int kSpeedFactor = 2;
 
-int32_t PreviousFrame(int32_t frame, int32_t count)
-{
-    return frame <= 1 ? count : frame - 1;
-}
-
 } // namespace
 
 TerminalPlayer::TerminalPlayer(const PlaySettings& settings, Clock::time_point now)
-    : settings_(settings), frame_(std::clamp(settings.start, 1, std::max(1, settings.count))),
+    : settings_(settings), cursor_(std::clamp(settings.start, 1, std::max(1, settings.count)), settings.count),
       schedule_(settings.keepTime)
 {
-    schedule_.Start(now, TickSchedule::Interval(std::clamp(settings.interval, kMinInterval, kMaxInterval)));
+    schedule_.Start(now, TickSchedule::Interval(ClampedInterval(settings.interval)));
 }
 
-TerminalPlayer::Effect TerminalPlayer::Press(Key key, Clock::time_point now)
+TerminalPlayer::Effect TerminalPlayer::Press(Command command, Clock::time_point now)
 {
-    if (key == Key::Quit)
-        return Effect::Quit;
-    if (help_) {
-        help_ = false; // any other key only closes the help
-        return Effect::Redraw;
-    }
-    switch (key) {
-    case Key::Space:
+    if (const std::optional<Effect> settled = controls_.Settle<Effect>(command))
+        return *settled;
+    switch (command) {
+    case Command::PlayPause:
         paused_ = !paused_;
         if (!paused_)
             schedule_.Start(now, schedule_.CurrentInterval());
         return Effect::Redraw;
-    case Key::Right:
+    case Command::StepForward:
         paused_ = true;
-        return Step(NextFrameIndex(frame_, settings_.count));
-    case Key::Left:
+        cursor_.Next();
+        return Effect::NewFrame;
+    case Command::StepBack:
         paused_ = true;
-        return Step(PreviousFrame(frame_, settings_.count));
-    case Key::Home:
+        cursor_.Previous();
+        return Effect::NewFrame;
+    case Command::Restart:
         schedule_.Start(now, schedule_.CurrentInterval());
-        return Step(1);
-    case Key::Plus: return SetInterval(Interval() / kSpeedFactor);
-    case Key::Minus: return SetInterval(Interval() * kSpeedFactor);
-    case Key::Info:
-        status_ = !status_;
-        return Effect::Redraw;
-    case Key::Help:
-        help_ = true;
-        return Effect::Redraw;
-    case Key::Other: return Effect::None;
-    default: return Pan(key);
+        cursor_.Go(1);
+        return Effect::NewFrame;
+    case Command::Faster: return SetInterval(Interval() / kSpeedFactor);
+    case Command::Slower: return SetInterval(Interval() * kSpeedFactor);
+    default: return Effect::None;
     }
-}
-
-TerminalPlayer::Effect TerminalPlayer::Step(int32_t frame)
-{
-    frame_ = frame;
-    return Effect::NewFrame;
 }
 
 TerminalPlayer::Effect TerminalPlayer::SetInterval(int interval)
 {
-    schedule_.ChangeInterval(TickSchedule::Interval(std::clamp(interval, kMinInterval, kMaxInterval)));
+    schedule_.ChangeInterval(TickSchedule::Interval(ClampedInterval(interval)));
     return Effect::Redraw;
-}
-
-TerminalPlayer::Effect TerminalPlayer::Pan(Key key)
-{
-    return view_.PanByKey(key) ? Effect::Redraw : Effect::None;
 }
 
 TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)
@@ -86,11 +59,10 @@ TerminalPlayer::Effect TerminalPlayer::Tick(Clock::time_point now)
     const int64_t due = schedule_.FramesDue(now);
     if (due == 0)
         return Effect::None;
-    const int64_t count = settings_.count;
-    const int64_t moved = frame_ + due;
-    if (settings_.once && moved > count)
+    if (settings_.once && cursor_.PassesEnd(due))
         return Effect::Quit;
-    return Step(static_cast<int32_t>((moved - 1) % count + 1));
+    cursor_.Forward(due);
+    return Effect::NewFrame;
 }
 
 std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() const
@@ -103,12 +75,12 @@ std::optional<TerminalPlayer::Clock::time_point> TerminalPlayer::Deadline() cons
 void TerminalPlayer::Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours)
 {
     image.Clear();
-    const int viewRows = status_ ? image.Rows() - 1 : image.Rows();
-    view_.Draw(frameText, image, viewRows, colours);
-    if (status_ && image.Rows() > 0)
-        DrawStatusLine(image, {frame_, settings_.count, Interval(), paused_, view_.Visible()});
-    if (help_)
-        DrawKeyHelp(image);
+    FrameView& view = controls_.View();
+    view.Draw(frameText, image, controls_.ViewRows(image), colours);
+    std::optional<std::string> status;
+    if (controls_.StatusShown())
+        status = StatusText(PlayerStatus{cursor_.Frame(), cursor_.Count(), Interval(), paused_, view.Visible()});
+    controls_.DrawOver(image, status, KeyHelp::Folder);
 }
 
 } // namespace glim

@@ -1,16 +1,17 @@
-// The terminal player's state and what each key does to it: the frame
+// The terminal player's state and what each command does to it: the frame
 // shown, paused or playing, the interval, the status line, the key help and
 // the window over a large frame. Reading frames, waiting and writing belong
 // to the caller; times come in as arguments.
 #pragma once
 
-#include "terminal/FrameView.h"
-#include "terminal/KeyDecoder.h"
+#include "terminal/PlayerCommand.h"
+#include "terminal/PlayerControls.h"
 #include "terminal/ScreenImage.h"
 #include "terminal/TickSchedule.h"
 
 #include "base/CellColours.h"
-#include "player/IntervalLimits.h"
+#include "playback/FrameCursor.h"
+#include "playback/IntervalLimits.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,14 +40,14 @@ public:
 
     TerminalPlayer(const PlaySettings& settings, Clock::time_point now);
 
-    Effect Press(Key key, Clock::time_point now);
+    Effect Press(Command command, Clock::time_point now);
     // The frames due by now: NewFrame when the frame moved on, Quit when a
     // single play has shown its last frame.
     Effect Tick(Clock::time_point now);
     // When Tick has work next; nothing while paused.
     std::optional<Clock::time_point> Deadline() const;
 
-    int32_t Frame() const noexcept { return frame_; }
+    int32_t Frame() const noexcept { return cursor_.Frame(); }
     bool Paused() const noexcept { return paused_; }
     int Interval() const noexcept { return static_cast<int>(schedule_.CurrentInterval().count()); }
 
@@ -56,16 +57,12 @@ public:
     void Draw(std::string_view frameText, ScreenImage& image, const ColourGrid* colours = nullptr);
 
 private:
-    Effect Step(int32_t frame);
     Effect SetInterval(int interval);
-    Effect Pan(Key key);
 
     PlaySettings settings_;
-    int32_t frame_;
+    FrameCursor cursor_;
     bool paused_ = false;
-    bool status_ = false;
-    bool help_ = false;
-    FrameView view_;
+    PlayerControls controls_;
     TickSchedule schedule_;
 };
 

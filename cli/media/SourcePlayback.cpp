@@ -5,19 +5,14 @@
 #include "base/SourceInput.h"
 #include "converter/ScreenFit.h"
 #include "media/AnyPicture.h"
-#include "player/IntervalLimits.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace glimcli {
 namespace {
-
-// The longest wait without a look at the signals, also while paused.
-constexpr auto kLongestWait = std::chrono::milliseconds(glim::kMaxInterval);
 
 std::int64_t RowsPerLine(std::int64_t resolution, const glim::CellAspect& cell)
 {
@@ -40,9 +35,7 @@ glim::UniqueFd KeyTerminal(const std::string& source, bool keysOnStandardInput)
 
 SourcePlayback::SourcePlayback(const ConvertOptions& conversion, bool once, bool keys, const glim::ScreenPen& pen)
     : conversion_(conversion), once_(once), keyTerminal_(KeyTerminal(*conversion.operand, keys)),
-      session_(keys || keyTerminal_.IsOpen(), true, pen.SetsColours(),
-               keyTerminal_.IsOpen() ? keyTerminal_.Get() : STDIN_FILENO),
-      writer_(glim::ScreenWriter::Mode::ChangedRuns, pen), drawColours_(pen.SetsColours()),
+      screen_(keys || keyTerminal_.IsOpen(), pen, keyTerminal_.IsOpen() ? keyTerminal_.Get() : STDIN_FILENO),
       styler_(conversion.glyphs, conversion.colour, glim::GlyphFace::Terminal)
 {
 }
@@ -64,8 +57,8 @@ int SourcePlayback::Run()
             if (const auto end = DecodeNext())
                 return *end;
         }
-        for (const glim::Key key : decoder_.Feed(session_.ReadKeys(WaitMs(Clock::now())), Clock::now())) {
-            if (const auto end = Apply(player_.Press(key, Clock::now())))
+        for (const glim::Command command : screen_.Commands(WaitMs(Clock::now()))) {
+            if (const auto end = Apply(player_.Press(command, Clock::now())))
                 return *end;
         }
         if (pending_ && Clock::now() >= pending_->due) {
@@ -114,7 +107,7 @@ std::optional<int> SourcePlayback::DecodeNext()
         return std::nullopt;
     Fit();
     StyledFrame styled = ConvertHeld();
-    pending_ = Pending{glim::SourceFrame{number_, seconds, std::move(styled.text), std::move(styled.colours)},
+    pending_ = Pending{glim::SourceFrame{number_, seconds, std::move(styled)},
                        player_.Due(seconds)};
     return std::nullopt;
 }
@@ -155,13 +148,13 @@ StyledFrame SourcePlayback::ConvertHeld()
 // when given, else as many columns as the screen shows for its cells.
 void SourcePlayback::Fit()
 {
-    const glim::CellAspect cell = conversion_.cellAspect ? conversion_.cellAspect->cell : session_.Cell();
+    const glim::CellAspect cell = conversion_.cellAspect ? conversion_.cellAspect->cell : screen_.Session().Cell();
     rowsPerLine_ = RowsPerLine(conversion_.resolution, cell);
     if (conversion_.media.columns > 0) {
         columns_ = conversion_.media.columns;
         return;
     }
-    const glim::ScreenCells screen{session_.Columns(), session_.Rows()};
+    const glim::ScreenCells screen{screen_.Session().Columns(), screen_.Session().Rows()};
     columns_ = static_cast<std::int32_t>(
         glim::FitColumns(std::max(1, pictureWidth_), std::max(1, pictureHeight_), conversion_.resolution,
                          rowsPerLine_, screen));
@@ -192,51 +185,35 @@ std::optional<int> SourcePlayback::Apply(glim::SourcePlayer::Effect effect)
 // again where its picture is still held.
 std::optional<int> SourcePlayback::TakeSignals()
 {
-    bool redraw = false;
-    if (PlaySignals::TakeSuspend()) {
-        session_.Suspend(signals_);
-        writer_.Forget();
-        redraw = true;
-    }
-    if (PlaySignals::TakeResize()) {
-        session_.ReadSize();
-        redraw = true;
+    const PlayScreen::Signals taken = screen_.TakeSignals();
+    if (taken.resized) {
         const glim::SourceFrame* shown = player_.Current();
         if (number_ > 0 && (pending_ || (shown != nullptr && shown->number == number_))) {
             Fit();
             StyledFrame styled = ConvertHeld();
-            glim::SourceFrame frame{number_, pending_ ? pending_->frame.seconds : shown->seconds,
-                                    std::move(styled.text), std::move(styled.colours)};
+            glim::SourceFrame frame{number_, pending_ ? pending_->frame.seconds : shown->seconds, std::move(styled)};
             if (pending_)
                 pending_->frame = std::move(frame);
             else
                 player_.ReplaceNewest(std::move(frame));
         }
     }
-    return redraw ? Draw() : std::nullopt;
+    return taken.redraw ? Draw() : std::nullopt;
 }
 
 std::optional<int> SourcePlayback::Draw()
 {
-    if (image_.Rows() != session_.Rows() || image_.Columns() != session_.Columns())
-        image_ = glim::ScreenImage(session_.Rows(), session_.Columns());
-    player_.Draw(image_, drawColours_);
-    if (!WriteAll(STDOUT_FILENO, writer_.Update(image_)))
-        return PlaySignals::WriteFailure();
-    return std::nullopt;
+    return screen_.Show([this](glim::ScreenImage& image) { player_.Draw(image, screen_.DrawsColours()); });
 }
 
 int SourcePlayback::WaitMs(Clock::time_point now) const
 {
-    Clock::time_point until = now + kLongestWait;
+    Clock::time_point until = now + PlayScreen::kLongestWait;
     if (pending_)
         until = std::min(until, pending_->due);
     else if (!ended_ && player_.WantsFrame())
         until = now; // decode on at once
-    if (const auto flush = decoder_.Deadline())
-        until = std::min(until, *flush);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
-    return static_cast<int>(std::clamp(wait, std::chrono::milliseconds(0), kLongestWait).count());
+    return screen_.WaitMs(now, until);
 }
 
 } // namespace glimcli

@@ -7,15 +7,12 @@
 
 #include "cli/ConvertOptions.h"
 #include "cli/FrameStyler.h"
-#include "cli/TerminalSession.h"
+#include "cli/PlayScreen.h"
 
 #include "base/UniqueFd.h"
 #include "converter/TAsciiArt.h"
 #include "media/MediaFrames.h"
-#include "terminal/KeyDecoder.h"
-#include "terminal/ScreenImage.h"
 #include "terminal/ScreenPen.h"
-#include "terminal/ScreenWriter.h"
 #include "terminal/SourcePlayer.h"
 
 #include <cstdint>
@@ -61,13 +58,8 @@ private:
     // The controlling terminal, for keys, when standard input carries the
     // source; closed otherwise.
     glim::UniqueFd keyTerminal_;
-    PlaySignals signals_;
-    TerminalSession session_;
+    PlayScreen screen_;
     glim::SourcePlayer player_;
-    glim::KeyDecoder decoder_;
-    glim::ScreenWriter writer_;
-    glim::ScreenImage image_;
-    bool drawColours_;
     FrameStyler styler_;
     glim::TAsciiArt art_;
     // The source: decoded by FFmpeg, or a BMP loaded by the converter's own

@@ -1,11 +1,19 @@
 #include "AppTestSupport.h"
 
+#include "batch/TQualitySetting.h"
+#include "frames/FrameFile.h"
+#include "support/BmpWriter.h"
+#include "support/RunText.h"
+#include "support/TempDir.h"
+
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 #include <QMouseEvent>
 #include <QWindow>
+
+#include <filesystem>
 
 namespace glimtest {
 
@@ -164,6 +172,35 @@ FormUi::FormUi(const glim::TForm1& form)
 {
     if (scroll == nullptr)
         throw std::logic_error("the central widget is no scroll area");
+}
+
+int ConversionQuality(const FormUi& ui, ScriptedDialogs& dialogs)
+{
+    // As many columns as every quality divides into a different count, in
+    // a diagonal ramp of greys.
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 16;
+    constexpr int kStepAcross = 4;
+    constexpr int kStepDown = 8;
+    constexpr int kLevels = 256;
+    std::vector<std::vector<Bgr>> rows(kHeight, std::vector<Bgr>(kWidth));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto level = static_cast<std::uint8_t>((x * kStepAcross + y * kStepDown) % kLevels);
+            rows[y][x] = Bgr{level, level, level};
+        }
+    const TempDir dir;
+    const std::string picture = dir.Write("probe.bmp", MakeBmp24(rows));
+    dialogs.openAnswers.push_back(QString::fromStdString(picture));
+    ui.ConvertPictures1->trigger();
+    const std::filesystem::path frame = dir.Path() / glim::FrameFileName(1);
+    if (!std::filesystem::exists(frame))
+        return 0;
+    const std::string text = TempDir::Read(frame);
+    for (int quality = glim::kMinQuality; quality <= glim::kMaxQuality; ++quality)
+        if (text == RunTextOfBmp(picture, quality))
+            return quality;
+    return 0;
 }
 
 void FormTest::SetUp()

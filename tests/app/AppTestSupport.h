@@ -133,6 +133,13 @@ struct FormUi {
     QScrollArea* scroll; // the window's central widget, which has no stored name
 };
 
+// The quality the window converts with, found as a user finds it: Convert
+// Pictures of one picture (in a folder of its own) whose text differs at
+// every quality, against the text each quality makes of it. 0 when it is
+// none of them. The run shows its caption and status and stops the player,
+// as any run does.
+int ConversionQuality(const FormUi& ui, ScriptedDialogs& dialogs);
+
 // A shown main window with scripted dialogs, and its components.
 class FormTest : public testing::Test {
 protected:

@@ -7,7 +7,7 @@
 
 #include "frames/FrameFile.h"
 #include "frames/ColourFile.h"
-#include "player/IntervalLimits.h"
+#include "playback/IntervalLimits.h"
 
 #include <QFont>
 #include <QImage>

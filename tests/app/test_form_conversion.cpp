@@ -67,6 +67,14 @@ protected:
         pumpActions_->At(n, std::move(action));
     }
 
+    // No conversion holds the window, and none is noted to close it later:
+    // Exit closes it at once.
+    void ExpectNoRunHoldsTheWindow()
+    {
+        ui->Exit1->trigger();
+        EXPECT_FALSE(form->isVisible()) << "a conversion still held the window";
+    }
+
     void Convert(const char* chosen = "p1.bmp")
     {
         dialogs.openAnswers.push_back(QString::fromStdString(dir.File(chosen)));
@@ -100,8 +108,7 @@ TEST_F(ConversionTest, CancelledDialogLeavesThePlayerStoppedAndNothingElse)
     EXPECT_FALSE(ui->tmr1->Enabled());
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State().Converting);
-    EXPECT_FALSE(form->ConversionRunning());
+    ExpectNoRunHoldsTheWindow();
 }
 
 TEST_F(ConversionTest, ConvertsEveryPictureOfTheFolderAndRemembersTheFile)
@@ -111,12 +118,12 @@ TEST_F(ConversionTest, ConvertsEveryPictureOfTheFolderAndRemembersTheFile)
     EXPECT_EQ(FramesWritten(), 3);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
     EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
-    EXPECT_FALSE(form->ConversionRunning());
 
     ui->ConvertPictures1->trigger(); // cancelled, but it shows where it opens
     ASSERT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs[1].StartFolder(), QString::fromStdString(dir.Path().string()));
     EXPECT_EQ(dialogs.openDialogs[1].StartName(), "p2.bmp");
+    ExpectNoRunHoldsTheWindow();
 }
 
 TEST_F(ConversionTest, CancelConvertFromTheMenuAtTheThirdPump)
@@ -170,7 +177,6 @@ TEST_P(QuitDuringRun, WindowStaysUntilTheRunReturnsThenCloses)
         });
     Convert();
 
-    EXPECT_TRUE(form->QuitNoted());
     EXPECT_TRUE(form->isVisible()) << "the window closed before the run returned";
     for (const PumpView& view : views) {
         EXPECT_TRUE(view.visible);
@@ -213,7 +219,6 @@ TEST_P(QuitSignal, DuringARunStopsItBetweenPicturesThenCloses)
     EXPECT_EQ(FramesWritten(), 1);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "2");
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_TRUE(form->QuitNoted());
     EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the window stayed";
 }
 
@@ -263,8 +268,10 @@ TEST_F(ConversionTest, FailingTicksAtThePumpAreDiscardedAndTheRunGoesOn)
     });
     for (int n = 2; n <= kPictures; ++n)
         AtPump(n, [] { QThread::msleep(3); }); // a tick falls due at every later pump
+    int ticks = 0;
+    QObject::connect(ui->tmr1, &glim::TIntervalTimer::Tick, form.get(), [&] { ++ticks; });
     Convert();
-    EXPECT_GE(form->State().FrameIndex, 1) << "no tick ran at a pump";
+    EXPECT_GE(ticks, 1) << "no tick ran at a pump";
     EXPECT_EQ(FramesWritten(), kPictures);
     EXPECT_EQ(ui->stat1Panel->text(), "Complete.");
 }
@@ -286,9 +293,7 @@ TEST_F(ConversionTest, EveryCommandStaysAvailableDuringARun)
 
 TEST_F(ConversionTest, ExitOutsideARunClosesAtOnce)
 {
-    ui->Exit1->trigger();
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->QuitNoted());
+    ExpectNoRunHoldsTheWindow();
 }
 
 } // namespace

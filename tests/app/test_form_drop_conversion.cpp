@@ -33,8 +33,10 @@ using glimtest::FormTest;
 using glimtest::TempDir;
 
 const QString kImagePrefix = QString::fromUtf8(glim::kImageCaptionPrefix);
-const QString kFirstFrameCaption = "Zarnop : Glimtrace - Frame : 1";
+const QString kFramePrefix = "Zarnop : Glimtrace - Frame : ";
+const QString kFirstFrameCaption = kFramePrefix + "1";
 const QString kComplete = "Complete.";
+constexpr int kPlayedMs = 300;
 
 class DropConversionTest : public FormTest {
 protected:
@@ -66,14 +68,24 @@ protected:
         dir.Write("playing/2.frm", "two");
         form->OpenFramePath(dir.File("playing"));
         ASSERT_TRUE(ui->tmr1->Enabled());
-        playing_ = form->State().FrameDir;
     }
 
-    // A drop that stops before any frame leaves the sequence playing.
+    // Whether the label shows a frame of the sequence PlayASequence plays.
+    bool ShowsPlayingFrame() const
+    {
+        const std::string text = ui->Label1->Text();
+        return text == glim::ReadFrameFile(dir.File("playing/1.frm")) ||
+               text == glim::ReadFrameFile(dir.File("playing/2.frm"));
+    }
+
+    // A drop that stops before any frame leaves the sequence playing: the
+    // next tick shows one of its frames.
     void ExpectStillPlaying()
     {
         EXPECT_TRUE(ui->tmr1->Enabled());
-        EXPECT_EQ(form->State().FrameDir, playing_);
+        const qsizetype before = captions.size();
+        ASSERT_TRUE(glimtest::WaitUntil([&] { return captions.size() > before; }));
+        EXPECT_TRUE(ShowsPlayingFrame()) << ui->Label1->Text();
     }
 
     // The new sequence was not opened.
@@ -81,15 +93,23 @@ protected:
     {
         glimtest::Pump(100); // a started timer would have ticked by now
         EXPECT_FALSE(ui->tmr1->Enabled());
-        EXPECT_EQ(form->State().FrameDir, "");
         EXPECT_FALSE(captions.contains(kFirstFrameCaption));
+        // Nor anything else: Start / Stop finds no frames to play.
+        ui->Stop1->trigger();
+        ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
+        EXPECT_FALSE(captions.contains(kFirstFrameCaption));
+    }
+
+    // No conversion holds the window: Exit closes it at once.
+    void ExpectNoRunHoldsTheWindow()
+    {
+        ui->Exit1->trigger();
+        EXPECT_FALSE(form->isVisible()) << "a conversion still held the window";
     }
 
     TempDir dir;
     QStringList captions;
 
-private:
-    std::string playing_;
 };
 
 QStringList Numbered(const QString& prefix, int count)
@@ -177,7 +197,7 @@ TEST_P(DropSource, ConvertsEveryFrameAtTheCurrentQualityThenPlaysThem)
             expected.push_back(glimtest::RunTextOfBmp(bmp, kQuality));
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.frames));
     ui->ud1->DownButton()->click();
-    ASSERT_EQ(form->State().Quality, kQuality);
+    ASSERT_EQ(ui->stat1Panel->text(), QString("Quality = %1").arg(kQuality));
     PlayASequence();
     ui->TrackBar1->setValue(kSliderBefore);
     std::vector<bool> timerAtPumps;
@@ -190,16 +210,12 @@ TEST_P(DropSource, ConvertsEveryFrameAtTheCurrentQualityThenPlaysThem)
 
     EXPECT_TRUE(drop.dropAccepted);
     EXPECT_EQ(drop.action, Qt::CopyAction);
-    EXPECT_FALSE(form->ConversionRunning());
     EXPECT_EQ(timerAtPumps, std::vector<bool>(static_cast<std::size_t>(c.frames), false));
     EXPECT_EQ(ImageCaptions(), Numbered(kImagePrefix, c.frames));
     EXPECT_EQ(ui->stat1Panel->text(), kComplete);
     EXPECT_EQ(Frames(c.folder), expected);
-    // Then it plays, as Open Frame of its first frame would.
-    const std::string folder = form->State().FrameDir;
-    EXPECT_TRUE(folder.ends_with('/')) << folder;
-    EXPECT_TRUE(std::filesystem::equivalent(folder, dir.Path() / c.folder)) << folder;
-    EXPECT_EQ(form->State().FrameCount, c.frames);
+    // Then it plays, as Open Frame of its first frame would: its folder's
+    // frames, all of them (the captions wrap after the last).
     EXPECT_TRUE(ui->tmr1->Enabled());
     ASSERT_TRUE(glimtest::WaitUntil([&] { return captions.contains(kFirstFrameCaption); }))
         << captions.join(", ").toStdString();
@@ -208,6 +224,19 @@ TEST_P(DropSource, ConvertsEveryFrameAtTheCurrentQualityThenPlaysThem)
     // the timer follows it.
     EXPECT_EQ(ui->TrackBar1->value(), c.interval);
     EXPECT_EQ(ui->tmr1->Interval(), c.interval);
+    // The title changes only between frames: a single frame's shows once.
+    QStringList played = Numbered(kFramePrefix, c.frames);
+    if (c.frames > 1)
+        played << kFirstFrameCaption;
+    ui->TrackBar1->setValue(1);
+    const qsizetype afterRun = captions.lastIndexOf(kImagePrefix + QString::number(c.frames)) + 1;
+    // Long enough for many ticks at 1 ms; it ends early once more came.
+    glimtest::WaitUntil([&] { return captions.size() - afterRun > played.size(); }, kPlayedMs);
+    EXPECT_EQ(captions.mid(afterRun, played.size()), played) << captions.join(", ").toStdString();
+    if (c.frames == 1) {
+        EXPECT_EQ(captions.size() - afterRun, 1) << captions.join(", ").toStdString();
+    }
+    ExpectNoRunHoldsTheWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, DropSource, testing::ValuesIn(kSources),
@@ -224,8 +253,8 @@ TEST_F(DropConversionTest, CancelConvertAtAPumpKeepsTheFramesBeforeAndPlaysNothi
     EXPECT_EQ(Frames("clip").size(), 2u);
     EXPECT_EQ(form->windowTitle(), kImagePrefix + "3");
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_FALSE(form->ConversionRunning());
     ExpectNotPlaying();
+    ExpectNoRunHoldsTheWindow();
 }
 
 // A quit during the run is only noted: the run goes to its end, the window
@@ -244,7 +273,6 @@ TEST_F(DropConversionTest, ExitDuringTheRunClosesTheWindowAfterIt)
     EXPECT_EQ(visibleAtPumps, std::vector<bool>(2, true));
     EXPECT_EQ(Frames("clip").size(), 3u);
     EXPECT_EQ(ui->stat1Panel->text(), kComplete);
-    EXPECT_TRUE(form->QuitNoted());
     EXPECT_TRUE(glimtest::WaitUntil([&] { return !form->isVisible(); })) << "the noted quit was not carried out";
 }
 
@@ -262,8 +290,8 @@ TEST_F(DropConversionTest, AFolderThatHoldsASequenceIsRefusedAndKept)
     EXPECT_EQ(ui->stat1Panel->text(), "Cannot convert clip.mp4: clip/ already holds frame files");
     EXPECT_EQ(Frames("clip"), std::vector<std::string>{"old"});
     EXPECT_TRUE(ImageCaptions().isEmpty());
-    EXPECT_FALSE(form->ConversionRunning());
     ExpectStillPlaying();
+    ExpectNoRunHoldsTheWindow();
 }
 
 struct BadSource {
@@ -331,22 +359,24 @@ TEST_P(DropBadSource, ShowsItsReasonNamingTheFile)
     const std::string source = c.make(dir);
     const std::string folder = std::filesystem::path(source).stem().string();
     PlayASequence();
-    const std::string playing = form->State().FrameDir;
 
     glimtest::DropFileOnForm(*form, source);
 
     const std::size_t kept = Frames(folder).size();
     EXPECT_EQ(ui->stat1Panel->textFormat(), Qt::PlainText);
     EXPECT_EQ(ui->stat1Panel->text(), c.status(kept));
-    EXPECT_FALSE(form->ConversionRunning());
     if (c.runStarts) {
         EXPECT_GT(kept, 0u);
         EXPECT_FALSE(ui->tmr1->Enabled());
-        EXPECT_EQ(form->State().FrameDir, playing) << "the cut clip's frames were opened";
+        // Start / Stop plays the sequence that played before, not the cut
+        // clip's frames.
+        ui->Stop1->trigger();
+        ExpectStillPlaying();
     } else {
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / folder)) << "a folder was made for nothing";
         ExpectStillPlaying();
     }
+    ExpectNoRunHoldsTheWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, DropBadSource, testing::ValuesIn(kBadSources),

@@ -4,6 +4,8 @@
 #include "AppTestSupport.h"
 #include "support/TempDir.h"
 
+#include "frames/FrameFile.h"
+
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
@@ -47,25 +49,31 @@ protected:
 
     void ExpectPlaysTheSequenceFromOne()
     {
-        // The folder as given, made absolute: "." stays in it.
-        const std::string& folder = form->State().FrameDir;
-        EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
-        EXPECT_TRUE(folder.ends_with('/')) << folder;
-        EXPECT_TRUE(std::filesystem::equivalent(folder, InSequence(""))) << folder;
-        EXPECT_EQ(form->State().FrameCount, kSequenceFrames);
         EXPECT_TRUE(ui->tmr1->Enabled());
         ASSERT_TRUE(glimtest::WaitUntil([&] { return !captions.isEmpty(); }));
         EXPECT_EQ(captions.front(), kFirstFrameCaption);
+        // The folder as given, made absolute ("." stays in it): its frames
+        // go on playing wherever the current folder goes, all of them, from
+        // 1 (the captions wrap after the last), each as its file holds it.
+        std::filesystem::current_path(dir.Path());
+        ASSERT_TRUE(glimtest::WaitUntil([&] { return captions.size() > kSequenceFrames; }))
+            << captions.join(", ").toStdString();
+        EXPECT_EQ(captions.at(kSequenceFrames), kFirstFrameCaption) << captions.join(", ").toStdString();
+        const QString shown = captions.last().mid(kFirstFrameCaption.size() - 1);
+        EXPECT_EQ(ui->Label1->Text(), glim::ReadFrameFile(InSequence(shown.toStdString() + ".frm")));
     }
 
     void ExpectNothingOpened()
     {
         glimtest::Pump(100); // a started timer would have ticked by now
-        EXPECT_EQ(form->State().FrameDir, "");
-        EXPECT_EQ(form->State().FrameCount, 0);
         EXPECT_FALSE(ui->tmr1->Enabled());
         EXPECT_TRUE(captions.isEmpty()) << captions.join(", ").toStdString();
         EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
+        // No frames were taken on: Start / Stop finds none to play.
+        ui->Stop1->trigger();
+        ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
+        EXPECT_TRUE(captions.isEmpty()) << captions.join(", ").toStdString();
+        EXPECT_EQ(ui->Label1->Text(), "...");
     }
 
     TempDir dir;

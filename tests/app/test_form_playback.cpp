@@ -49,16 +49,16 @@ TEST_F(PlaybackTest, TicksPlayARealFolderInALoop)
     dir.Write("3.frm", "CCC\n");
     RecordCaptions();
     OpenFolder(dir, "2.frm");
-    EXPECT_EQ(form->State().FrameDir, dir.Path().string() + "/");
-    EXPECT_EQ(form->State().FrameCount, 3);
     EXPECT_TRUE(ui->tmr1->Enabled());
 
+    // The chosen file's folder, all three of its frames: the captions wrap
+    // after 3, and the label shows the frame the caption names.
     ui->TrackBar1->setValue(1);
     ASSERT_TRUE(glimtest::WaitUntil([&] { return shown.size() >= 5; }));
     EXPECT_EQ(shown.mid(0, 5), QStringList({"1", "2", "3", "1", "2"}));
     ui->Stop1->trigger();
     const QStringList frames{"\r\nA", "\r\nBB\r\nbb", "\r\nCCC"};
-    EXPECT_EQ(QString::fromStdString(ui->Label1->Text()), frames[form->State().FrameIndex - 1]);
+    EXPECT_EQ(QString::fromStdString(ui->Label1->Text()), frames[shown.last().toInt() - 1]);
     EXPECT_EQ(ui->TrackBar1->width(), form->frameGeometry().width() - 30);
 }
 
@@ -79,11 +79,13 @@ TEST_F(PlaybackTest, FailingFramesAreSkippedWhileTheTimerGoesOn)
 TEST_F(PlaybackTest, FolderWithoutFramesStopsAtFirstTick)
 {
     TempDir dir;
+    RecordCaptions();
     OpenFolder(dir, "x.frm");
     EXPECT_TRUE(ui->tmr1->Enabled());
     ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
     EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
-    EXPECT_EQ(form->State().FrameIndex, 0);
+    EXPECT_TRUE(shown.isEmpty()) << "a frame was shown";
+    EXPECT_EQ(ui->Label1->Text(), "...");
 }
 
 TEST_F(PlaybackTest, LargeFrameMakesTheWindowScroll)

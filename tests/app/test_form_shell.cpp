@@ -316,8 +316,10 @@ TEST_F(FormTest, StartStateOfTheWholeWindow)
     EXPECT_TRUE(ui->grp1->isHidden());
     EXPECT_TRUE(ui->grp2->isHidden());
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_FALSE(form->State().Converting);
     EXPECT_EQ(form->font().pointSize(), 8);
+    // No conversion runs: Exit closes the window at once.
+    ui->Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(FormTest, WindowCarriesTheFilmStripIcon)

@@ -41,10 +41,13 @@ TEST_F(FormTest, StartsStoppedWithItsCaptionAndEmptyDisplay)
     EXPECT_FALSE(ui->tmr1->Enabled());
     EXPECT_EQ(ui->tmr1->Interval(), 50);
     EXPECT_EQ(ui->stat1Panel->text(), "");
-    EXPECT_EQ(form->State().FrameIndex, 0);
-    EXPECT_EQ(form->State().Quality, 3);
-    EXPECT_EQ(form->State().FrameCount, 0);
-    EXPECT_EQ(form->State().FrameDir, "");
+    // No sequence: Start / Stop runs the timer, whose first tick finds no
+    // frame and stops it, showing nothing.
+    ui->Stop1->trigger();
+    ASSERT_TRUE(glimtest::WaitUntil([&] { return !ui->tmr1->Enabled(); }));
+    EXPECT_EQ(form->windowTitle(), "Zarnop : Glimtrace");
+    EXPECT_EQ(ui->Label1->Text(), "...");
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 3);
 }
 
 TEST_F(FormTest, SliderStartsAt50WithoutHint)

@@ -46,7 +46,7 @@ TEST_F(FormTest, QualityPanelStartsHiddenAtThree)
     EXPECT_EQ(ui->ud1->Position(), 3);
     EXPECT_EQ(ui->ud1->Min(), 1);
     EXPECT_EQ(ui->ud1->Max(), 6);
-    EXPECT_EQ(form->State().Quality, 3);
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 3);
 }
 
 TEST_F(QualityPanelTest, ChangeQualityShowsItAndAgainChangesNothing)
@@ -54,8 +54,8 @@ TEST_F(QualityPanelTest, ChangeQualityShowsItAndAgainChangesNothing)
     EXPECT_TRUE(ui->grp1->isVisible());
     ui->ChangeQuality1->trigger();
     EXPECT_TRUE(ui->grp1->isVisible());
-    EXPECT_EQ(form->State().Quality, 3);
     EXPECT_EQ(ui->stat1Panel->text(), "");
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 3);
 }
 
 struct StepCase {
@@ -78,11 +78,11 @@ TEST_P(QualitySteps, ButtonsStepWithinOneToSix)
         QToolButton* button = step == TUpDownDirection::updUp ? ui->ud1->UpButton() : ui->ud1->DownButton();
         glimtest::LeftClick(button, button->rect().center());
     }
-    EXPECT_EQ(form->State().Quality, GetParam().expectQuality);
     EXPECT_EQ(ui->ud1->Position(), GetParam().expectQuality);
     EXPECT_EQ(ui->Edit1->text(), QString::number(GetParam().expectQuality));
     EXPECT_EQ(ui->stat1Panel->text(), GetParam().expectStatus);
     EXPECT_TRUE(ui->grp1->isVisible());
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), GetParam().expectQuality);
 }
 
 constexpr auto kUp = TUpDownDirection::updUp;
@@ -98,24 +98,23 @@ INSTANTIATE_TEST_SUITE_P(Window, QualitySteps,
 TEST_F(QualityPanelTest, ArrowKeysInTheBoxStepTypingDoesNot)
 {
     Press(Qt::Key_Up);
-    EXPECT_EQ(form->State().Quality, 4);
     EXPECT_EQ(ui->Edit1->text(), "4");
+    EXPECT_EQ(ui->stat1Panel->text(), "Quality = 4");
 
     ui->Edit1->setFocus();
     ui->Edit1->selectAll();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
     QApplication::sendEvent(ui->Edit1, &typed);
     EXPECT_EQ(ui->Edit1->text(), "1");
-    EXPECT_EQ(form->State().Quality, 4);
-    EXPECT_EQ(ui->stat1Panel->text(), "Quality = 4");
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 4) << "typing set the quality";
 
     // The next step starts from the number in the box, as the user sees it.
     Press(Qt::Key_Down);
     EXPECT_EQ(ui->Edit1->text(), "1");
-    EXPECT_EQ(form->State().Quality, 4) << "the proposal 0 is refused";
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 4) << "the proposal 0 is refused";
     Press(Qt::Key_Up);
-    EXPECT_EQ(form->State().Quality, 2);
     EXPECT_EQ(ui->stat1Panel->text(), "Quality = 2");
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), 2);
 }
 
 struct PanelClickCase {
@@ -143,7 +142,7 @@ TEST_P(QualityPanelClick, OnlyTheBoxItselfCloses)
     QWidget* target = GetParam().target(*ui);
     glimtest::LeftClick(target, GetParam().where(target));
     EXPECT_EQ(ui->grp1->isHidden(), GetParam().hides);
-    EXPECT_EQ(form->State().Quality, GetParam().expectQuality);
+    EXPECT_EQ(glimtest::ConversionQuality(*ui, dialogs), GetParam().expectQuality);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,17 +62,14 @@ std::string Caption(int n)
 
 const std::string kComplete(glim::kConvertCompleteStatus);
 
-// The window, its shared state, converter and picture list, and a picture folder.
+// The window, its quality setting, converter and picture list, and a picture folder.
 struct Rig {
     TempDir dir;
     FakeBatchWindow window;
-    glim::SharedState state;
     glim::TAsciiArt art;
     glim::TFileList fllst2{std::string(glim::kPictureMask)};
-    glim::TBatchConverter run{window, state, art, fllst2};
-    glim::TQualitySetting quality{window, state};
-
-    Rig() { state.Quality = glim::kDefaultQuality; }
+    glim::TQualitySetting quality{window};
+    glim::TBatchConverter run{window, quality, art, fllst2};
 
     // One spin-control step, as the window forwards it.
     void Step(int16_t proposed)
@@ -251,7 +248,7 @@ TEST(BatchRun, ScriptedRuns)
             captions.push_back(Caption(n));
         EXPECT_EQ(rig.window.captions, captions);
         EXPECT_EQ(rig.window.statuses, c.expectStatuses);
-        EXPECT_EQ(rig.state.Converting, c.expectConverting);
+        EXPECT_EQ(rig.run.Converting(), c.expectConverting);
         // The player stops before the dialog opens, whatever follows.
         ASSERT_GE(rig.window.log.size(), 2U);
         EXPECT_EQ(rig.window.log[0], "timer:off");

@@ -38,16 +38,13 @@ TEST(QualitySetting, SpinControlNotices)
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.what);
         glimtest::FakeBatchWindow window;
-        glim::SharedState state;
-        state.Quality = c.quality;
-        glim::TQualitySetting setting(window, state);
         for (const bool allowIn : {true, false}) {
+            glim::TQualitySetting setting(window, c.quality);
             bool allow = allowIn;
-            state.Quality = c.quality;
             window.statuses.clear();
             setting.ud1ChangingEx(allow, c.proposed, c.direction);
             EXPECT_EQ(allow, allowIn) << "the permission flag is left as it came";
-            EXPECT_EQ(state.Quality, c.expectQuality);
+            EXPECT_EQ(setting.Quality(), c.expectQuality);
             EXPECT_EQ(window.statuses, c.expectStatuses);
         }
     }

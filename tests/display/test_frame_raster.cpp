@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +81,11 @@ TEST(FrameRaster, MeasuresCellsWithTabsAndLines)
     const glim::CellExtent extent = glim::FrameRaster::Measure(lines);
     EXPECT_EQ(extent.columns, 17);
     EXPECT_EQ(extent.rows, 3);
+    // Tabs at either end and side by side, each line alone.
+    const std::pair<std::string_view, std::int64_t> cases[] = {
+        {"\tx", 9}, {"abc\t", 8}, {"\t\t", 16}, {"a\t\tb", 17}, {"abcdefgh", 8}, {"", 0}};
+    for (const auto& [line, columns] : cases)
+        EXPECT_EQ(glim::FrameRaster::Measure(std::span(&line, 1)).columns, columns) << line;
 }
 
 TEST_P(FaceRaster, EachFacePixelIsScaleSquaredScreenPixels)

@@ -1,13 +1,12 @@
 // A window for the player made of plain fields: it answers dialogs from
-// queues, lists folders and reads frames from maps, and logs what the player
-// asked of it.
+// queues and logs what the player asked of it. Frames and folders are real
+// files: the player reads and lists them itself.
 #pragma once
 
-#include "base/Errors.h"
+#include "base/CellColours.h"
 #include "player/IPlayerWindow.h"
 
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,15 +15,12 @@ namespace glimtest {
 
 class FakePlayerWindow : public glim::IPlayerWindow {
 public:
-    // The "file system": folder -> number of "*.frm" names listed there, and
-    // full path -> frame text. Anything absent fails as a missing file does.
-    std::map<std::string, int32_t> folders;
-    std::map<std::string, std::string> frames;
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<glim::TFontSpec>> fontAnswers;
 
     // The window as the user sees it.
     std::string label = "...";
+    std::optional<glim::ColourGrid> labelColours;
     std::string caption = "Zarnop : Glimtrace";
     glim::TFontSpec font{"DejaVu Sans Mono", 8};
     int outerWidth = 374;
@@ -36,11 +32,15 @@ public:
 
     // What the player asked for.
     std::vector<std::string> captions;
-    std::vector<std::string> reads;
-    std::vector<std::string> listed;
+    std::vector<std::string> labels; // each frame shown, in order
     std::vector<glim::TFontSpec> fontDialogGiven;
 
-    void SetLabelText(const std::string& frameText) override { label = frameText; }
+    void ShowFrame(const std::string& frameText, std::optional<glim::ColourGrid> colours) override
+    {
+        label = frameText;
+        labelColours = std::move(colours);
+        labels.push_back(frameText);
+    }
     glim::TFontSpec LabelFont() const override { return font; }
     void SetLabelFont(const glim::TFontSpec& f) override { font = f; }
     void SetCaption(const std::string& c) override
@@ -63,25 +63,6 @@ public:
         return Next(fontAnswers);
     }
 
-    void ListFrameFolder(const std::string& folder) override
-    {
-        listed.push_back(folder);
-        const auto it = folders.find(folder);
-        if (it == folders.end())
-            throw glim::EInOutError(glim::EInOutError::FileNotFound);
-        listCount_ = it->second;
-    }
-    int32_t FrameListCount() const override { return listCount_; }
-
-    std::string ReadFrame(const std::string& path) override
-    {
-        reads.push_back(path);
-        const auto it = frames.find(path);
-        if (it == frames.end())
-            throw glim::EInOutError(glim::EInOutError::FileNotFound);
-        return it->second;
-    }
-
 private:
     template <class T>
     static std::optional<T> Next(std::deque<std::optional<T>>& answers)
@@ -92,8 +73,6 @@ private:
         answers.pop_front();
         return answer;
     }
-
-    int32_t listCount_ = 0;
 };
 
 } // namespace glimtest

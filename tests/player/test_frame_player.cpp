@@ -1,15 +1,16 @@
 // The player's five operations driven through a fake window by scripted
-// sequences of window events.
+// sequences of window events, on frame folders on disc.
 #include "FakePlayerWindow.h"
 
+#include "base/Errors.h"
 #include "base/Paths.h"
 #include "frames/TFileList.h"
-#include "player/FrameSequence.h"
 #include "player/TFramePlayer.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -20,30 +21,37 @@ using glimtest::FakePlayerWindow;
 const std::string kFormCaption = "Zarnop : Glimtrace";
 constexpr int kStoredTrackWidth = 345;
 
-// Folders every script can open.
-void FillWorld(FakePlayerWindow& w)
+// Folders every script can open, in root. A frame reads as a line break,
+// then its file's text.
+void FillWorld(const glimtest::TempDir& root)
 {
-    w.folders["/art/"] = 3;
+    for (const char* folder : {"art", "big", "mixed", "zero", "none"})
+        std::filesystem::create_directory(root.Path() / folder);
     for (int i = 1; i <= 3; ++i)
-        w.frames["/art/" + std::to_string(i) + ".frm"] = "\r\n" + std::string(1, char('A' + i - 1));
-    w.folders["/big/"] = 10;
-    for (int i = 1; i <= 10; ++i)
-        w.frames["/big/" + std::to_string(i) + ".frm"] = "\r\nB" + std::to_string(i);
+        root.Write("art/" + std::to_string(i) + ".frm", std::string(1, char('A' + i - 1)));
+    for (int i = 1; i <= 10; ++i) {
+        const std::string n = std::to_string(i);
+        root.Write("big/" + n + ".frm", "B" + n);
+    }
     // 1.frm, 2.frm and intro.frm: three names, the third not a number.
-    w.folders["/mixed/"] = 3;
-    w.frames["/mixed/1.frm"] = "\r\nM1";
-    w.frames["/mixed/2.frm"] = "\r\nM2";
-    w.folders["/zero/"] = 1;
-    w.frames["/zero/1.frm"] = "";
-    w.folders["/none/"] = 0;
-    // "/gone/" is absent: listing it fails as a deleted folder does.
+    root.Write("mixed/1.frm", "M1");
+    root.Write("mixed/2.frm", "M2");
+    root.Write("mixed/intro.frm", "intro");
+    root.Write("zero/1.frm", "");
+    // "gone" is absent: listing it fails as a deleted folder does.
 }
 
 struct Driver {
+    glimtest::TempDir root;
     FakePlayerWindow window;
-    glim::SharedState state;
-    glim::TFramePlayer player{window, state};
+    glim::TFileList fllst1{"*.frm"};
+    glim::TFramePlayer player{window, fllst1};
     std::vector<std::string> errors;
+
+    Driver() { FillWorld(root); }
+
+    // A script's "/folder/name" inside root.
+    std::string OnDisc(const std::string& path) const { return root.Path().string() + path; }
 
     // Runs each event under a guard, as the window's dispatcher does.
     template <class Op>
@@ -78,10 +86,10 @@ struct Driver {
             for (int i = 0; i < times; ++i)
                 Guarded([&] { player.tmr1Timer(); });
         } else if (name == "open") {
-            window.openAnswers.push_back(arg);
+            window.openAnswers.push_back(OnDisc(arg));
             Guarded([&] { player.Open1Click(); });
         } else if (name == "given") {
-            Guarded([&] { player.OpenPath(arg); });
+            Guarded([&] { player.OpenPath(OnDisc(arg)); });
         } else if (name == "cancel") {
             window.openAnswers.push_back(std::nullopt);
             Guarded([&] { player.Open1Click(); });
@@ -93,8 +101,7 @@ struct Driver {
             window.outerWidth = std::stoi(arg);
             Guarded([&] { player.FitTrackBar(); });
         } else if (name == "add") {
-            window.frames[arg] = "\r\nadded";
-            ++window.folders[glim::FolderOfFile(arg)];
+            root.Write(arg.substr(1), "added");
         } else {
             FAIL() << "unknown event " << ev;
         }
@@ -107,7 +114,9 @@ struct Driver {
         const std::string prefix(glim::kFrameCaptionPrefix);
         for (const auto& c : window.captions) {
             EXPECT_EQ(c.rfind(prefix, 0), 0u) << c;
-            out += (out.empty() ? "" : " ") + c.substr(prefix.size());
+            if (!out.empty())
+                out += ' ';
+            out.append(c, prefix.size());
         }
         return out;
     }
@@ -126,9 +135,9 @@ struct PlayCase {
     const char* events;
     const char* shown;  // frame numbers the caption showed, in order
     const char* label;  // Label1's text at the end
-    int32_t index;      // FrameIndex
-    int32_t count;      // FrameCount
-    const char* dir;    // FrameDir
+    int32_t index;      // the frame shown last
+    int32_t count;      // the frames listed
+    const char* dir;    // the sequence's folder, in root
     bool timer;         // tmr1 enabled
     int trackWidth;     // TrackBar1's width
     const char* errors; // messages discarded on the way, "|"-separated
@@ -148,7 +157,7 @@ const PlayCase kPlayCases[] = {
     {"EmptyFrameFileEmptiesLabel", "open:/zero/1.frm tick", "1", "", 1, 1, "/zero/", true, 344, ""},
     {"FolderWithoutFramesStopsTimer", "open:/none/1.frm tick", "", "...", 0, 0, "/none/", false, kStoredTrackWidth, ""},
     {"FailedListingLeavesStoppedTimerOff", "open:/art/1.frm tick stop open:/gone/1.frm", "1", "\r\nA", 1, 3, "/gone/", false, 344, "File not found"},
-    // The failed listing already moved FrameDir, so the next tick reads there.
+    // The failed listing already moved the folder, so the next tick reads there.
     {"FailedListingLeavesRunningTimerOn", "open:/art/1.frm open:/gone/1.frm tick", "", "...", 1, 3, "/gone/", true, kStoredTrackWidth, "File not found|File not found"},
     {"SliderFollowsResizedWindow", "open:/art/1.frm tick width:500 tick", "1 2", "\r\nB", 2, 3, "/art/", true, 470, ""},
     {"StoppedSliderFollowsEachResize", "resize:900 resize:200", "", "...", 0, 0, "", false, 170, ""},
@@ -168,16 +177,16 @@ TEST_P(PlayScript, EndsInExpectedState)
 {
     const PlayCase& c = GetParam();
     Driver d;
-    FillWorld(d.window);
     d.Run(c.events);
 
     EXPECT_EQ(d.Shown(), c.shown);
     const std::string lastNumber = d.window.captions.empty() ? "" : d.Shown().substr(d.Shown().rfind(' ') + 1);
     EXPECT_EQ(d.window.caption, d.window.captions.empty() ? kFormCaption : std::string(glim::kFrameCaptionPrefix) + lastNumber);
     EXPECT_EQ(d.window.label, c.label);
-    EXPECT_EQ(d.state.FrameIndex, c.index);
-    EXPECT_EQ(d.state.FrameCount, c.count);
-    EXPECT_EQ(d.state.FrameDir, c.dir);
+    const glim::SequencePlayback& sequence = d.player.Sequence();
+    EXPECT_EQ(sequence.Frame(), c.index);
+    EXPECT_EQ(sequence.Count(), c.count);
+    EXPECT_EQ(sequence.Folder(), *c.dir == '\0' ? "" : d.OnDisc(c.dir));
     EXPECT_EQ(d.window.timerEnabled, c.timer);
     EXPECT_EQ(d.window.trackWidth, c.trackWidth);
     EXPECT_EQ(Join(d.errors), c.errors);
@@ -186,24 +195,22 @@ TEST_P(PlayScript, EndsInExpectedState)
 INSTANTIATE_TEST_SUITE_P(Player, PlayScript, testing::ValuesIn(kPlayCases),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST(PlayerTick, ReadsEachFrameAfreshByFullPathFromFrameDir)
+TEST(PlayerTick, ReadsEachFrameAfreshFromTheSequenceFolder)
 {
     Driver d;
-    FillWorld(d.window);
     d.Run("open:/art/1.frm tick*4");
-    EXPECT_EQ(Join(d.window.reads), "/art/1.frm|/art/2.frm|/art/3.frm|/art/1.frm");
-    d.window.frames["/art/2.frm"] = "\r\nchanged on disk";
+    EXPECT_EQ(Join(d.window.labels), "\r\nA|\r\nB|\r\nC|\r\nA");
+    d.root.Write("art/2.frm", "changed on disk");
     d.Run("tick");
     EXPECT_EQ(d.window.label, "\r\nchanged on disk");
 }
 
-TEST(PlayerTick, NothingIsReadOrListedWithoutFrames)
+TEST(PlayerTick, NothingIsShownOrListedWithoutFrames)
 {
     Driver d;
-    FillWorld(d.window);
     d.Run("stop tick cancel tick");
-    EXPECT_TRUE(d.window.reads.empty());
-    EXPECT_TRUE(d.window.listed.empty());
+    EXPECT_TRUE(d.window.labels.empty());
+    EXPECT_EQ(d.fllst1.Folder(), "");
 }
 
 struct SliderCase {
@@ -279,15 +286,5 @@ INSTANTIATE_TEST_SUITE_P(Player, FolderOfChosenFile,
                          testing::Values(FolderCase{"/art/7.frm", "/art/"}, FolderCase{"/7.frm", "/"},
                                          FolderCase{"7.frm", ""}, FolderCase{"/a b/c.d/x", "/a b/c.d/"},
                                          FolderCase{"/art/", "/art/"}));
-
-TEST(NextFrameIndex, WrapsWithoutOverflow)
-{
-    EXPECT_EQ(glim::NextFrameIndex(0, 3), 1);
-    EXPECT_EQ(glim::NextFrameIndex(2, 3), 3);
-    EXPECT_EQ(glim::NextFrameIndex(3, 3), 1);
-    EXPECT_EQ(glim::NextFrameIndex(7, 3), 1);
-    EXPECT_EQ(glim::NextFrameIndex(INT32_MAX, INT32_MAX), 1);
-    EXPECT_EQ(glim::NextFrameIndex(INT32_MAX - 1, INT32_MAX), INT32_MAX);
-}
 
 } // namespace

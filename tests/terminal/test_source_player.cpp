@@ -9,7 +9,7 @@
 
 namespace {
 
-using glim::Key;
+using glim::Command;
 using glim::SourceFrame;
 using glim::SourcePlayer;
 using Clock = SourcePlayer::Clock;
@@ -26,7 +26,7 @@ Clock::time_point At(int ms)
 
 SourceFrame Frame(std::int64_t number, double seconds, std::string text = "x")
 {
-    return SourceFrame{number, seconds, std::move(text), std::nullopt};
+    return SourceFrame{number, seconds, {std::move(text), std::nullopt}};
 }
 
 // Judges frame `number` at 40 ms a frame and shows it when it is to be.
@@ -77,21 +77,21 @@ TEST(SourcePlayer, TimeGoingBackSetsTheClockAfresh)
 TEST(SourcePlayer, SpeedChangesKeepTheFrameShownAndScaleWhatFollows)
 {
     struct Case {
-        std::vector<Key> keys;
+        std::vector<Command> keys;
         int dueMs; // of the frame 40 ms after the one shown at 1000 ms
     };
     const Case cases[] = {
-        {{Key::Plus}, 1020},
-        {{Key::Plus, Key::Plus}, 1010},
-        {{Key::Minus}, 1080},
-        {{Key::Plus, Key::Plus, Key::Plus, Key::Plus}, 1005}, // 8x at most
-        {{Key::Minus, Key::Minus, Key::Minus, Key::Minus}, 1320}, // 1/8x at least
+        {{Command::Faster}, 1020},
+        {{Command::Faster, Command::Faster}, 1010},
+        {{Command::Slower}, 1080},
+        {{Command::Faster, Command::Faster, Command::Faster, Command::Faster}, 1005}, // 8x at most
+        {{Command::Slower, Command::Slower, Command::Slower, Command::Slower}, 1320}, // 1/8x at least
     };
     for (const Case& c : cases) {
         SourcePlayer player;
         player.Judge(1.0, At(1000));
         player.Shown(Frame(1, 1.0), At(1000));
-        for (const Key key : c.keys)
+        for (const Command key : c.keys)
             EXPECT_EQ(player.Press(key, At(1000)), Effect::Redraw);
         EXPECT_EQ(player.Due(1.04), At(c.dueMs)) << c.keys.size() << " keys";
     }
@@ -103,9 +103,9 @@ TEST(SourcePlayer, PauseStopsDecodingAndPlayingOnStartsFromTheNewestFrame)
     Offer(player, 1, 0);
     Offer(player, 2, 40);
     EXPECT_TRUE(player.WantsFrame());
-    EXPECT_EQ(player.Press(Key::Space, At(50)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::PlayPause, At(50)), Effect::Redraw);
     EXPECT_FALSE(player.WantsFrame());
-    EXPECT_EQ(player.Press(Key::Space, At(3000)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::PlayPause, At(3000)), Effect::Redraw);
     EXPECT_TRUE(player.WantsFrame());
     EXPECT_EQ(player.Due(0.08), At(3040)); // no rush to catch up the pause
 }
@@ -115,19 +115,19 @@ TEST(SourcePlayer, StepsGoBackThroughTheKeptFramesAndOnByDecoding)
     SourcePlayer player;
     for (int n = 1; n <= 3; ++n)
         Offer(player, n, (n - 1) * 40);
-    EXPECT_EQ(player.Press(Key::Left, At(100)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::StepBack, At(100)), Effect::Redraw);
     EXPECT_TRUE(player.Paused());
     EXPECT_EQ(player.Current()->number, 2);
-    EXPECT_EQ(player.Press(Key::Left, At(100)), Effect::Redraw);
-    EXPECT_EQ(player.Press(Key::Left, At(100)), Effect::None); // the oldest kept
+    EXPECT_EQ(player.Press(Command::StepBack, At(100)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::StepBack, At(100)), Effect::None); // the oldest kept
     EXPECT_EQ(player.Current()->number, 1);
-    EXPECT_EQ(player.Press(Key::Right, At(100)), Effect::Redraw);
-    EXPECT_EQ(player.Press(Key::Right, At(100)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::StepForward, At(100)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::StepForward, At(100)), Effect::Redraw);
     EXPECT_EQ(player.Current()->number, 3);
     EXPECT_FALSE(player.WantsFrame());
     // Past the newest, a step asks for the next frame, shown at once
     // however its time stands.
-    EXPECT_EQ(player.Press(Key::Right, At(100)), Effect::Decode);
+    EXPECT_EQ(player.Press(Command::StepForward, At(100)), Effect::Decode);
     EXPECT_TRUE(player.WantsFrame());
     EXPECT_EQ(player.Judge(9.0, At(100)), Verdict::Show);
     EXPECT_LE(player.Due(9.0), At(100));
@@ -142,7 +142,7 @@ TEST(SourcePlayer, KeepsABoundedNumberOfFrames)
     for (int n = 1; n <= shown; ++n)
         Offer(player, n, (n - 1) * 40);
     int back = 0;
-    while (player.Press(Key::Left, At(shown * 40)) == Effect::Redraw)
+    while (player.Press(Command::StepBack, At(shown * 40)) == Effect::Redraw)
         ++back;
     EXPECT_EQ(back, static_cast<int>(SourcePlayer::kKeptFrames) - 1);
     EXPECT_EQ(player.Current()->number, shown - static_cast<int>(SourcePlayer::kKeptFrames) + 1);
@@ -152,12 +152,12 @@ TEST(SourcePlayer, KeysForTheScreenAndQuit)
 {
     SourcePlayer player;
     Offer(player, 1, 0);
-    EXPECT_EQ(player.Press(Key::Home, At(10)), Effect::Restart);
-    EXPECT_EQ(player.Press(Key::Help, At(10)), Effect::Redraw);
-    EXPECT_EQ(player.Press(Key::Space, At(10)), Effect::Redraw); // only closes the help
+    EXPECT_EQ(player.Press(Command::Restart, At(10)), Effect::Restart);
+    EXPECT_EQ(player.Press(Command::ShowHelp, At(10)), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::PlayPause, At(10)), Effect::Redraw); // only closes the help
     EXPECT_FALSE(player.Paused());
-    EXPECT_EQ(player.Press(Key::Other, At(10)), Effect::None);
-    EXPECT_EQ(player.Press(Key::Quit, At(10)), Effect::Quit);
+    EXPECT_EQ(player.Press(Command::None, At(10)), Effect::None);
+    EXPECT_EQ(player.Press(Command::Quit, At(10)), Effect::Quit);
 }
 
 TEST(SourcePlayer, DrawsTheFrameWithItsTimeOnTheStatusLine)
@@ -165,15 +165,15 @@ TEST(SourcePlayer, DrawsTheFrameWithItsTimeOnTheStatusLine)
     SourcePlayer player;
     player.Judge(61.5, At(0));
     player.Shown(Frame(7, 61.5, "\r\nab\r\ncd"), At(0));
-    player.Press(Key::Plus, At(0));
-    player.Press(Key::Info, At(0));
+    player.Press(Command::Faster, At(0));
+    player.Press(Command::ToggleStatus, At(0));
     glim::ScreenImage image(4, 40);
     player.Draw(image, false);
     // Three rows above the status line, the frame's two lines at the top.
     EXPECT_EQ(std::string(image.Row(0)), std::string(19, ' ') + "ab" + std::string(19, ' '));
     EXPECT_EQ(std::string(image.Row(1)), std::string(19, ' ') + "cd" + std::string(19, ' '));
     EXPECT_EQ(std::string(image.Row(3)).substr(0, 35), "frame 7 | 1:01.50 | 2x | playing   ");
-    player.Press(Key::Left, At(0)); // nothing older: stays, but pauses
+    player.Press(Command::StepBack, At(0)); // nothing older: stays, but pauses
     player.Draw(image, false);
     EXPECT_EQ(std::string(image.Row(3)).substr(0, 33), "frame 7 | 1:01.50 | 2x | paused  ");
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using glim::Key;
+using glim::Command;
 using glim::ScreenImage;
 using glim::TerminalPlayer;
 using glim::TickSchedule;
@@ -262,27 +262,27 @@ TEST(TerminalPlayer, OnceEndsAfterTheLastFrame)
 TEST(TerminalPlayer, SpacePausesAndResumes)
 {
     TerminalPlayer player = Player(5);
-    EXPECT_EQ(player.Press(Key::Space, kStart), Effect::Redraw);
+    EXPECT_EQ(player.Press(Command::PlayPause, kStart), Effect::Redraw);
     EXPECT_TRUE(player.Paused());
     EXPECT_FALSE(player.Deadline());
     EXPECT_EQ(player.Tick(kStart + milliseconds(500)), Effect::None);
-    player.Press(Key::Space, kStart + milliseconds(500));
+    player.Press(Command::PlayPause, kStart + milliseconds(500));
     EXPECT_EQ(player.Deadline(), kStart + milliseconds(550));
 }
 
 TEST(TerminalPlayer, StepsPauseAndWrapHomeGoesToFrameOne)
 {
     TerminalPlayer player = Player(3, 2);
-    EXPECT_EQ(player.Press(Key::Right, kStart), Effect::NewFrame);
+    EXPECT_EQ(player.Press(Command::StepForward, kStart), Effect::NewFrame);
     EXPECT_EQ(player.Frame(), 3);
     EXPECT_TRUE(player.Paused());
-    player.Press(Key::Right, kStart);
+    player.Press(Command::StepForward, kStart);
     EXPECT_EQ(player.Frame(), 1);
-    player.Press(Key::Left, kStart);
+    player.Press(Command::StepBack, kStart);
     EXPECT_EQ(player.Frame(), 3);
-    player.Press(Key::Left, kStart);
+    player.Press(Command::StepBack, kStart);
     EXPECT_EQ(player.Frame(), 2);
-    EXPECT_EQ(player.Press(Key::Home, kStart), Effect::NewFrame);
+    EXPECT_EQ(player.Press(Command::Restart, kStart), Effect::NewFrame);
     EXPECT_EQ(player.Frame(), 1);
     EXPECT_TRUE(player.Paused()) << "Home does not start playing";
 }
@@ -290,14 +290,14 @@ TEST(TerminalPlayer, StepsPauseAndWrapHomeGoesToFrameOne)
 TEST(TerminalPlayer, SpeedKeysHalveAndDoubleWithinLimits)
 {
     TerminalPlayer player = Player(3, 1, 3);
-    player.Press(Key::Plus, kStart);
+    player.Press(Command::Faster, kStart);
     EXPECT_EQ(player.Interval(), 1);
-    player.Press(Key::Plus, kStart);
+    player.Press(Command::Faster, kStart);
     EXPECT_EQ(player.Interval(), 1);
     TerminalPlayer slow = Player(3, 1, 600);
-    slow.Press(Key::Minus, kStart);
+    slow.Press(Command::Slower, kStart);
     EXPECT_EQ(slow.Interval(), 1000);
-    slow.Press(Key::Plus, kStart);
+    slow.Press(Command::Faster, kStart);
     EXPECT_EQ(slow.Interval(), 500);
 }
 
@@ -305,22 +305,22 @@ TEST(TerminalPlayer, StatusLineAndHelpDrawOverTheFrame)
 {
     TerminalPlayer player = Player(9, 4);
     ScreenImage image(12, 80);
-    player.Press(Key::Info, kStart);
+    player.Press(Command::ToggleStatus, kStart);
     player.Draw(Frame(30, 100), image);
     const std::string status = "frame 4 of 9 | 50 ms | playing | columns 11-90 of 100, rows 10-20 of 30";
     EXPECT_EQ(Row(image, 11), status + std::string(80 - status.size(), ' '));
-    player.Press(Key::Help, kStart);
+    player.Press(Command::ShowHelp, kStart);
     player.Draw(Frame(30, 100), image);
     bool listed = false;
     for (int r = 0; r < image.Rows(); ++r)
         listed = listed || Row(image, r).find("Shift+arrows") != std::string::npos;
     EXPECT_TRUE(listed);
-    EXPECT_EQ(player.Press(Key::Right, kStart), Effect::Redraw) << "a key only closes the help";
+    EXPECT_EQ(player.Press(Command::StepForward, kStart), Effect::Redraw) << "a key only closes the help";
     EXPECT_EQ(player.Frame(), 4);
     player.Draw(Frame(30, 100), image);
     EXPECT_EQ(Row(image, 11), status + std::string(80 - status.size(), ' ')) << "help gone";
-    player.Press(Key::Help, kStart);
-    EXPECT_EQ(player.Press(Key::Quit, kStart), Effect::Quit) << "q quits even over the help";
+    player.Press(Command::ShowHelp, kStart);
+    EXPECT_EQ(player.Press(Command::Quit, kStart), Effect::Quit) << "q quits even over the help";
 }
 
 // The status line and the key help are the player's own, in the pen's
@@ -329,8 +329,8 @@ TEST(TerminalPlayer, StatusLineAndHelpStayInThePensColours)
 {
     TerminalPlayer player = Player(9, 4);
     ScreenImage image(20, 80);
-    player.Press(Key::Info, kStart);
-    player.Press(Key::Help, kStart);
+    player.Press(Command::ToggleStatus, kStart);
+    player.Press(Command::ShowHelp, kStart);
     const glim::ColourGrid grid = LetterGrid(std::vector<std::string>(30, std::string(100, 'A')));
     player.Draw(Frame(30, 100), image, &grid);
     EXPECT_EQ(ColourRow(image, 0), std::string(80, 'A'));
@@ -347,16 +347,16 @@ TEST(TerminalPlayer, PanKeysMoveByAQuarterAndPageKeysByAScreen)
     TerminalPlayer player = Player(1);
     ScreenImage image(8, 100); // with the status line, 7 rows show the frame
     const std::string frame = Frame(100, 300);
-    const auto partAfter = [&](std::initializer_list<Key> keys) {
-        for (const Key key : keys)
+    const auto partAfter = [&](std::initializer_list<Command> keys) {
+        for (const Command key : keys)
             player.Press(key, kStart);
         player.Draw(frame, image);
         const std::string status = Row(image, 7);
         return status.substr(status.find("columns"), status.find_last_not_of(' ') + 1 - status.find("columns"));
     };
-    EXPECT_EQ(partAfter({Key::Info}), "columns 101-200 of 300, rows 47-53 of 100") << "the centre";
-    EXPECT_EQ(partAfter({Key::ShiftRight, Key::PageDown, Key::ShiftUp}), "columns 126-225 of 300, rows 53-59 of 100");
-    EXPECT_EQ(partAfter({Key::ShiftLeft, Key::PageUp, Key::ShiftDown}), "columns 101-200 of 300, rows 47-53 of 100");
+    EXPECT_EQ(partAfter({Command::ToggleStatus}), "columns 101-200 of 300, rows 47-53 of 100") << "the centre";
+    EXPECT_EQ(partAfter({Command::PanRight, Command::PageDown, Command::PanUp}), "columns 126-225 of 300, rows 53-59 of 100");
+    EXPECT_EQ(partAfter({Command::PanLeft, Command::PageUp, Command::PanDown}), "columns 101-200 of 300, rows 47-53 of 100");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // A sequence's own interval: written and read back, rounded from a frame
 // time into the slider's range, and every file that is not one of ours read
 // as none, without waiting on a FIFO.
-#include "player/IntervalLimits.h"
-#include "player/SequenceInterval.h"
+#include "playback/IntervalLimits.h"
+#include "playback/SequenceInterval.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "player/SequenceInterval.h"
+#include "playback/SequenceInterval.h"
 
 #include "base/Errors.h"
 #include "base/Paths.h"
 #include "base/TimeUnits.h"
 #include "frames/FileReading.h"
 #include "frames/FileReplacement.h"
-#include "player/IntervalLimits.h"
+#include "playback/IntervalLimits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "player/FrameSequence.h"
+#include "playback/FrameSequence.h"
 
 #include "base/Paths.h"
 #include "frames/FrameFile.h"

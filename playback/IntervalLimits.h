@@ -8,4 +8,10 @@ inline constexpr int kMinInterval = 1;
 inline constexpr int kDefaultInterval = 50;
 inline constexpr int kMaxInterval = 1000;
 
+// interval within kMinInterval..kMaxInterval.
+constexpr int ClampedInterval(int interval) noexcept
+{
+    return interval < kMinInterval ? kMinInterval : interval > kMaxInterval ? kMaxInterval : interval;
+}
+
 } // namespace glim
