@@ -55,11 +55,11 @@ private:
 // the ordered dither, whose checkerboard shows as an even grey. A cell
 // with a shape of its own (an edge, a line, texture) is matched as it is,
 // with the tone diffused to it: a pattern laid over it would fight its
-// shape. Measured on the fidelity benchmark (5 x 8 face / DejaVu Sans
-// Mono, SSIM): 20 % and 30 % of the range scored alike (0.911 / 0.891 and
-// 0.911 / 0.892), 20 % kept the cell correlation higher (0.921 / 0.904
-// against 0.919 / 0.903); a thin light line dithered as flat greys its
-// neighbours' tone (GlyphArtChoice.AThinLightLineBetweenGreyAreasStaysLighter).
+// shape. Measured on the fidelity benchmark: 20 % of the range kept the
+// cell correlation higher than 30 % at the same SSIM (5 x 8 face 0.921
+// against 0.919, DejaVu Sans Mono 0.904 against 0.903); with every cell
+// dithered, a thin light line took its grey neighbours' glyph
+// (GlyphArtChoice.AThinLightLineBetweenGreyAreasStaysLighter).
 constexpr std::int32_t kFlatPercent = 20;
 constexpr std::int32_t kFlatSpread = kMaxFeature * kFlatPercent / ToneDiffusion::kPercent;
 

@@ -32,11 +32,16 @@ public:
     // A tone's place in its gap, in kShareSteps from the darker rung to
     // the brighter; a tone within kKeptSteps of a rung takes that rung.
     // Measured on the fidelity benchmark (bench/fidelity.py, SSIM / cell
-    // correlation): a quarter of the gap kept each side scored 5 x 8 face
-    // 0.915 / 0.905 and DejaVu Sans Mono 0.894 / 0.887, five sixteenths
-    // 0.911 / 0.921 and 0.891 / 0.903 (every checkerboard costs the cells'
-    // own tones some correlation); three eighths leaves a gradient's bands
-    // off by more than 4 % (GlyphArtChoice.AGradientKeepsItsToneBandByBand).
+    // correlation, flat cells up to 30 %): a quarter of the gap kept each
+    // side scored 5 x 8 face 0.915 / 0.905 and DejaVu Sans Mono 0.894 /
+    // 0.887, five sixteenths 0.911 / 0.919 and 0.892 / 0.903 (a
+    // checkerboard costs the cells' own tones some correlation); three
+    // eighths leaves a gradient's bands off by more than 4 %
+    // (GlyphArtChoice.AGradientKeepsItsToneBandByBand). Bayer's 2 x 2 and
+    // 4 x 4 patterns (mixing in quarters and sixteenths, an eighth of the
+    // gap kept each side) scored lower on skimage's brick wall in DejaVu
+    // Sans Mono: 0.822 and 0.792 against the checkerboard's 0.850 (a
+    // quarter kept), all three without the ladder.
     static constexpr std::int32_t kShareSteps = 64;
     static constexpr std::int32_t kKeptSteps = 20;
 };
