@@ -1,7 +1,8 @@
 // Text art in glyphs chosen by shape and tone: each cell of a layout (the
 // same cells TAsciiArt lays out) becomes the glyph of a GlyphStyle whose
 // ink in the style's face best matches the cell's pixels, with the tone it
-// misses handed on to the cells not chosen yet. The text has the ramp's
+// misses kept by mixing glyphs: in a checkerboard over flat areas, handed
+// on to the cells not chosen yet elsewhere. The text has the ramp's
 // form: CR LF before every line, one byte a cell, never a byte 0 to 31 or
 // 127.
 #pragma once

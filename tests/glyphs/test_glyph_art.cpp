@@ -2,8 +2,10 @@
 // the same bytes from every search, pictures it must refuse, and choices
 // that show the matching works (a face's darkest glyph for black, blanks
 // for white, half blocks for half-dark cells, the tone of a gradient kept,
-// a flat area between close glyph tones drawn in one glyph, a thin light
-// line kept), and the residual handed on only to cells not chosen yet,
+// a flat area between close glyph tones drawn in one glyph and one midway
+// between far ones in a checkerboard, a thin light line kept), the tone
+// ladder and the ordered dither's rungs, and the residual handed on only
+// to cells not chosen yet,
 // whichever way a line is taken, only across a wide gap between glyph
 // tones and less across an edge in the picture.
 #include "GlyphPictures.h"
@@ -15,13 +17,17 @@
 #include "glyphs/GlyphArt.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/GlyphTable.h"
+#include "glyphs/OrderedDither.h"
 #include "glyphs/ToneDiffusion.h"
+#include "glyphs/ToneLadder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -438,6 +444,115 @@ TEST(GlyphArtChoice, AFlatAreaBetweenCloseGlyphTonesIsOneGlyph)
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text, std::string(text.size(), text[0])) << "grey " << grey;
     }
+}
+
+// The rungs of a ladder with the widest gap between them (the first of
+// equal ones).
+glim::ToneLadder::Rungs WidestGap(const glim::ToneLadder& ladder)
+{
+    const std::vector<std::int32_t>& tones = ladder.Tones();
+    glim::ToneLadder::Rungs widest{tones.front(), tones.front()};
+    for (std::size_t i = 1; i < tones.size(); ++i)
+        if (tones[i] - tones[i - 1] > widest.brighter - widest.darker)
+            widest = {tones[i - 1], tones[i]};
+    return widest;
+}
+
+// A flat area midway between two far apart rungs (in the terminal face, a
+// shade and the next) is a checkerboard of the two: the finest mix cells
+// make, an even grey to the eye, where diffusion's clusters show as noise.
+TEST(GlyphArtChoice, AFlatGreyMidwayBetweenFarGlyphTonesIsACheckerboard)
+{
+    constexpr int kCells = 12; // CellsText's
+    const GlyphStyle style{GlyphSet::Detail, GlyphFace::Terminal};
+    const glim::GlyphTable& table = glim::GlyphTable::For(style);
+    const glim::ToneLadder::Rungs rungs = WidestGap(glim::ToneLadder::For(style));
+    ASSERT_GE(rungs.brighter - rungs.darker, glim::OrderedDither::kSmallestGap);
+    const int grey = (rungs.darker + rungs.brighter) / 2 / (glim::kFeatureScale * glim::kFeatures);
+    std::vector<std::int32_t> toneOf(256, -1);
+    for (int g = table.Count() - 1; g >= 0; --g)
+        toneOf[table.Byte(g)] = table.FeatureSums()[g];
+    const std::string text = CellsText(3, 5, [&](int, int) { return grey; }, style);
+    ASSERT_EQ(text.size(), std::size_t{kCells} * kCells);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool brightSquare = (i / kCells + i % kCells) % 2 == 0;
+        EXPECT_EQ(toneOf[static_cast<unsigned char>(text[i])], brightSquare ? rungs.brighter : rungs.darker)
+            << "line " << i / kCells << ", column " << i % kCells << ", grey " << grey;
+    }
+}
+
+// The rungs are the tones flat cells get: each, as a flat cell, comes back
+// to a glyph of its own tone. The small face's left block is no rung,
+// although its tone lies between the shades: a flat cell of its tone gets
+// the medium shade, whose even ink costs less, so mixing towards it would
+// leave an area lighter than its tone.
+TEST(ToneLadder, ItsRungsAreTheTonesFlatCellsGet)
+{
+    for (const GlyphStyle style : kStyles) {
+        SCOPED_TRACE(Describe(style));
+        const glim::GlyphTable& table = glim::GlyphTable::For(style);
+        const std::vector<std::int32_t>& rungs = glim::ToneLadder::For(style).Tones();
+        ASSERT_GE(rungs.size(), std::size_t{2});
+        for (std::size_t i = 0; i < rungs.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GT(rungs[i], rungs[i - 1]);
+            }
+            glim::CellFeatures cell;
+            std::fill(std::begin(cell), std::end(cell),
+                      static_cast<std::int16_t>((rungs[i] + glim::kFeatures / 2) / glim::kFeatures));
+            EXPECT_EQ(table.FeatureSums()[glim::PlainGlyphSearch()(table, cell)], rungs[i]);
+        }
+    }
+    constexpr unsigned char kLeftBlock = 0xDD;
+    const GlyphStyle small{GlyphSet::Detail, GlyphFace::Small};
+    glim::CellFeatures block;
+    glim::GlyphTable::FeaturesOf(GlyphFace::Small, kLeftBlock, block);
+    const std::int32_t blockTone = std::accumulate(std::begin(block), std::end(block), 0);
+    const std::vector<std::int32_t>& rungs = glim::ToneLadder::For(small).Tones();
+    EXPECT_EQ(std::find(rungs.begin(), rungs.end(), blockTone), rungs.end());
+}
+
+// Where a tone lies in a wide gap decides the rung: near either rung that
+// rung on every square, in the middle the brighter on the checkerboard's
+// bright squares and the darker on the others; across a close gap nothing
+// moves.
+TEST(OrderedDither, AToneTakesTheNearRungOrTheCheckerboardBetween)
+{
+    using glim::OrderedDither;
+    const glim::ToneLadder& ladder = glim::ToneLadder::For({GlyphSet::Detail, GlyphFace::Terminal});
+    const glim::ToneLadder::Rungs wide = WidestGap(ladder);
+    const std::int32_t gap = wide.brighter - wide.darker;
+    struct Case {
+        const char* name;
+        std::int32_t share; // of OrderedDither::kShareSteps
+        bool brightOnBrightSquare;
+        bool brightOnDarkSquare;
+    };
+    const Case cases[] = {
+        {"near the darker rung", OrderedDither::kKeptSteps, false, false},
+        {"in the middle", OrderedDither::kShareSteps / 2, true, false},
+        {"near the brighter rung", OrderedDither::kShareSteps - OrderedDither::kKeptSteps, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t tone =
+            wide.darker + (gap * c.share + OrderedDither::kShareSteps - 1) / OrderedDither::kShareSteps;
+        const auto moved = [&](std::int64_t column, std::int64_t line) {
+            return tone + glim::kFeatures * OrderedDither::Offset(ladder, column, line, tone);
+        };
+        const auto rung = [&](bool bright) { return bright ? wide.brighter : wide.darker; };
+        EXPECT_NEAR(moved(0, 0), rung(c.brightOnBrightSquare), glim::kFeatures / 2);
+        EXPECT_NEAR(moved(1, 0), rung(c.brightOnDarkSquare), glim::kFeatures / 2);
+        EXPECT_NEAR(moved(0, 1), rung(c.brightOnDarkSquare), glim::kFeatures / 2);
+    }
+    const std::vector<std::int32_t>& tones = ladder.Tones();
+    const auto close = std::adjacent_find(tones.begin(), tones.end(), [](std::int32_t a, std::int32_t b) {
+        return b - a > 1 && b - a < OrderedDither::kSmallestGap;
+    });
+    ASSERT_NE(close, tones.end()) << "no close gap";
+    const std::int32_t between = (*close + *(close + 1)) / 2;
+    EXPECT_EQ(OrderedDither::Offset(ladder, 0, 0, between), 0);
+    EXPECT_EQ(OrderedDither::Offset(ladder, 1, 0, between), 0);
 }
 
 // The residual handed on, cell by cell.
