@@ -40,6 +40,40 @@ constexpr std::array<char16_t, kFrameBytes> kGlyphs = {
 
 constexpr char16_t kLastOneByte = 0x7F;
 constexpr char16_t kLastTwoByte = 0x7FF;
+constexpr unsigned kContinuation = 0x80;
+constexpr unsigned kTwoByteLead = 0xC0;
+constexpr unsigned kThreeByteLead = 0xE0;
+constexpr unsigned kSixBits = 0x3F;
+constexpr int kSixBitShift = 6;
+
+// Every glyph of the table lies in the Basic Multilingual Plane and none is
+// a surrogate, so one to three bytes suffice.
+constexpr Utf8Glyph Utf8Of(char16_t glyph)
+{
+    Utf8Glyph out{};
+    if (glyph <= kLastOneByte) {
+        out.bytes[0] = static_cast<char>(glyph);
+        out.length = 1;
+    } else if (glyph <= kLastTwoByte) {
+        out.bytes[0] = static_cast<char>(kTwoByteLead | (glyph >> kSixBitShift));
+        out.bytes[1] = static_cast<char>(kContinuation | (glyph & kSixBits));
+        out.length = 2;
+    } else {
+        out.bytes[0] = static_cast<char>(kThreeByteLead | (glyph >> (2 * kSixBitShift)));
+        out.bytes[1] = static_cast<char>(kContinuation | ((glyph >> kSixBitShift) & kSixBits));
+        out.bytes[2] = static_cast<char>(kContinuation | (glyph & kSixBits));
+        out.length = 3;
+    }
+    return out;
+}
+
+constexpr Utf8GlyphTable MakeUtf8Table()
+{
+    Utf8GlyphTable table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = Utf8Of(c == static_cast<unsigned char>(kTab) ? u' ' : kGlyphs[c]);
+    return table;
+}
 
 } // namespace
 
@@ -50,34 +84,10 @@ char16_t Cp437Glyph(unsigned char byte) noexcept
 
 void AppendUtf8(std::string& out, char16_t glyph)
 {
-    // Every glyph of the table lies in the Basic Multilingual Plane and none
-    // is a surrogate, so one to three bytes suffice.
-    if (glyph <= kLastOneByte) {
-        out += static_cast<char>(glyph);
-    } else if (glyph <= kLastTwoByte) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    }
+    out += Utf8Of(glyph).View();
 }
 
-const Utf8GlyphTable& Cp437Utf8Table() noexcept
-{
-    static const Utf8GlyphTable table = [] {
-        Utf8GlyphTable built{};
-        for (std::size_t c = 0; c < built.size(); ++c) {
-            std::string utf8;
-            AppendUtf8(utf8, c == static_cast<unsigned char>(kTab) ? u' ' : kGlyphs[c]);
-            utf8.copy(built[c].bytes.data(), kLongestUtf8Glyph);
-            built[c].length = static_cast<unsigned char>(utf8.size());
-        }
-        return built;
-    }();
-    return table;
-}
+constinit const Utf8GlyphTable kCp437Utf8 = MakeUtf8Table();
 
 std::string Cp437LineToUtf8(std::string_view line, int maxCells, int* cellsOut)
 {

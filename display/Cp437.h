@@ -46,15 +46,15 @@ struct Utf8Glyph {
 inline constexpr std::size_t kFrameBytes = 256;
 using Utf8GlyphTable = std::array<Utf8Glyph, kFrameBytes>;
 
-// Every frame byte's glyph in UTF-8, a table built once from the glyphs
-// above, for writers that look up many. The tab byte, which callers expand
-// themselves, is a blank.
-const Utf8GlyphTable& Cp437Utf8Table() noexcept;
+// Every frame byte's glyph in UTF-8, made from the glyphs above when the
+// program is compiled. The tab byte, which callers expand themselves, is a
+// blank.
+extern const Utf8GlyphTable kCp437Utf8;
 
 // One frame byte's glyph in UTF-8.
 inline const Utf8Glyph& Cp437Utf8(unsigned char byte) noexcept
 {
-    return Cp437Utf8Table()[byte];
+    return kCp437Utf8[byte];
 }
 
 // One line of frame bytes as UTF-8, tabs expanded to blanks at stops every

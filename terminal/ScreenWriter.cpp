@@ -73,9 +73,8 @@ public:
         const std::size_t at = out_.size();
         out_.resize(at + characters.size() * kLongestUtf8Glyph + 1);
         char* p = out_.data() + at;
-        const Utf8GlyphTable& glyphs = Cp437Utf8Table();
         for (const char c : characters) {
-            const Utf8Glyph& glyph = glyphs[static_cast<unsigned char>(c)];
+            const Utf8Glyph& glyph = kCp437Utf8[static_cast<unsigned char>(c)];
             std::memcpy(p, glyph.bytes.data(), glyph.bytes.size());
             p += glyph.length;
         }
