@@ -39,8 +39,10 @@ CellColourReader::CellColourReader(const TBitmap& bitmap, const TextLayout& layo
 
 std::int64_t CellColourReader::WorkBytesPerCharacter(std::int64_t resolution) noexcept
 {
-    return resolution * static_cast<std::int64_t>(kBgrBytes * (1 + kBinRows * sizeof(std::uint32_t)) +
-                                                  sizeof(PartColours));
+    // The row converted from another pixel format and the row parts' sums,
+    // a resolution's width of pixels each, and the character's part colours.
+    return resolution * static_cast<std::int64_t>(kBgrBytes * (1 + kBinRows * sizeof(std::uint32_t))) +
+           static_cast<std::int64_t>(sizeof(PartColours));
 }
 
 const std::uint8_t* CellColourReader::BgrRow(std::int64_t y)

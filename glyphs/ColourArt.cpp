@@ -107,16 +107,7 @@ public:
     unsigned char operator()(const PartColours& parts, std::int64_t cell, CellColours& colours) const
     {
         const auto byte = static_cast<unsigned char>(text_[static_cast<std::size_t>(lineStart_ + cell)]);
-        // The glyph is the text's: the colours are split only where it
-        // needs their guide (a blank, a shade), which saves most cells it.
-        if (AllPartsSame(parts)) {
-            const std::uint32_t colour = PackedColour(parts[0]);
-            colours = {colour, colour};
-        } else if (const std::optional<CellColours> fit = FitWithoutGuide(parts, features_[byte])) {
-            colours = *fit;
-        } else {
-            colours = FitInkAndPaper(parts, features_[byte], SplitColours(parts));
-        }
+        colours = FitToGlyph(parts, features_[byte]);
         return byte;
     }
 

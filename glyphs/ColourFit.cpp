@@ -304,20 +304,18 @@ CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, 
     return Fit(s, TellsColoursApart(s) ? 0 : kGuideWeight, &guide);
 }
 
-std::optional<CellColours> FitWithoutGuide(const PartColours& parts, const CellFeatures& glyph)
+CellColours FitToGlyph(const PartColours& parts, const CellFeatures& glyph)
 {
+    const bool flat = std::all_of(parts.begin(), parts.end(), [&](const PartColour& part) { return Same(part, parts[0]); });
+    if (flat) {
+        const std::uint32_t colour = PackedColour(parts[0]);
+        return {colour, colour};
+    }
     const Shares s = SharesOf(parts, glyph);
-    if (!TellsColoursApart(s))
-        return std::nullopt;
-    return Fit(s, 0, nullptr);
-}
-
-bool AllPartsSame(const PartColours& parts)
-{
-    for (const PartColour& part : parts)
-        if (!Same(part, parts[0]))
-            return false;
-    return true;
+    if (TellsColoursApart(s))
+        return Fit(s, 0, nullptr);
+    const ToneLine guide = SplitColours(parts);
+    return Fit(s, kGuideWeight, &guide);
 }
 
 std::uint32_t FitInkOnBlack(const PartColours& parts, const CellFeatures& glyph, const PartColour& guide)

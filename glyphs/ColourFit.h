@@ -42,13 +42,11 @@ void MapOntoLight(const PartColours& parts, const PartColour& light, CellFeature
 // tells the two apart gets the plain least squares.
 CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, const ToneLine& guide);
 
-// The same fit for a glyph that tells its two colours apart, where the
-// guide plays no part; nothing for a glyph that needs one. A caller whose
-// glyph is already chosen splits the colours only when this gives nothing.
-std::optional<CellColours> FitWithoutGuide(const PartColours& parts, const CellFeatures& glyph);
-
-// Whether every part has the same colour (SplitColours' flat line).
-bool AllPartsSame(const PartColours& parts);
+// The same fit for a glyph chosen already (the ramp's own text): a flat
+// cell takes its one colour as both; otherwise the colours are split for a
+// guide only when the glyph needs one (a blank, a shade), which most cells'
+// glyphs do not.
+CellColours FitToGlyph(const PartColours& parts, const CellFeatures& glyph);
 
 // The ink that draws the parts best on black paper with a glyph of these
 // features, held a little towards `guide` as above.

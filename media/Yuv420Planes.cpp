@@ -188,43 +188,70 @@ bool IsGrey(std::uint32_t pixel) noexcept
 
 } // namespace
 
-bool TwoColoursToYuv420(const std::uint32_t* pixels, int width, int height, std::array<std::uint32_t, 2> colours,
-                        const Yuv420Planes& planes) noexcept
+namespace {
+
+// The rows of a picture two at a time, as the planes take them: an odd
+// last row is paired with itself (its luma written once).
+struct RowPair {
+    const std::uint32_t* top;
+    const std::uint32_t* bottom;
+    std::uint8_t* topLuma;
+    std::uint8_t* bottomLuma; // nullptr for a row paired with itself
+    std::uint8_t* u;
+    std::uint8_t* v;
+};
+
+// Calls convert(pair) for each pair in turn, until it returns false.
+template <typename Convert>
+bool EachRowPair(const std::uint32_t* pixels, int width, int height, const Yuv420Planes& planes, Convert&& convert)
 {
-    const bool grey = IsGrey(colours[0]) && IsGrey(colours[1]);
     const auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * width; };
+    const auto luma = [&](int y) { return planes.y + static_cast<std::ptrdiff_t>(y) * planes.yStride; };
     for (int y = 0; y < height; y += 2) {
         const int below = y + 1 < height ? y + 1 : y;
-        if (!TwoColourLumaRow(row(y), width, colours[0], colours[1],
-                              planes.y + static_cast<std::ptrdiff_t>(y) * planes.yStride))
+        const int chromaRow = y / 2;
+        const RowPair pair{row(y),
+                           row(below),
+                           luma(y),
+                           below != y ? luma(below) : nullptr,
+                           planes.u + static_cast<std::ptrdiff_t>(chromaRow) * planes.uStride,
+                           planes.v + static_cast<std::ptrdiff_t>(chromaRow) * planes.vStride};
+        if (!convert(pair))
             return false;
-        if (below != y && !TwoColourLumaRow(row(below), width, colours[0], colours[1],
-                                            planes.y + static_cast<std::ptrdiff_t>(below) * planes.yStride))
-            return false;
-        std::uint8_t* u = planes.u + static_cast<std::ptrdiff_t>(y / 2) * planes.uStride;
-        std::uint8_t* v = planes.v + static_cast<std::ptrdiff_t>(y / 2) * planes.vStride;
-        if (grey) {
-            std::fill_n(u, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
-            std::fill_n(v, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
-        } else {
-            ChromaRow(row(y), row(below), width, u, v);
-        }
     }
     return true;
 }
 
+} // namespace
+
+bool TwoColoursToYuv420(const std::uint32_t* pixels, int width, int height, std::array<std::uint32_t, 2> colours,
+                        const Yuv420Planes& planes) noexcept
+{
+    const bool grey = IsGrey(colours[0]) && IsGrey(colours[1]);
+    return EachRowPair(pixels, width, height, planes, [&](const RowPair& pair) {
+        if (!TwoColourLumaRow(pair.top, width, colours[0], colours[1], pair.topLuma))
+            return false;
+        if (pair.bottomLuma != nullptr && !TwoColourLumaRow(pair.bottom, width, colours[0], colours[1], pair.bottomLuma))
+            return false;
+        if (grey) {
+            std::fill_n(pair.u, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
+            std::fill_n(pair.v, (width + 1) / 2, static_cast<std::uint8_t>(kChromaMiddle));
+        } else {
+            ChromaRow(pair.top, pair.bottom, width, pair.u, pair.v);
+        }
+        return true;
+    });
+}
+
 void ToYuv420(const std::uint32_t* pixels, int width, int height, const Yuv420Planes& planes) noexcept
 {
-    const auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * width; };
-    for (int y = 0; y < height; y += 2) {
-        const int below = y + 1 < height ? y + 1 : y;
-        LumaRow(row(y), width, planes.y + static_cast<std::ptrdiff_t>(y) * planes.yStride);
-        if (below != y)
-            LumaRow(row(below), width, planes.y + static_cast<std::ptrdiff_t>(below) * planes.yStride);
-        const int chromaRow = y / 2;
-        ChromaRow(row(y), row(below), width, planes.u + static_cast<std::ptrdiff_t>(chromaRow) * planes.uStride,
-                  planes.v + static_cast<std::ptrdiff_t>(chromaRow) * planes.vStride);
-    }
+    EachRowPair(pixels, width, height, planes, [&](const RowPair& pair) {
+        LumaRow(pair.top, width, pair.topLuma);
+        if (pair.bottomLuma != nullptr)
+            LumaRow(pair.bottom, width, pair.bottomLuma);
+        ChromaRow(pair.top, pair.bottom, width, pair.u, pair.v);
+        return true;
+    });
 }
 
 } // namespace glim::media
