@@ -4,6 +4,7 @@
 #include "base/OutOfMemory.h"
 #include "converter/PictureHeapBudget.h"
 #include "glyphs/CellColourReader.h"
+#include "glyphs/CellMemo.h"
 #include "glyphs/ColourFit.h"
 #include "glyphs/GlyphKernels.h"
 #include "glyphs/GlyphTable.h"
@@ -21,6 +22,8 @@ constexpr unsigned char kBlank = ' ';
 constexpr std::size_t kByteValues = 256;
 constexpr char kReturn = '\r';
 constexpr char kLineFeed = '\n';
+// The memo's choice numbers: the colour modes, then the ramp's text in each face.
+constexpr int kTextChoice = 16;
 
 // What the text, the colours and a line's work take besides the picture.
 std::uint64_t ConversionHeap(const TextLayout& layout)
@@ -104,9 +107,15 @@ public:
     void StartLine(std::int64_t line) { lineStart_ = line * (TextLayout::kLineBreakLength + characters_) +
                                                      TextLayout::kLineBreakLength; }
 
+    // The cell's character: what it was kept for must be the same.
+    unsigned char ByteAt(std::int64_t cell) const
+    {
+        return static_cast<unsigned char>(text_[static_cast<std::size_t>(lineStart_ + cell)]);
+    }
+
     unsigned char operator()(const PartColours& parts, std::int64_t cell, CellColours& colours) const
     {
-        const auto byte = static_cast<unsigned char>(text_[static_cast<std::size_t>(lineStart_ + cell)]);
+        const unsigned char byte = ByteAt(cell);
         colours = FitToGlyph(parts, features_[byte]);
         return byte;
     }
@@ -153,21 +162,24 @@ void ColourArt::Convert(const TBitmap& bitmap, const TextLayout& layout, GlyphSt
     const GlyphSet set = style.set == GlyphSet::Detail ? GlyphSet::Shapes : style.set;
     const GlyphTable& table = GlyphTable::For({set, style.face});
     const GlyphSearchFunction search = GlyphSearchFor(kernels_);
+    const CellMemoKey key{layout.lines, layout.characters, static_cast<int>(mode), &table};
     if (mode == ColourMode::Full)
-        WriteLines(bitmap, layout, FullChoice(table, search));
+        WriteLines(bitmap, layout, key, FullChoice(table, search));
     else
-        WriteLines(bitmap, layout, InkChoice(table, search));
+        WriteLines(bitmap, layout, key, InkChoice(table, search));
 }
 
 void ColourArt::ColourText(const TBitmap& bitmap, const TextLayout& layout, std::string_view text, GlyphFace face)
 {
     Prepare(bitmap, layout);
     CheckText(text, layout);
-    WriteLines(bitmap, layout, TextChoice(text, layout.characters, face));
+    const CellMemoKey key{layout.lines, layout.characters, kTextChoice + static_cast<int>(face), nullptr};
+    WriteLines(bitmap, layout, key, TextChoice(text, layout.characters, face));
 }
 
 template <typename Choice>
-void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, const Choice& choose)
+void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, const CellMemoKey& key,
+                           const Choice& choose)
 {
     try {
         text_.resize(static_cast<std::size_t>(layout.TextLength()));
@@ -175,6 +187,7 @@ void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, cons
         colours_.columns = layout.characters;
         colours_.cells.resize(static_cast<std::size_t>(layout.lines * layout.characters));
         CellColourReader reader(bitmap, layout);
+        memo_.Start(key);
         std::vector<PartColours> parts(static_cast<std::size_t>(layout.characters));
         Choice choice = choose;
         char* out = text_.data();
@@ -187,8 +200,20 @@ void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, cons
             if constexpr (requires { choice.StartLine(y); })
                 choice.StartLine(y);
             reader.Read(y, parts.data());
-            for (std::int64_t c = 0; c < layout.characters; ++c)
-                *out++ = static_cast<char>(choice(parts[static_cast<std::size_t>(c)], c, *colours++));
+            const std::int64_t lineStart = y * layout.characters;
+            for (std::int64_t c = 0; c < layout.characters; ++c) {
+                const PartColours& cellParts = parts[static_cast<std::size_t>(c)];
+                unsigned char glyph = 0;
+                bool recalled = memo_.Recall(lineStart + c, cellParts, glyph, *colours);
+                if constexpr (requires { choice.ByteAt(c); })
+                    recalled = recalled && glyph == choice.ByteAt(c);
+                if (!recalled) {
+                    glyph = choice(cellParts, c, *colours);
+                    memo_.Keep(lineStart + c, cellParts, glyph, *colours);
+                }
+                ++colours;
+                *out++ = static_cast<char>(glyph);
+            }
         }
     } catch (const std::bad_alloc&) {
         text_.clear();

@@ -9,6 +9,7 @@
 #include "converter/LineKernels.h"
 #include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"
+#include "glyphs/CellMemo.h"
 #include "glyphs/GlyphStyle.h"
 
 #include <array>
@@ -48,12 +49,16 @@ private:
     void Prepare(const TBitmap& bitmap, const TextLayout& layout);
     // Fills the text and the colours cell by cell with what `choose` gives
     // for each cell's parts.
+    // Cells whose parts are the ones the memo holds for them (key) take
+    // what it holds.
     template <typename Choice>
-    void WriteLines(const TBitmap& bitmap, const TextLayout& layout, const Choice& choose);
+    void WriteLines(const TBitmap& bitmap, const TextLayout& layout, const CellMemoKey& key, const Choice& choose);
 
     LineKernels kernels_;
     std::string text_;
     ColourGrid colours_;
+    // Kept from picture to picture: the frames of a video.
+    CellMemo memo_;
 };
 
 } // namespace glim

@@ -366,6 +366,68 @@ TEST(ColourArtKernels, EverySearchGivesTheSameGlyphsAndColours)
         }
 }
 
+// One converter kept from picture to picture, as a video's frames go
+// through it, gives each picture exactly what a new converter gives: cells
+// that changed, a mode, style or layout that changed, and a ramp text whose
+// character changed over the same pixels, are all chosen again.
+TEST(ColourArtFrames, AConverterKeptFromPictureToPictureGivesWhatANewOneGives)
+{
+    const Cells cells{3, 5, 20, 8};
+    const std::string noise = NoisePicture(61, 43);
+    glim::TBitmap first;
+    glimtest::Load(first, noise);
+    const std::string onePatchRepainted = PictureOf(61, 43, [&](int x, int y) {
+        const std::uint8_t* row = first.ScanLine(y);
+        if (x >= 6 && x < 12 && y >= 5 && y < 15)
+            return FromRgb(0x20C040);
+        return Bgr{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+    });
+    struct Step {
+        std::string name;
+        const std::string& file;
+        GlyphStyle style;
+        ColourMode mode;
+        Cells cells;
+    };
+    const Step steps[] = {
+        {"the first picture", noise, kDetailSmall, ColourMode::Full, cells},
+        {"the same again", noise, kDetailSmall, ColourMode::Full, cells},
+        {"one patch repainted", onePatchRepainted, kDetailSmall, ColourMode::Full, cells},
+        {"ink on black", onePatchRepainted, kDetailSmall, ColourMode::Ink, cells},
+        {"the terminal face", onePatchRepainted, kDetailTerminal, ColourMode::Ink, cells},
+        {"ascii", onePatchRepainted, {GlyphSet::Ascii, GlyphFace::Small}, ColourMode::Full, cells},
+        {"cells of another shape", noise, kDetailSmall, ColourMode::Full, Cells{2, 4, 30, 10}},
+        {"back to the first", noise, kDetailSmall, ColourMode::Full, cells},
+    };
+    glim::ColourArt kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        glim::TBitmap bitmap;
+        glimtest::Load(bitmap, step.file);
+        kept.Convert(bitmap, LayoutOf(bitmap, step.cells), step.style, step.mode);
+        const Result fresh = Convert(step.file, step.cells, step.style, step.mode);
+        EXPECT_EQ(kept.Text(), fresh.text);
+        EXPECT_EQ(kept.Colours(), fresh.colours);
+    }
+
+    // The ramp's text over the same pixels, once as it is and once with a
+    // character changed: that cell's colours are fitted to the new glyph.
+    std::string rampText;
+    ColourRamp(noise, cells, GlyphFace::Small, &rampText);
+    glim::TBitmap bitmap;
+    glimtest::Load(bitmap, noise);
+    const glim::TextLayout layout = LayoutOf(bitmap, cells);
+    kept.ColourText(bitmap, layout, rampText, GlyphFace::Small);
+    std::string changed = rampText;
+    const std::size_t cell = 2 + 5;
+    changed[cell] = changed[cell] == '#' ? ' ' : '#';
+    kept.ColourText(bitmap, layout, changed, GlyphFace::Small);
+    glim::ColourArt fresh;
+    fresh.ColourText(bitmap, layout, changed, GlyphFace::Small);
+    EXPECT_EQ(kept.Text(), changed);
+    EXPECT_EQ(kept.Colours(), fresh.Colours());
+}
+
 TEST(ColourArtErrors, PicturesLayoutsAndTextsItCannotTakeLeaveNothing)
 {
     glim::TBitmap picture;
