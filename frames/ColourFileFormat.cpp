@@ -23,6 +23,8 @@ static_assert(kCodedSizeAt + kU32Bytes == ColourFileFormat::kHeaderSize);
 // 31 in 2048, which costs log2(2048 / 31) < 6.05 bits: 97 bits, and one
 // more to spare.
 constexpr std::size_t kMostBitsPerValue = 98;
+// A cell's mark costs at most the same 6.05 bits.
+constexpr std::size_t kMostBitsPerCell = 7;
 constexpr std::size_t kByteBits = 8;
 
 bool Fits(FrameGrid frame) noexcept
@@ -51,7 +53,8 @@ std::optional<ColourGrid> ColourFileFormat::Decode(std::string_view bytes, Frame
     if (!Fits(frame) || bytes.size() < kHeaderSize || bytes.size() > MaxFileSize(frame))
         return std::nullopt;
     const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (bytes.substr(0, kMagic.size()) != kMagic || ReadU32(header + kVersionAt) != kVersion)
+    const std::uint32_t version = ReadU32(header + kVersionAt);
+    if (bytes.substr(0, kMagic.size()) != kMagic || version < kFirstVersion || version > kVersion)
         return std::nullopt;
     if (ReadU32(header + kLinesAt) != frame.lines || ReadU32(header + kColumnsAt) != frame.columns ||
         ReadU64(header + kHashAt) != frameHash)
@@ -61,7 +64,9 @@ std::optional<ColourGrid> ColourFileFormat::Decode(std::string_view bytes, Frame
     if (ReadU32(header + kCodedSizeAt) != bytes.size() - kHeaderSize)
         return std::nullopt;
     std::optional<std::vector<CellColours>> cells =
-        ColourPlanes::Decode(bytes.substr(kHeaderSize), ReadU64(header + kPlanesHashAt), frame.lines, frame.columns);
+        ColourPlanes::Decode(bytes.substr(kHeaderSize), ReadU64(header + kPlanesHashAt), frame.lines, frame.columns,
+                            version == kFirstVersion ? ColourPlanes::Coding::EveryValue
+                                                     : ColourPlanes::Coding::PredictedCells);
     if (!cells)
         return std::nullopt;
     return ColourGrid{frame.lines, frame.columns, std::move(*cells)};
@@ -71,8 +76,9 @@ std::size_t ColourFileFormat::MaxFileSize(FrameGrid frame) noexcept
 {
     if (!Fits(frame))
         return 0;
-    const std::size_t values = ColourPlanes::kPlanes * static_cast<std::size_t>(frame.Cells());
-    return kHeaderSize + range_coding::kLeadBytes + (values * kMostBitsPerValue + kByteBits - 1) / kByteBits;
+    const auto cells = static_cast<std::size_t>(frame.Cells());
+    const std::size_t bits = ColourPlanes::kPlanes * cells * kMostBitsPerValue + cells * kMostBitsPerCell;
+    return kHeaderSize + range_coding::kLeadBytes + (bits + kByteBits - 1) / kByteBits;
 }
 
 } // namespace glim

@@ -20,10 +20,13 @@ class ColourFileFormat {
 public:
     // Magic, version, lines, columns, frame hash, planes hash, coded size.
     static constexpr std::size_t kHeaderSize = 36;
-    static constexpr std::uint32_t kVersion = 1;
+    // Written in kVersion; read back to kFirstVersion, whose files code
+    // every value (ColourPlanes::Coding).
+    static constexpr std::uint32_t kVersion = 2;
+    static constexpr std::uint32_t kFirstVersion = 1;
     // The largest grid a colour file may hold: about as many cells as a 4K
     // picture at quality 1 makes, few enough that a file of its most bytes
-    // (about 74 a cell) and its colours fit in memory easily.
+    // (about 75 a cell) and its colours fit in memory easily.
     static constexpr std::int64_t kMaxCells = std::int64_t{1} << 22;
 
     // The file's bytes for grid, the colours of the frame whose text hashes

@@ -211,6 +211,66 @@ int Miss(int value, int predicted) noexcept
     return static_cast<std::int8_t>(Wrap(value - predicted));
 }
 
+// Whether each cell is predicted in all its channels, coded cell by cell
+// before the planes, with a probability by whether its left and upper
+// neighbours were (a cell outside the grid counts as not). In the flat
+// parts of a picture one coded bit then stands for the six the planes
+// would take.
+class PredictedCellModel {
+public:
+    explicit PredictedCellModel(std::int64_t columns) : columns_(columns) { chances_.fill(range_coding::kEvenChance); }
+
+    void Encode(RangeEncoder& coder, const std::uint8_t* predicted, std::int64_t cell)
+    {
+        coder.Encode(Chance(predicted, cell), predicted[cell]);
+    }
+    void Decode(RangeDecoder& coder, std::uint8_t* predicted, std::int64_t cell)
+    {
+        predicted[cell] = static_cast<std::uint8_t>(coder.Decode(Chance(predicted, cell)));
+    }
+
+private:
+    static constexpr std::size_t kNeighbourhoods = 4; // left and upper, each predicted or not
+
+    BitProbability& Chance(const std::uint8_t* predicted, std::int64_t cell)
+    {
+        const std::size_t left = cell % columns_ != 0 ? predicted[cell - 1] : 0;
+        const std::size_t up = cell >= columns_ ? predicted[cell - columns_] : 0;
+        return chances_[2 * up + left];
+    }
+
+    std::int64_t columns_;
+    std::array<BitProbability, kNeighbourhoods> chances_{};
+};
+
+// Marks the cells all of whose channels are as predicted. A cell with the
+// colours of its left, upper and upper-left neighbours is, in every plane
+// (the median of three equal values is that value); that is most cells of
+// a flat part, and is told without predicting its six channels.
+std::vector<std::uint8_t> PredictedCells(const ColourGrid& grid, const std::uint8_t* planes)
+{
+    const std::size_t cells = grid.cells.size();
+    const auto columns = static_cast<std::size_t>(grid.columns);
+    const Predictor predictor(grid.columns);
+    std::vector<std::uint8_t> predicted(cells, 0);
+    std::int64_t column = 0;
+    for (std::size_t i = 0; i < cells; ++i, column = column + 1 == grid.columns ? 0 : column + 1) {
+        const CellColours& cell = grid.cells[i];
+        if (i >= columns && column > 0 && cell == grid.cells[i - 1] && cell == grid.cells[i - columns] &&
+            cell == grid.cells[i - columns - 1]) {
+            predicted[i] = 1;
+            continue;
+        }
+        bool all = true;
+        for (std::size_t p = 0; p < ColourPlanes::kPlanes && all; ++p) {
+            const std::uint8_t* plane = planes + p * cells;
+            all = plane[i] == predictor.At(plane, static_cast<std::int64_t>(i), column).value;
+        }
+        predicted[i] = static_cast<std::uint8_t>(all);
+    }
+    return predicted;
+}
+
 } // namespace
 
 ColourPlanes::Coded ColourPlanes::Encode(const ColourGrid& grid)
@@ -222,16 +282,21 @@ ColourPlanes::Coded ColourPlanes::Encode(const ColourGrid& grid)
         for (std::size_t p = 0; p < kPlanes; ++p)
             planes[p * cells + i] = channels[p];
     }
+    const std::vector<std::uint8_t> predicted = PredictedCells(grid, planes.data());
+    RangeEncoder coder;
+    PredictedCellModel cellModel(grid.columns);
+    for (std::size_t i = 0; i < cells; ++i)
+        cellModel.Encode(coder, predicted.data(), static_cast<std::int64_t>(i));
     const Predictor predictor(grid.columns);
     MissModel model;
-    RangeEncoder coder;
     for (std::size_t p = 0; p < kPlanes; ++p) {
         const std::uint8_t* plane = planes.data() + p * cells;
         std::int64_t column = 0;
-        for (std::size_t i = 0; i < cells; ++i) {
+        for (std::size_t i = 0; i < cells; ++i, column = column + 1 == grid.columns ? 0 : column + 1) {
+            if (predicted[i] != 0)
+                continue;
             const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i), column);
             model.Encode(coder, p, prediction.context, Miss(plane[i], prediction.value));
-            column = column + 1 == grid.columns ? 0 : column + 1;
         }
     }
     const std::string_view values(reinterpret_cast<const char*>(planes.data()), planes.size());
@@ -239,18 +304,29 @@ ColourPlanes::Coded ColourPlanes::Encode(const ColourGrid& grid)
 }
 
 std::optional<std::vector<CellColours>> ColourPlanes::Decode(std::string_view bytes, std::uint64_t planesHash,
-                                                              std::int64_t lines, std::int64_t columns)
+                                                              std::int64_t lines, std::int64_t columns, Coding coding)
 {
     const std::size_t cells = static_cast<std::size_t>(lines * columns);
     std::vector<std::uint8_t> planes(kPlanes * cells);
+    RangeDecoder coder(bytes);
+    // Without the cells' marks every cell's misses are coded.
+    std::vector<std::uint8_t> predicted(cells, 0);
+    if (coding == Coding::PredictedCells) {
+        PredictedCellModel cellModel(columns);
+        for (std::size_t i = 0; i < cells; ++i)
+            cellModel.Decode(coder, predicted.data(), static_cast<std::int64_t>(i));
+    }
     const Predictor predictor(columns);
     MissModel model;
-    RangeDecoder coder(bytes);
     for (std::size_t p = 0; p < kPlanes; ++p) {
         std::uint8_t* plane = planes.data() + p * cells;
         std::int64_t column = 0;
         for (std::size_t i = 0; i < cells; ++i, column = column + 1 == columns ? 0 : column + 1) {
             const Prediction prediction = predictor.At(plane, static_cast<std::int64_t>(i), column);
+            if (predicted[i] != 0) {
+                plane[i] = static_cast<std::uint8_t>(prediction.value);
+                continue;
+            }
             const std::optional<int> miss = model.Decode(coder, p, prediction.context);
             if (!miss)
                 return std::nullopt;

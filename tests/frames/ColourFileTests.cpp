@@ -93,6 +93,23 @@ ColourGrid GradientGrid(std::int64_t lines, std::int64_t columns)
     });
 }
 
+// Flat bars, each cell as its neighbours predict it, with cells of noise
+// among them: both kinds of cell in one coding.
+ColourGrid BarsWithNoiseGrid(std::int64_t lines, std::int64_t columns)
+{
+    std::mt19937 random(7);
+    constexpr std::int64_t kBarWidth = 9;
+    constexpr std::uint32_t kNoiseOneIn = 5;
+    return Grid(lines, columns, [&random, columns](std::int64_t i) {
+        if (random() % kNoiseOneIn == 0)
+            return glim::CellColours{static_cast<std::uint32_t>(random() & kColourMask),
+                                     static_cast<std::uint32_t>(random() & kColourMask)};
+        const auto bar = static_cast<std::uint32_t>((i % columns) / kBarWidth);
+        const std::uint32_t colour = (bar * 0x3A5F17) & kColourMask;
+        return glim::CellColours{colour, colour};
+    });
+}
+
 struct RoundTrip {
     std::string name;
     ColourGrid grid;
@@ -124,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, ColourFileRoundTrip,
                                            RoundTrip{"Random", RandomGrid(67, 200)},
                                            RoundTrip{"Uniform", UniformGrid(67, 200)},
                                            RoundTrip{"Extremes", ExtremeGrid(20, 31)},
-                                           RoundTrip{"Gradient", GradientGrid(300, 300)}),
+                                           RoundTrip{"Gradient", GradientGrid(300, 300)},
+                                           RoundTrip{"BarsWithNoise", BarsWithNoiseGrid(60, 200)}),
                          framestest::CaseName());
 
 TEST(ColourFile, TheGridIsTheArtLinesAndTheLongestOfThem)
@@ -279,7 +297,10 @@ std::vector<Mutation> Mutations()
     }
     all.push_back({"LastByteCut", [](std::string& f) { f.pop_back(); }});
     all.push_back({"WrongMagic", [](std::string& f) { f[3] = 'G'; }});
-    all.push_back({"NextVersion", [](std::string& f) { PutU32(f, kVersionAt, 2); }});
+    all.push_back({"NextVersion", [](std::string& f) { PutU32(f, kVersionAt, ColourFileFormat::kVersion + 1); }});
+    // This version's coding read as the first version's: the planes hash
+    // finds the other values.
+    all.push_back({"FirstVersionsLabel", [](std::string& f) { PutU32(f, kVersionAt, ColourFileFormat::kFirstVersion); }});
     all.push_back({"VersionZero", [](std::string& f) { PutU32(f, kVersionAt, 0); }});
     all.push_back({"OneLineMore", [](std::string& f) { PutU32(f, kLinesAt, kLines + 1); }});
     all.push_back({"OneColumnLess", [](std::string& f) { PutU32(f, kColumnsAt, kColumns - 1); }});
@@ -331,6 +352,27 @@ TEST(ColourFileReading, TheUnchangedFileReads)
     const std::optional<ColourGrid> read = ColourFile::Read(dir.Write("1.colours", ValidFile()), kFrameText);
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(*read == RandomGrid(kLines, kColumns));
+}
+
+// A file of the first version, which coded every value of every plane,
+// as that version wrote it: it still gives its colours.
+TEST(ColourFileReading, AFileOfTheFirstVersionStillReads)
+{
+    const std::string firstVersion(
+        "\x47\x4c\x43\x46\x01\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00\x59\x05\x06\x84\xbc\x05"
+        "\x9d\x86\x01\xb2\x97\x7c\x1b\xdc\x30\x13\x3f\x00\x00\x00\x00\xfc\x09\xe3\xbd\x0f\x73\xaa"
+        "\x54\x59\xbf\x38\xe2\x57\xce\x2e\xae\xd0\xac\x10\x21\x04\x8e\xb2\x27\xf1\x8d\x74\x24\x9f"
+        "\xa3\xe8\x2b\xf8\xc9\x08\x04\xc7\xc9\x1f\x8c\xea\xc3\x83\x7e\x8e\xee\x5c\x1d\x05\x56\xf6"
+        "\xdd\xed\xae\xd2\xa4\xd2\x90\xed\x7b\xf9\x44",
+        99);
+    const glim::CellColours flat{0x102030, 0x102030};
+    const ColourGrid expected{kLines, kColumns, {flat, flat, flat, {0xFF0000, 0x00FF00},
+                                                 flat, flat, {0x0000FF, 0xFFFFFF}, {0x808080, 0x000000},
+                                                 {0x123456, 0xFEDCBA}, flat, flat, flat}};
+    const TempDir dir;
+    const std::optional<ColourGrid> read = ColourFile::Read(dir.Write("1.colours", firstVersion), kFrameText);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == expected);
 }
 
 class DamagedColourFile : public ::testing::TestWithParam<Mutation> {};
