@@ -62,7 +62,12 @@ void ScreenImage::PutColours(int row, int column, std::span<const CellColours> c
             continue;
         }
         const std::uint32_t paper = given.paper & kRgbMask;
-        const std::uint32_t ink = cells_[span.first + i] == kBlank ? paper : given.ink & kRgbMask;
+        char& cell = cells_[span.first + i];
+        // A glyph in its paper's colour shows nothing but the paper: it is
+        // a blank, whatever the ink the terminal has at hand.
+        if ((given.ink & kRgbMask) == paper)
+            cell = kBlank;
+        const std::uint32_t ink = cell == kBlank ? paper : given.ink & kRgbMask;
         colours_[span.first + i] = {ink, paper};
     }
 }

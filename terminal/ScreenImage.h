@@ -47,7 +47,8 @@ public:
     // Colours the cells from column on, cut as Put cuts, after their
     // characters were put: a blank shows no ink, so a blank cell keeps its
     // paper only (its ink is taken as its paper), and cells that differ in
-    // an ink no one sees stay equal. Colours are 24-bit: bits above are
+    // an ink no one sees stay equal. A glyph whose ink is its paper shows
+    // only the paper, so it becomes a blank. Colours are 24-bit: bits above are
     // dropped; kPenColours leaves a cell in the pen's.
     void PutColours(int row, int column, std::span<const CellColours> colours);
 

@@ -702,6 +702,24 @@ TEST(EqualCells, ColoursCountWhereAsked)
     EXPECT_EQ(equal.NextDiffering(0, 0), 0) << "against an image without colours";
 }
 
+// A glyph whose ink is its paper shows nothing but the paper: it is held
+// as a blank, so the glyph changing under it is no change to send, and the
+// terminal's ink at hand does for it.
+TEST(ScreenImage, AGlyphInItsPapersColourIsABlank)
+{
+    ScreenImage was = Image(1, 3, {"a:c"});
+    ScreenImage now = Image(1, 3, {"a*c"});
+    const CellColours colours[] = {{1, 2}, {7, 7}, {1, 2}};
+    was.PutColours(0, 0, colours);
+    now.PutColours(0, 0, colours);
+    EXPECT_EQ(now.At(0, 1), ' ');
+    EXPECT_EQ(now.ColoursAt(0, 1), (CellColours{7, 7}));
+    EXPECT_EQ(was, now);
+    ScreenWriter writer(ScreenWriter::Mode::ChangedRuns, glim::ScreenPen(glim::ColourDepth::TrueColour));
+    writer.Update(was);
+    EXPECT_EQ(writer.Update(now), "");
+}
+
 // An image without colours and one whose colours are all the pen's look
 // the same, so the writer sends nothing for either after the other.
 TEST(ScreenImage, CellsInThePensColoursAreTheSameWithOrWithoutALayer)
