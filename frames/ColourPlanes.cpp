@@ -166,20 +166,28 @@ public:
             coder.Encode(unary[i], 1);
         if (exponent < kMaxExponent)
             coder.Encode(unary[exponent], 0);
-        for (int bit = exponent - 1; bit >= 0; --bit)
-            coder.Encode(Mantissa(plane, context, exponent, bit), (mapped >> bit) & 1);
+        if (exponent > 0)
+            coder.Encode(Mantissa(plane, context, exponent, exponent - 1), (mapped >> (exponent - 1)) & 1);
+        if (exponent > 1)
+            coder.EncodeDirect(static_cast<std::uint32_t>(mapped), exponent - 1);
     }
 
     // The miss, or nothing for a value no encoder writes.
-    std::optional<int> Decode(RangeDecoder& coder, std::size_t plane, int context)
+    std::optional<int> Decode(RangeDecoder& coder, std::size_t plane, int context, ColourPlanes::Coding coding)
     {
         BitProbability* unary = Exponent(plane, context);
         int exponent = 0;
         while (exponent < kMaxExponent && coder.Decode(unary[exponent]) == 1)
             ++exponent;
         int mapped = 1;
-        for (int bit = exponent - 1; bit >= 0; --bit)
-            mapped = 2 * mapped + coder.Decode(Mantissa(plane, context, exponent, bit));
+        if (coding == ColourPlanes::Coding::EveryValue) {
+            for (int bit = exponent - 1; bit >= 0; --bit)
+                mapped = 2 * mapped + coder.Decode(Mantissa(plane, context, exponent, bit));
+        } else if (exponent > 0) {
+            mapped = 2 * mapped + coder.Decode(Mantissa(plane, context, exponent, exponent - 1));
+            const int rest = exponent - 1;
+            mapped = static_cast<int>((static_cast<std::uint32_t>(mapped) << rest) | coder.DecodeDirect(rest));
+        }
         const int zigzag = mapped - 1;
         if (zigzag > kLargestMapped)
             return std::nullopt;
@@ -327,7 +335,7 @@ std::optional<std::vector<CellColours>> ColourPlanes::Decode(std::string_view by
                 plane[i] = static_cast<std::uint8_t>(prediction.value);
                 continue;
             }
-            const std::optional<int> miss = model.Decode(coder, p, prediction.context);
+            const std::optional<int> miss = model.Decode(coder, p, prediction.context, coding);
             if (!miss)
                 return std::nullopt;
             plane[i] = Wrap(prediction.value + *miss);

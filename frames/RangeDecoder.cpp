@@ -31,6 +31,22 @@ int RangeDecoder::Decode(BitProbability& probability) noexcept
     return bit;
 }
 
+std::uint32_t RangeDecoder::DecodeDirect(int count) noexcept
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        range_ >>= 1;
+        const std::uint32_t bit = code_ >= range_ ? 1U : 0U;
+        code_ -= range_ & (0U - bit);
+        value = (value << 1) | bit;
+        if (range_ < kTop) {
+            range_ <<= kByteBits;
+            code_ = (code_ << kByteBits) | NextByte();
+        }
+    }
+    return value;
+}
+
 // Past the end there are only zeros, and the stream is marked broken.
 std::uint8_t RangeDecoder::NextByte() noexcept
 {

@@ -16,6 +16,8 @@ public:
 
     // The next bit, with the probability the encoder used; it adapts.
     int Decode(BitProbability& probability) noexcept;
+    // The `count` bits RangeEncoder::EncodeDirect coded, top first.
+    std::uint32_t DecodeDirect(int count) noexcept;
     // Every byte was read and none was missing, and the first byte was
     // the encoder's (always 0).
     bool Whole() const noexcept { return !broken_ && next_ == bytes_.size(); }

@@ -52,6 +52,19 @@ public:
             ShiftLow();
         }
     }
+    // Codes the low `count` bits of value, top first, each as even odds:
+    // for bits that are near enough random, at less work than Encode.
+    void EncodeDirect(std::uint32_t value, int count)
+    {
+        for (int bit = count - 1; bit >= 0; --bit) {
+            range_ >>= 1;
+            low_ += range_ & (0U - ((value >> bit) & 1U));
+            if (range_ < range_coding::kTop) {
+                range_ <<= range_coding::kByteBits;
+                ShiftLow();
+            }
+        }
+    }
     // The coded bytes; the encoder is done.
     std::string Finish();
 
