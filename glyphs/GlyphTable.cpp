@@ -58,6 +58,14 @@ constexpr int kLastDrawing = 223;
 // punctuation without the letter-like @ # $ % & ?, and ≡ ° ∙ · ■.
 constexpr std::string_view kShapeMarks = " !\"'()*+,-./:;<=>[\\]^_`{|}~\xF0\xF8\xF9\xFA\xFE";
 
+// The medium shade, left out of the shapes a cell draws in its own ink and
+// paper: half ink in a checkerboard, it shows about what a blank of the
+// mean colour shows (the colour benchmark scores a little better without
+// it: mean dE2000 1.13 against 1.14, SSIM 0.9809 against 0.9804), and xterm
+// at small font sizes draws it itself, as its DEC checkerboard, in wrong
+// 24-bit colours (grey specks over a colour picture).
+constexpr int kMediumShade = 177;
+
 bool IsShape(int byte)
 {
     return (byte >= kFirstDrawing && byte <= kLastDrawing) ||
@@ -70,7 +78,7 @@ bool Chosen(GlyphSet set, int byte)
         return false;
     switch (set) {
     case GlyphSet::Ascii: return byte >= kFirstAscii && byte <= kLastAscii;
-    case GlyphSet::Shapes: return IsShape(byte);
+    case GlyphSet::Shapes: return IsShape(byte) && byte != kMediumShade;
     case GlyphSet::Detail: break;
     }
     return (byte >= kFirstAscii && byte <= kLastAscii) || (byte >= kFirstHigh && byte <= kLastHigh);

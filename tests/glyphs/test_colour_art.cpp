@@ -37,6 +37,7 @@ constexpr unsigned char kLowerHalf = 0xDC;
 constexpr unsigned char kLeftHalf = 0xDD;
 constexpr unsigned char kRightHalf = 0xDE;
 constexpr unsigned char kFullBlock = 0xDB;
+constexpr unsigned char kMediumShade = 0xB1;
 constexpr std::uint32_t kBlack = 0x000000;
 
 constexpr GlyphStyle kStyles[] = {{GlyphSet::Detail, GlyphFace::Small},
@@ -313,7 +314,8 @@ bool IsTextLike(unsigned char glyph)
 
 // GlyphArt's form, CR LF before each line, one byte a cell, and the grid
 // one colour pair a cell; a picture narrower than a character has empty
-// lines and no colours. The detail style draws with shapes alone.
+// lines and no colours. The detail style draws with shapes alone, and
+// never with the medium shade.
 TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
 {
     const std::string pictures[] = {NoisePicture(61, 43), NoisePicture(1, 12), NoisePicture(25, 2)};
@@ -339,6 +341,7 @@ TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
                         EXPECT_GE(glyph, 32);
                         EXPECT_FALSE(IsTextLike(glyph)) << "a cell of its own colours draws shapes, not text: "
                                                         << static_cast<int>(glyph);
+                        EXPECT_NE(glyph, kMediumShade) << "xterm draws it in wrong colours";
                     }
                 }
                 if (mode == ColourMode::Ink) {
