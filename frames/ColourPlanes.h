@@ -39,7 +39,8 @@ public:
     // (the caller checks that), in the PredictedCells coding.
     static Coded Encode(const ColourGrid& grid);
 
-    // The lines x columns cells coded in bytes, or nothing when the bytes
+    // The lines x columns cells coded in bytes in `coding` (the file's
+    // version tells which), or nothing when the bytes
     // are not exactly one such coding whose planes hash to planesHash.
     // Reads no byte past the end and allocates only for the cells.
     static std::optional<std::vector<CellColours>> Decode(std::string_view bytes, std::uint64_t planesHash,

@@ -4,10 +4,15 @@
 
 namespace glim {
 
-void CellMemo::Start(const CellMemoKey& key)
+std::uint64_t CellMemo::BytesFor(std::int64_t cells) noexcept
+{
+    return cells > 0 && cells <= kMostCells ? static_cast<std::uint64_t>(cells) * sizeof(Entry) : 0;
+}
+
+void CellMemo::Start(const CellMemoKey& key, bool allowed)
 {
     const std::int64_t cells = key.lines * key.characters;
-    on_ = key.lines > 0 && key.characters > 0 && cells <= kMostCells;
+    on_ = allowed && key.lines > 0 && key.characters > 0 && cells <= kMostCells;
     if (!on_) {
         entries_.clear();
         entries_.shrink_to_fit();

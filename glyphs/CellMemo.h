@@ -32,9 +32,14 @@ public:
     // frame played or converted in a row.
     static constexpr std::int64_t kMostCells = std::int64_t{1} << 18;
 
+    // The bytes the memo takes for a grid of this many cells: 0 when it
+    // keeps nothing for it.
+    static std::uint64_t BytesFor(std::int64_t cells) noexcept;
+
     // Starts a picture: what was kept counts only for the same key, and
-    // nothing is kept for a grid of more than kMostCells.
-    void Start(const CellMemoKey& key);
+    // nothing is kept for a grid of more than kMostCells, nor when not
+    // `allowed` (its bytes would pass the picture's heap budget).
+    void Start(const CellMemoKey& key, bool allowed);
 
     // The cell's glyph and colours when its parts (and, for a given text,
     // its byte) are the ones they were last kept for.

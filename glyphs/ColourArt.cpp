@@ -150,8 +150,10 @@ void ColourArt::Prepare(const TBitmap& bitmap, const TextLayout& layout)
     bitmap.ScanLine(1);
     CheckLayoutInPicture(bitmap, layout);
     const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + ConversionHeap(layout);
-    if (heap > PictureHeapBudget(bitmap.FileSize()))
+    const std::uint64_t budget = PictureHeapBudget(bitmap.FileSize());
+    if (heap > budget)
         throw EInvalidGraphic();
+    memoFits_ = heap + CellMemo::BytesFor(layout.lines * layout.characters) <= budget;
 }
 
 void ColourArt::Convert(const TBitmap& bitmap, const TextLayout& layout, GlyphStyle style, ColourMode mode)
@@ -187,7 +189,7 @@ void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, cons
         colours_.columns = layout.characters;
         colours_.cells.resize(static_cast<std::size_t>(layout.lines * layout.characters));
         CellColourReader reader(bitmap, layout);
-        memo_.Start(key);
+        memo_.Start(key, memoFits_);
         std::vector<PartColours> parts(static_cast<std::size_t>(layout.characters));
         Choice choice = choose;
         char* out = text_.data();

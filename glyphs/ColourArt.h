@@ -59,6 +59,7 @@ private:
     ColourGrid colours_;
     // Kept from picture to picture: the frames of a video.
     CellMemo memo_;
+    bool memoFits_ = false; // within the picture's heap budget
 };
 
 } // namespace glim
