@@ -48,9 +48,8 @@ public:
 private:
     void Prepare(const TBitmap& bitmap, const TextLayout& layout);
     // Fills the text and the colours cell by cell with what `choose` gives
-    // for each cell's parts.
-    // Cells whose parts are the ones the memo holds for them (key) take
-    // what it holds.
+    // for each cell's parts; a cell whose parts are the ones the memo holds
+    // for it under `key` takes what the memo holds.
     template <typename Choice>
     void WriteLines(const TBitmap& bitmap, const TextLayout& layout, const CellMemoKey& key, const Choice& choose);
 

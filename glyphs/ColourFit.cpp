@@ -56,6 +56,12 @@ bool Same(const PartColour& a, const PartColour& b)
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+// Every part the same colour: a flat cell.
+bool AllSame(const PartColours& parts)
+{
+    return std::all_of(parts.begin(), parts.end(), [&](const PartColour& part) { return Same(part, parts[0]); });
+}
+
 std::int32_t Distance(const PartColour& a, const PartColour& b)
 {
     const PartColour d = Difference(a, b);
@@ -117,13 +123,10 @@ struct Split {
 // when every part is the same.
 bool FirstSplit(const PartColours& parts, Split& split)
 {
-    bool flat = true;
-    for (const PartColour& part : parts) {
-        split.all.AddIf(part, 1);
-        flat = flat && Same(part, parts[0]);
-    }
-    if (flat)
+    if (AllSame(parts))
         return false;
+    for (const PartColour& part : parts)
+        split.all.AddIf(part, 1);
     const PartColour mean = split.all.Mean();
     PartColour offsets[kFeatures];
     PartColour axis{};
@@ -306,8 +309,7 @@ CellColours FitInkAndPaper(const PartColours& parts, const CellFeatures& glyph, 
 
 CellColours FitToGlyph(const PartColours& parts, const CellFeatures& glyph)
 {
-    const bool flat = std::all_of(parts.begin(), parts.end(), [&](const PartColour& part) { return Same(part, parts[0]); });
-    if (flat) {
+    if (AllSame(parts)) {
         const std::uint32_t colour = PackedColour(parts[0]);
         return {colour, colour};
     }

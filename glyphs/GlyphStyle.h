@@ -7,10 +7,10 @@ namespace glim {
 enum class GlyphSet {
     Detail, // code page 437: printable ASCII and bytes 128 to 255
     Ascii,  // printable ASCII alone, 32 to 126
-    // The detail set without letters and digits: blocks, shades, box
-    // drawing, punctuation and symbols. With an ink and a paper of its own
-    // a cell needs no letter's shape, and a letter in a coloured picture
-    // reads as a stray word.
+    // The detail set without letters and digits: blocks, shades (but the
+    // medium shade), box drawing, punctuation and symbols. With an ink and
+    // a paper of its own a cell needs no letter's shape, and a letter in a
+    // coloured picture reads as a stray word.
     Shapes,
 };
 

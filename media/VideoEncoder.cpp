@@ -86,7 +86,8 @@ void CheckPictureSize(const VideoSettings& settings)
 // frames held; no deblocking, which would soften the glyphs' edges; and no
 // rate control's look at each frame. On 300 frames of 200 x 80 characters
 // that took 0.82 of CRF 23's CPU time at the same preset, and gave 1.14
-// times superfast's bytes for a closer picture (PSNR 41.3 against 40.7 dB). VP9 is told to aim at a quality instead of its low default bit
+// times superfast's bytes for a closer picture (PSNR 41.3 against 40.7
+// dB). VP9 is told to aim at a quality instead of its low default bit
 // rate, at a speed that suits a long sequence.
 void SetCodecOptions(VideoCodec codec, AVCodecContext& context)
 {
