@@ -18,7 +18,10 @@
 // the wait for the reader) and bytes per tick, for changed runs and for
 // whole redraws, and their ratios. Both are measured in the same
 // iterations, a tick written one way then the other, so that the load of a
-// shared machine weighs on both alike.
+// shared machine weighs on both alike. least_bytes (and least_ratio, of
+// whole redraws): the fewest bytes that any writer sending cells row by
+// row, left to right, could send for the same change (LeastChangeBytes),
+// a floor under the changed runs.
 //
 // usage: bench_terminal_output [benchmark options] FRAME_FOLDER [COLOUR_FOLDER]
 #include "frames/ColourFile.h"
@@ -178,13 +181,49 @@ Frames NoiseLike(const std::string& model)
     return frames;
 }
 
+// The fewest bytes a writer can send that turns `before` into `after`
+// cell by cell, row by row, left to right, with every glyph and colour
+// exact: each changed cell's glyph (one byte at least), and the shortest
+// SGR that gives it the colours it shows, unless the pen already has them
+// from the cell last written or could have from the cell on its left
+// (written again for it). Cursor moves cost nothing here, so no writer in
+// that order sends less.
+double LeastChangeBytes(const glim::ScreenImage& before, const glim::ScreenImage& after, const glim::ScreenPen& pen)
+{
+    // What a cell shows: a blank only its paper, whatever the pen's ink.
+    const auto shown = [](const glim::ScreenImage& image, int row, int column, const glim::CellColours& ink) {
+        glim::CellColours colours = image.ColoursAt(row, column);
+        if (image.At(row, column) == glim::kBlank)
+            colours.ink = ink.ink;
+        return colours;
+    };
+    double bytes = 0;
+    glim::CellColours last = pen.Colours();
+    for (int row = 0; row < after.Rows(); ++row) {
+        for (int column = 0; column < after.Columns(); ++column) {
+            const bool same = before.At(row, column) == after.At(row, column) &&
+                              shown(before, row, column, last) == shown(after, row, column, last);
+            if (same)
+                continue;
+            std::size_t sgr = pen.ChangeBytes(last, shown(after, row, column, last));
+            if (column > 0) {
+                const glim::CellColours left = shown(after, row, column - 1, last);
+                sgr = std::min(sgr, pen.ChangeBytes(left, shown(after, row, column, left)));
+            }
+            bytes += 1.0 + static_cast<double>(sgr);
+            last = shown(after, row, column, last);
+        }
+    }
+    return bytes;
+}
+
 // One way of writing: its own player, screen, writer and terminal, and
 // what its ticks cost.
 class Output {
 public:
     Output(int32_t frames, glim::ScreenWriter::Mode mode)
         : player_(Settings(frames), glim::TerminalPlayer::Clock::now()), image_(kScreenRows, kScreenColumns),
-          writer_(mode, glim::ScreenPen(kColours))
+          pen_(kColours), writer_(mode, pen_)
     {
     }
 
@@ -196,11 +235,17 @@ public:
         terminal_.Write(out);
         cpu_ += ThreadCpuMicroseconds() - start;
         bytes_ += static_cast<double>(out.size());
+        if (shown_.SameSize(image_))
+            least_ += LeastChangeBytes(shown_, image_, pen_);
+        else
+            least_ += static_cast<double>(out.size()); // the first tick: the whole screen
+        shown_ = image_;
     }
 
     void WaitUntilRead() const { terminal_.WaitUntilRead(); }
     double Cpu() const { return cpu_; }
     double Bytes() const { return bytes_; }
+    double LeastBytes() const { return least_; }
 
 private:
     static glim::PlaySettings Settings(int32_t frames)
@@ -213,9 +258,12 @@ private:
     DrainedTerminal terminal_;
     glim::TerminalPlayer player_;
     glim::ScreenImage image_;
+    glim::ScreenImage shown_; // the image of the tick before
+    glim::ScreenPen pen_;
     glim::ScreenWriter writer_;
     double cpu_ = 0;
     double bytes_ = 0;
+    double least_ = 0;
 };
 
 // Each iteration is one tick written both ways, in turns first, so that
@@ -246,6 +294,8 @@ void PlayTicks(benchmark::State& state, const Frames& frames)
     state.counters["changed_bytes"] = benchmark::Counter(changed.Bytes(), perTick);
     state.counters["full_bytes"] = benchmark::Counter(full.Bytes(), perTick);
     state.counters["bytes_ratio"] = changed.Bytes() / full.Bytes();
+    state.counters["least_bytes"] = benchmark::Counter(changed.LeastBytes(), perTick);
+    state.counters["least_ratio"] = changed.LeastBytes() / full.Bytes();
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 # converted with its colours (--colour full), drawn in 24-bit colour with
 # each cell's ink and paper. Prints bytes per tick
 # and per second (at 25 ticks a second) and CPU time per tick (the tick's
-# own work), medians of the repetitions, their ratios, and the targets:
+# own work), medians of the repetitions, their ratios, the least bytes any
+# writer sending cells row by row could send for the same changes with
+# every glyph and colour exact (a floor under changed runs), and the
+# targets:
 #   video         changed runs at most 1/3 of the bytes, CPU no more than a redraw
 #   video-colour  the same, against whole colour redraws
 #   noise         no more bytes than redraws, CPU at most 1.1 x
@@ -85,6 +88,8 @@ for sequence in ("video", "still", "noise", "video-colour"):
         m["changed_cpu_us"], m["full_cpu_us"], m["cpu_ratio"]))
     print("{:<13} {:>10.0f} B/s {:>10.0f} B/s  at {} ticks a second".format(
         "", m["changed_bytes"] * TICKS_PER_SECOND, m["full_bytes"] * TICKS_PER_SECOND, TICKS_PER_SECOND))
+    print("{:<13} {:>14.0f} {:>14} {:>7.3f}   the least any writer in row order sends".format(
+        "", m["least_bytes"], "", m["least_ratio"]))
 print("(medians of the repetitions; each ratio is the median of the repetitions' ratios)")
 print()
 targets = [
