@@ -153,7 +153,7 @@ void ColourArt::Prepare(const TBitmap& bitmap, const TextLayout& layout)
     const std::uint64_t budget = PictureHeapBudget(bitmap.FileSize());
     if (heap > budget)
         throw EInvalidGraphic();
-    memoFits_ = heap + CellMemo::BytesFor(layout.lines * layout.characters) <= budget;
+    memoFits_ = heap + Memo::BytesFor(layout.lines * layout.characters) <= budget;
 }
 
 void ColourArt::Convert(const TBitmap& bitmap, const TextLayout& layout, GlyphStyle style, ColourMode mode)
@@ -205,13 +205,18 @@ void ColourArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout, cons
             const std::int64_t lineStart = y * layout.characters;
             for (std::int64_t c = 0; c < layout.characters; ++c) {
                 const PartColours& cellParts = parts[static_cast<std::size_t>(c)];
+                const Chosen* kept = memo_.Recall(lineStart + c, cellParts);
+                if constexpr (requires { choice.ByteAt(c); }) {
+                    if (kept != nullptr && kept->glyph != choice.ByteAt(c))
+                        kept = nullptr;
+                }
                 unsigned char glyph = 0;
-                bool recalled = memo_.Recall(lineStart + c, cellParts, glyph, *colours);
-                if constexpr (requires { choice.ByteAt(c); })
-                    recalled = recalled && glyph == choice.ByteAt(c);
-                if (!recalled) {
+                if (kept != nullptr) {
+                    glyph = kept->glyph;
+                    *colours = kept->colours;
+                } else {
                     glyph = choice(cellParts, c, *colours);
-                    memo_.Keep(lineStart + c, cellParts, glyph, *colours);
+                    memo_.Keep(lineStart + c, cellParts, {glyph, *colours});
                 }
                 ++colours;
                 *out++ = static_cast<char>(glyph);

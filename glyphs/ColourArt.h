@@ -9,6 +9,7 @@
 #include "converter/LineKernels.h"
 #include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"
+#include "glyphs/CellColourReader.h"
 #include "glyphs/CellMemo.h"
 #include "glyphs/GlyphStyle.h"
 
@@ -56,8 +57,14 @@ private:
     LineKernels kernels_;
     std::string text_;
     ColourGrid colours_;
+    // What a cell was given.
+    struct Chosen {
+        unsigned char glyph = 0;
+        CellColours colours;
+    };
+    using Memo = CellMemo<PartColours, Chosen>;
     // Kept from picture to picture: the frames of a video.
-    CellMemo memo_;
+    Memo memo_;
     bool memoFits_ = false; // within the picture's heap budget
 };
 

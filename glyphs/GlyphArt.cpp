@@ -80,8 +80,10 @@ void GlyphArt::Convert(const TBitmap& bitmap, const TextLayout& layout)
     bitmap.ScanLine(1);
     CheckLayoutInPicture(bitmap, layout);
     const std::uint64_t heap = std::uint64_t{bitmap.LoadHeapBytes()} + ConversionHeap(layout);
-    if (heap > PictureHeapBudget(bitmap.FileSize()))
+    const std::uint64_t budget = PictureHeapBudget(bitmap.FileSize());
+    if (heap > budget)
         throw EInvalidGraphic();
+    memoFits_ = heap + Memo::BytesFor(layout.lines * layout.characters) <= budget;
     try {
         text_.resize(static_cast<std::size_t>(layout.TextLength()));
         WriteLines(bitmap, layout);
@@ -99,6 +101,7 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
     CellFeatureReader reader(bitmap, layout);
     const ToneFit fit(table);
     ToneDiffusion diffusion(layout.characters);
+    memo_.Start({layout.lines, layout.characters, 0, &table}, memoFits_);
     // A line and the one below it, read ahead for the tones the diffusion
     // weighs edges by.
     std::vector<std::int16_t> line(static_cast<std::size_t>(layout.characters * kFeatures));
@@ -129,7 +132,8 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
         for (std::int64_t step = 0; step < layout.characters; ++step) {
             const std::int64_t c = diffusion.CellAt(step);
             const std::int16_t* features = line.data() + c * kFeatures;
-            CellFeatures cell;
+            SearchedTones asked;
+            CellFeatures& cell = asked.tones;
             for (int k = 0; k < kFeatures; ++k)
                 cell[k] = static_cast<std::int16_t>(fit(features[k]));
             const bool flat = IsFlat(cell);
@@ -138,7 +142,11 @@ void GlyphArt::WriteLines(const TBitmap& bitmap, const TextLayout& layout)
                      : diffusion.Offset(c);
             for (int k = 0; k < kFeatures; ++k)
                 cell[k] = static_cast<std::int16_t>(std::clamp(cell[k] + offset, 0, kMaxFeature));
-            const int glyph = search(table, cell);
+            const std::int64_t at = y * layout.characters + c;
+            const int* kept = memo_.Recall(at, asked);
+            const int glyph = kept != nullptr ? *kept : search(table, cell);
+            if (kept == nullptr)
+                memo_.Keep(at, asked, glyph);
             out[c] = static_cast<char>(table.Byte(glyph));
             // A flat cell's tone is kept by the pattern; what it misses is
             // not handed on, or the pattern would be undone.

@@ -10,6 +10,8 @@
 #include "converter/LineKernels.h"
 #include "converter/ShadeLines.h"
 #include "converter/TBitmap.h"
+#include "glyphs/CellMemo.h"
+#include "glyphs/FeatureGrid.h"
 #include "glyphs/GlyphStyle.h"
 
 #include <string>
@@ -34,9 +36,20 @@ public:
 private:
     void WriteLines(const TBitmap& bitmap, const TextLayout& layout);
 
+    // The tones a cell's glyph was searched for, dither and diffusion in.
+    struct SearchedTones {
+        CellFeatures tones;
+    };
+    using Memo = CellMemo<SearchedTones, int>;
+
     GlyphStyle style_;
     LineKernels kernels_;
     std::string text_;
+    // Kept from picture to picture: the frames of a video. The diffused
+    // residuals settle, so most cells of a frame like the last are asked
+    // about the very tones they were last time.
+    Memo memo_;
+    bool memoFits_ = false; // within the picture's heap budget
 };
 
 } // namespace glim

@@ -7,7 +7,8 @@
 // ladder and the ordered dither's rungs, and the residual handed on only
 // to cells not chosen yet,
 // whichever way a line is taken, only across a wide gap between glyph
-// tones and less across an edge in the picture.
+// tones and less across an edge in the picture; and a converter kept from
+// frame to frame writing what a new one writes.
 #include "GlyphPictures.h"
 #include "base/Errors.h"
 #include "converter/LineRows.h"
@@ -173,6 +174,52 @@ TEST(GlyphKernels, EverySearchWritesTheSameBytes)
                 EXPECT_EQ(Convert(picture.file, layout, style, glim::LineKernels::Avx2),
                           Convert(picture.file, layout, style, glim::LineKernels::Portable));
             }
+}
+
+// One converter kept from picture to picture, as a video's frames go
+// through it, gives each picture exactly what a new converter gives: cells
+// that changed, cells whose pixels stayed but whose diffused residual
+// changed (the first cell whitened, upstream of them) and another grid are
+// all searched again.
+TEST(GlyphArtFrames, AConverterKeptFromPictureToPictureGivesWhatANewOneGives)
+{
+    const auto grey = [](int x, int y) {
+        const auto value = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663);
+        return 96 + 64 * ((x / 2 + y / 3) % 2) + static_cast<int>((value * 2654435761U) >> 27);
+    };
+    const auto noise = [&](int x, int y) { return GreyPixel(grey(x, y)); };
+    const std::string first = PictureOf(61, 43, noise);
+    const std::string onePatchRepainted = PictureOf(61, 43, [&](int x, int y) {
+        return x >= 6 && x < 12 && y >= 5 && y < 15 ? GreyPixel(200) : noise(x, y);
+    });
+    const std::string firstCellWhite = PictureOf(61, 43, [&](int x, int y) {
+        return x < 3 && y < 6 ? GreyPixel(255) : noise(x, y);
+    });
+    struct Step {
+        const char* name;
+        const std::string& file;
+        Layout layout;
+    };
+    const Step steps[] = {
+        {"the first picture", first, kLayouts[0]},
+        {"the same again", first, kLayouts[0]},
+        {"one patch repainted", onePatchRepainted, kLayouts[0]},
+        {"the first again", first, kLayouts[0]},
+        {"the first cell whitened", firstCellWhite, kLayouts[0]},
+        {"cells of another shape", first, kLayouts[1]},
+        {"back to the first", first, kLayouts[0]},
+    };
+    for (const GlyphStyle style : kStyles) {
+        glim::GlyphArt kept(style);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << Describe(style) << ", " << step.name);
+            glim::TBitmap bitmap;
+            glimtest::Load(bitmap, step.file);
+            const std::int64_t rows = glim::DistortionRowsPerLine(step.layout.resolution, step.layout.fixDistortion);
+            kept.Convert(bitmap, glim::TextLayout::For(bitmap, step.layout.resolution, rows, true));
+            EXPECT_EQ(kept.Text(), Convert(step.file, step.layout, style));
+        }
+    }
 }
 
 // Each search the processor has against the plain one, glyph by glyph.
