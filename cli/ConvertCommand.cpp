@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConvertOptions.h"
+#include "converter/ScreenFit.h"
 
 #include "batch/TQualitySetting.h"
 
@@ -213,17 +214,28 @@ bool TakeStyleOption(const Args& args, std::size_t& i, ConvertOptions& options)
 
 // --for terminal: glyphs matched to a terminal's face, and lines laid out
 // for its cells unless --cell-aspect chose others (the face alone, then).
+// --stdout --colour writes colour codes, which only a terminal shows: it is
+// for a terminal too, but keeps a layout --fix-distortion or
+// --no-fix-distortion chose, and the window's where the resolution is too
+// wide for a terminal's cells (a line would stand for more rows than any).
 void ApplyTarget(ConvertOptions& options)
 {
-    if (!options.forTerminal)
+    const bool colourCodes = options.toStdout && options.colour && !options.forTerminal;
+    if (!options.forTerminal && !colourCodes)
         return;
+    options.forTerminal = true;
     if (options.glyphs)
         options.glyphs->face = glim::GlyphFace::Terminal;
     if (options.cellAspect)
         return;
+    if (colourCodes && (options.distortionFlag || glim::RowsPerLineForCell(options.resolution, glim::kUsualTerminalCell)
+                                                          .fit != glim::CellRowsFit::Fits))
+        return;
     options.cellAspect = ParseCellAspect(kTerminalCell);
-    options.cellAspect->given = std::string(kForFlag) + " " + std::string(kTerminalTarget) + " (" +
-                                options.cellAspect->given + ")";
+    const std::string reason = colourCodes ? std::string(kColourFlag) + " for a terminal"
+                                           : std::string(kForFlag) + " " + std::string(kTerminalTarget);
+    options.cellAspect->given = reason + " (" + options.cellAspect->given + ")";
+    options.cellAspect->terminals = true;
 }
 
 // The glyph styles choose each cell's glyph from all of its pixels: there
@@ -445,6 +457,17 @@ std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options)
     if (!options.cellAspect)
         return std::nullopt;
     return glim::RowsPerLineForCell(options.resolution, options.cellAspect->cell).rows;
+}
+
+std::optional<std::int64_t> CellRowsPerLineOn(const ConvertOptions& options,
+                                              const std::optional<TerminalSize>& screen)
+{
+    if (!options.cellAspect || !options.cellAspect->terminals || !screen)
+        return CellRowsPerLine(options);
+    const glim::CellAspect cell =
+        glim::CellOfScreen({screen->columns, screen->rows}, screen->pixelHeight, screen->pixelWidth);
+    const glim::CellRows rows = glim::RowsPerLineForCell(options.resolution, cell);
+    return rows.fit == glim::CellRowsFit::Fits ? rows.rows : CellRowsPerLine(options);
 }
 
 std::optional<glim::CellAspect> CellOf(const ConvertOptions& options)

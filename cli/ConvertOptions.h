@@ -6,6 +6,7 @@
 
 #include "batch/TQualitySetting.h"
 #include "cli/Commands.h"
+#include "cli/TerminalSize.h"
 #include "converter/LineRows.h"
 #include "glyphs/ColourArt.h"
 #include "glyphs/GlyphStyle.h"
@@ -32,6 +33,9 @@ struct ConvertOptions {
     struct CellAspectOption {
         glim::CellAspect cell;
         std::string given; // the option as typed ("--cell-aspect 2:1"), for its errors
+        // Laid out for a terminal rather than by --cell-aspect: --stdout
+        // onto a terminal that tells its size in pixels takes its cells.
+        bool terminals = false;
     };
     std::optional<CellAspectOption> cellAspect;
     // --style detail|ascii: glyphs chosen by shape and tone (GlyphArt),
@@ -71,6 +75,12 @@ void CheckSourceOptions(ConvertOptions& options);
 // The rows a line stands for by --cell-aspect, or nothing without it (the
 // layout FixDistortion chooses). The parse made sure the rows fit.
 std::optional<std::int64_t> CellRowsPerLine(const ConvertOptions& options);
+// The same for --stdout, whose output shows on `screen` (nothing when it is
+// no terminal): lines laid out for a terminal are laid out for that
+// terminal's own cells where it tells their size in pixels and the
+// resolution fits them.
+std::optional<std::int64_t> CellRowsPerLineOn(const ConvertOptions& options,
+                                              const std::optional<TerminalSize>& screen);
 // The cell shape the lines are laid out for, or nothing for the window's.
 std::optional<glim::CellAspect> CellOf(const ConvertOptions& options);
 // The face the ramp's characters are coloured for: a terminal's with

@@ -36,8 +36,9 @@ const char* const kConvertStdoutHelp =
     "code page 437 glyphs in UTF-8; into a file or a pipe as the frame's bytes.\n"
     "With --colour, every cell also gets an ink and a paper colour, chosen with its\n"
     "glyph, written as 24-bit colour codes (SGR 38;2 and 48;2, only where a colour\n"
-    "changes, reset at each line's end) with the glyphs in UTF-8, on a terminal\n"
-    "and into a file or a pipe alike, as for 'cat' to a terminal later.\n"
+    "changes, reset at each line's end) with the glyphs in UTF-8, each line ended\n"
+    "by CR LF rather than begun by it, on a terminal and into a file or a pipe\n"
+    "alike, as for 'cat' to a terminal later.\n"
     "\n"
     "options:\n"
     "  --style S             ramp (default): a shade of one row's pixels, from 'W'\n"
@@ -46,13 +47,18 @@ const char* const kConvertStdoutHelp =
     "                        the line's rows; ascii: the same over printable ASCII\n"
     "  --for terminal        detail and ascii: match the glyphs to a terminal's\n"
     "                        font, not the window's 5 x 8 face; any style: lay the\n"
-    "                        lines out as --cell-aspect 2:1 unless that is given\n"
+    "                        lines out for a terminal's cells unless --cell-aspect\n"
+    "                        is given: on a terminal that tells its size in pixels\n"
+    "                        (xterm does) for its own, else as --cell-aspect 2:1\n"
     "  --colour C            full: each cell's glyph, ink and paper chosen together\n"
     "                        to match its pixels (the ramp keeps its characters and\n"
     "                        gets the colours for them); ink (detail and ascii\n"
     "                        only): black paper, the glyph chosen for it and its\n"
-    "                        ink coloured. On a terminal without --columns the\n"
-    "                        text is fitted to the terminal's width\n"
+    "                        ink coloured. Colour codes are for a terminal, so this\n"
+    "                        also works as --for terminal, keeping a layout that\n"
+    "                        --fix-distortion or --no-fix-distortion chooses. On a\n"
+    "                        terminal without --columns the text is fitted to the\n"
+    "                        terminal's width\n"
     "  --columns N           scale the picture first (area averaging, aspect kept)\n"
     "                        so its text is N characters wide, 1 to 4000; default:\n"
     "                        the picture's own size (with --colour on a terminal,\n"
@@ -117,6 +123,18 @@ std::string FrameTextAsUtf8(std::string_view text, const glim::ScreenPen& pen)
     return utf8;
 }
 
+// A picture for a terminal as terminal programs write one: each line ended
+// by its line break rather than begun by it, so it starts on the cursor's
+// line and the shell's prompt comes below it.
+std::string LinesEnded(std::string text)
+{
+    if (text.starts_with(glim::kLineBreak)) {
+        text.erase(0, glim::kLineBreak.size());
+        text += glim::kLineBreak;
+    }
+    return text;
+}
+
 // The text's width: --columns, or with colours on a terminal its width
 // (as a colour picture is meant to fill it); nothing keeps the picture's
 // own size.
@@ -153,10 +171,10 @@ int ConvertToStandardOutput(const ConvertOptions& options)
         LoadPicture(options, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
-        art.SetRowsPerLine(CellRowsPerLine(options));
+        art.SetRowsPerLine(CellRowsPerLineOn(options, QueryTerminalSize(STDOUT_FILENO)));
         art.SetCalcMedian(options.calcMedian);
         StyledFrame styled = FrameStyler(options.glyphs, options.colour, RampFace(options)).Convert(art);
-        text = styled.colours ? glim::ColouredText(styled.text, *styled.colours) : std::move(styled.text);
+        text = styled.colours ? LinesEnded(glim::ColouredText(styled.text, *styled.colours)) : std::move(styled.text);
     } catch (const glim::Exception& error) {
         return FailAbout(*options.operand, error);
     }

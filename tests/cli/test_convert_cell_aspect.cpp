@@ -2,7 +2,10 @@
 // converted for cells twice as tall as wide, is as wide as it is high when
 // each character is drawn in a cell 1 unit wide and 2 units tall; without
 // the option it keeps the window's layout, made for cells of about 5:3,
-// and looks squeezed in such a cell.
+// and looks squeezed in such a cell. Colour to standard output is for a
+// terminal, laid out for its cells: their shape where it tells its size in
+// pixels, else 2:1.
+#include "cli/ConvertOptions.h"
 #include "converter/TAsciiArt.h"
 #include "support/BmpWriter.h"
 #include "support/FfmpegFiles.h"
@@ -64,9 +67,26 @@ std::string DiscClip(const TempDir& dir)
     return dir.File("disc.mp4");
 }
 
-// Width over height of the disc's bounding box, its text drawn in the cells.
-double DiscRatio(const std::string& text)
+// The frame's text of what was sent: without colour codes (ESC [ ... m),
+// each line begun by its line break where colour ended it.
+std::string FrameText(const std::string& sent)
 {
+    std::string text;
+    for (std::size_t at = 0; at < sent.size(); ++at) {
+        if (sent[at] == '\x1b')
+            at = sent.find('m', at);
+        else
+            text += sent[at];
+    }
+    if (!text.starts_with("\r\n") && text.ends_with("\r\n"))
+        text = "\r\n" + text.substr(0, text.size() - 2);
+    return text;
+}
+
+// Width over height of the disc's bounding box, its text drawn in the cells.
+double DiscRatio(const std::string& sent)
+{
+    const std::string text = FrameText(sent);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
         start += 2; // CR LF
@@ -102,6 +122,7 @@ TEST(ConvertCellAspect, ADiscForTwoToOneCellsIsRoundInThem)
     };
     const Case cases[] = {
         {"a picture to standard output", {"--stdout", "--cell-aspect", "2:1", bmp}, "", 0.95, 1.05},
+        {"a picture in colour to standard output", {"--stdout", "--colour", "full", bmp}, "", 0.95, 1.05},
         {"a BMP file's run", {"--cell-aspect", "2:1", "--out", dir.File("bmp"), bmp}, "bmp/1.frm", 0.95, 1.05},
         {"a video's run", {"--cell-aspect=2:1", "--out", dir.File("video"), clip}, "video/2.frm", 0.95, 1.05},
         // The window's layout: 5 rows a line where 6 keep the shape.
@@ -118,6 +139,50 @@ TEST(ConvertCellAspect, ADiscForTwoToOneCellsIsRoundInThem)
         EXPECT_GE(ratio, c.lowest);
         EXPECT_LE(ratio, c.highest);
     }
+}
+
+// The rows a line of --stdout stands for, by the options and the screen it
+// shows on: colour codes are for a terminal, so colour is laid out for the
+// terminal's cells (their shape where it tells its size in pixels) unless
+// an option lays it out, or the resolution is too wide for them.
+TEST(ConvertCellAspect, StandardOutputInColourIsLaidOutForTheTerminalItShowsOn)
+{
+    const std::optional<glimcli::TerminalSize> pipe;
+    const glimcli::TerminalSize noPixels{24, 80};
+    const glimcli::TerminalSize threeToOne{24, 80, 24 * 24, 80 * 8}; // cells 8 wide, 24 tall
+    const glimcli::TerminalSize fourToOne{24, 80, 24 * 32, 80 * 8};
+    struct Case {
+        glimcli::Args args;
+        std::optional<glimcli::TerminalSize> screen;
+        std::optional<std::int64_t> rows; // nothing: the layout of the distortion fix
+    };
+    const Case cases[] = {
+        {{"--stdout", "p.bmp"}, threeToOne, std::nullopt},
+        {{"--stdout", "--colour", "full", "p.bmp"}, pipe, 6},
+        {{"--stdout", "--colour", "full", "p.bmp"}, noPixels, 6},
+        {{"--stdout", "--colour", "full", "p.bmp"}, threeToOne, 9},
+        {{"--stdout", "--colour", "ink", "--style", "detail", "p.bmp"}, threeToOne, 9},
+        {{"--stdout", "--for", "terminal", "p.bmp"}, threeToOne, 9},
+        {{"--stdout", "--colour", "full", "--cell-aspect", "1:1", "p.bmp"}, threeToOne, 3},
+        {{"--stdout", "--colour", "full", "--no-fix-distortion", "p.bmp"}, threeToOne, std::nullopt},
+        {{"--stdout", "--colour", "full", "--resolution", "20", "p.bmp"}, threeToOne, 60},
+        // 80 rows a line is more than any: the usual 2:1 instead.
+        {{"--stdout", "--colour", "full", "--resolution", "20", "p.bmp"}, fourToOne, 40},
+        // Even 2:1 is too tall at 40: the window's layout stays.
+        {{"--stdout", "--colour", "full", "--resolution", "40", "p.bmp"}, threeToOne, std::nullopt},
+        // Frames are for the window and play, which lays them out itself.
+        {{"--colour", "full", "clip.mp4"}, threeToOne, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const glimcli::ConvertOptions options = glimcli::ParseConvert(c.args);
+        EXPECT_EQ(glimcli::CellRowsPerLineOn(options, c.screen), c.rows);
+    }
+    const glimcli::ConvertOptions detail = glimcli::ParseConvert({"--stdout", "--colour", "full", "--style", "detail", "p.bmp"});
+    ASSERT_TRUE(detail.glyphs.has_value());
+    EXPECT_EQ(detail.glyphs->face, glim::GlyphFace::Terminal);
+    EXPECT_EQ(glimcli::RampFace(glimcli::ParseConvert({"--stdout", "--colour", "full", "p.bmp"})),
+              glim::GlyphFace::Terminal);
 }
 
 // The picture form's own words: its block width is the resolution, and

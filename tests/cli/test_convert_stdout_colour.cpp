@@ -59,6 +59,8 @@ struct Reference {
 };
 
 // What the colour art makes of the picture in the ramp's cells.
+// Colour codes are for a terminal: the ramp's characters are coloured for
+// a terminal's face.
 Reference ColourReference(const std::string& file, std::optional<glim::GlyphStyle> glyphs, glim::ColourMode mode,
                           int resolution, std::int64_t rowsPerLine)
 {
@@ -72,13 +74,14 @@ Reference ColourReference(const std::string& file, std::optional<glim::GlyphStyl
         art.Convert(ramp.Bitmap(), ramp.Layout(), *glyphs, mode);
     } else {
         ramp.Convert();
-        art.ColourText(ramp.Bitmap(), ramp.Layout(), ramp.Text(), glim::GlyphFace::Small);
+        art.ColourText(ramp.Bitmap(), ramp.Layout(), ramp.Text(), glim::GlyphFace::Terminal);
     }
     return {art.Text(), art.Colours()};
 }
 
 // Replays the output into a model terminal one row taller than the text
-// (its leading line break) and checks every cell against the reference.
+// (for the prompt after its last line break) and checks every cell against
+// the reference: the picture starts on the cursor's line.
 void ExpectCellsOf(const std::string& sent, const Reference& reference)
 {
     const auto lines = static_cast<int>(reference.colours.lines);
@@ -93,37 +96,44 @@ void ExpectCellsOf(const std::string& sent, const Reference& reference)
         for (int c = 0; c < columns; ++c) {
             const glim::CellColours& cell = reference.colours.cells[static_cast<std::size_t>(line * columns + c)];
             const char glyph = reference.text[static_cast<std::size_t>(line * (columns + 2) + 2 + c)];
-            const bool same = screen.At(line + 1, c) == glyph &&
-                              terminal.InkAt(line + 1, c) == ModelColour{ModelColour::Kind::Rgb, cell.ink} &&
-                              terminal.PaperAt(line + 1, c) == ModelColour{ModelColour::Kind::Rgb, cell.paper};
+            const bool same = screen.At(line, c) == glyph &&
+                              terminal.InkAt(line, c) == ModelColour{ModelColour::Kind::Rgb, cell.ink} &&
+                              terminal.PaperAt(line, c) == ModelColour{ModelColour::Kind::Rgb, cell.paper};
             if (!same && ++wrong <= 3)
                 ADD_FAILURE() << "cell " << line << ", " << c;
         }
     EXPECT_EQ(wrong, 0);
-    // Nothing after the picture takes its colours.
+    // The prompt comes on the line below, and takes none of its colours.
     terminal.Feed("$");
-    EXPECT_EQ(terminal.PaperAt(lines, columns), ModelColour{});
+    EXPECT_EQ(terminal.Screen().At(lines, 0), '$');
+    EXPECT_EQ(terminal.PaperAt(lines, 0), ModelColour{});
 }
 
 TEST(ConvertStdoutColour, EveryCellShowsTheGlyphInkAndPaperChosenForIt)
 {
     TempDir dir;
     const std::string picture = dir.Write("colour.bmp", ColourPicture());
-    constexpr glim::GlyphStyle kDetail{glim::GlyphSet::Detail, glim::GlyphFace::Small};
+    constexpr glim::GlyphStyle kDetailTerminal{glim::GlyphSet::Detail, glim::GlyphFace::Terminal};
     constexpr glim::GlyphStyle kAsciiTerminal{glim::GlyphSet::Ascii, glim::GlyphFace::Terminal};
+    // Into a file: laid out for the usual terminal's cells, 2:1.
+    constexpr std::int64_t kTerminalRows = 6;
     const std::int64_t windowRows = glim::DistortionRowsPerLine(3, true);
     struct Case {
         std::vector<std::string> args;
         Reference expected;
     };
     const Case cases[] = {
-        {{"--colour", "full", "--style", "detail"}, ColourReference(picture, kDetail, glim::ColourMode::Full, 3, windowRows)},
-        {{"--colour=ink", "--style", "detail"}, ColourReference(picture, kDetail, glim::ColourMode::Ink, 3, windowRows)},
+        {{"--colour", "full", "--style", "detail"},
+         ColourReference(picture, kDetailTerminal, glim::ColourMode::Full, 3, kTerminalRows)},
+        {{"--colour=ink", "--style", "detail"},
+         ColourReference(picture, kDetailTerminal, glim::ColourMode::Ink, 3, kTerminalRows)},
         {{"--colour", "full", "--style", "ascii", "--for", "terminal", "--resolution", "2"},
          ColourReference(picture, kAsciiTerminal, glim::ColourMode::Full, 2, 4)},
         {{"--colour", "ink", "--style", "ascii", "--for", "terminal"},
-         ColourReference(picture, kAsciiTerminal, glim::ColourMode::Ink, 3, 6)},
-        {{"--colour", "full"}, ColourReference(picture, std::nullopt, glim::ColourMode::Full, 3, windowRows)},
+         ColourReference(picture, kAsciiTerminal, glim::ColourMode::Ink, 3, kTerminalRows)},
+        {{"--colour", "full"}, ColourReference(picture, std::nullopt, glim::ColourMode::Full, 3, kTerminalRows)},
+        {{"--colour", "full", "--style", "detail", "--fix-distortion"},
+         ColourReference(picture, kDetailTerminal, glim::ColourMode::Full, 3, windowRows)},
         {{"--colour", "full", "--style", "ramp", "--no-fix-distortion", "--resolution", "1"},
          ColourReference(picture, std::nullopt, glim::ColourMode::Full, 1, 1)},
     };
@@ -186,10 +196,10 @@ TEST(ConvertStdoutColour, ColumnsAndATerminalsWidthSetTheTextsWidth)
             }
         }
     }
-    // The BMP's own 46 x 37 pixels make 8 lines of 15 characters at
-    // resolution 3, 5 rows a line.
+    // The BMP's own 46 x 37 pixels make 7 lines of 15 characters at
+    // resolution 3, laid out for 2:1 cells: 6 rows a line.
     const glimtest::ProcessResult own = RunCli({"--colour", "full", bmp});
-    EXPECT_EQ(LineWidths(own.out), std::vector<int>(8, 15));
+    EXPECT_EQ(LineWidths(own.out), std::vector<int>(7, 15));
     // On a terminal 52 columns wide, under script.
     const glimtest::ProcessResult terminal = glimtest::RunProcess(
         {GLIM_SCRIPT_PATH, "-q", "-e", "-c",
