@@ -160,8 +160,10 @@ void ColourArt::Convert(const TBitmap& bitmap, const TextLayout& layout, GlyphSt
 {
     Prepare(bitmap, layout);
     // With colours of its own a cell needs no letters: the detail style
-    // draws with code page 437's shapes.
-    const GlyphSet set = style.set == GlyphSet::Detail ? GlyphSet::Shapes : style.set;
+    // draws with code page 437's blocks, and on black with its shades too.
+    GlyphSet set = style.set;
+    if (set == GlyphSet::Detail)
+        set = mode == ColourMode::Full ? GlyphSet::Blocks : GlyphSet::ShadedBlocks;
     const GlyphTable& table = GlyphTable::For({set, style.face});
     const GlyphSearchFunction search = GlyphSearchFor(kernels_);
     const CellMemoKey key{layout.lines, layout.characters, static_cast<int>(mode), &table};

@@ -7,11 +7,15 @@ namespace glim {
 enum class GlyphSet {
     Detail, // code page 437: printable ASCII and bytes 128 to 255
     Ascii,  // printable ASCII alone, 32 to 126
-    // The detail set without letters and digits: blocks, shades (but the
-    // medium shade), box drawing, punctuation and symbols. With an ink and
-    // a paper of its own a cell needs no letter's shape, and a letter in a
-    // coloured picture reads as a stray word.
-    Shapes,
+    // What a cell in its own ink and paper draws with: the blank, the full
+    // block and the lower, left, right and upper halves. Two colours make
+    // a block's halves as fine a shape as a terminal shows cleanly; a
+    // letter in a coloured picture reads as a stray word, and thin marks
+    // and shades draw edges and surfaces as specks.
+    Blocks,
+    // The same with the light and dark shades, for ink on black, where a
+    // glyph's share of ink is its light.
+    ShadedBlocks,
 };
 
 enum class GlyphFace {

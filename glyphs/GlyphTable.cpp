@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <string_view>
 
 namespace glim {
 
@@ -51,25 +50,24 @@ void FaceFeatures(GlyphFace face, int byte, CellFeatures& out)
         RasterFeatures(kTerminalFace, byte, out);
 }
 
-// Code page 437's shades, box drawing and blocks.
-constexpr int kFirstDrawing = 176;
-constexpr int kLastDrawing = 223;
-// The other glyphs that read as lines, dots and marks rather than text:
-// punctuation without the letter-like @ # $ % & ?, and ≡ ° ∙ · ■.
-constexpr std::string_view kShapeMarks = " !\"'()*+,-./:;<=>[\\]^_`{|}~\xF0\xF8\xF9\xFA\xFE";
+// The glyphs of a cell drawn in its own ink and paper (GlyphSet::Blocks):
+// blank, full block, lower, left, right and upper half. Measured on the
+// colour benchmark (bench/colour.py), mean dE2000 and SSIM: 0.93 and 0.9878;
+// with the light and dark shades too 1.10 and 0.9817 (they draw mixed
+// cells as stipple); with every shape of code page 437 but letters (box
+// drawing, punctuation, marks) 1.13 and 0.9809.
+constexpr std::array<int, 6> kBlocks = {' ', 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
+// Ink on black (GlyphSet::ShadedBlocks) needs the shades' light between
+// none and all: 1.80 with them, 1.93 without. The medium shade is left out:
+// half ink in a checkerboard, it shows about what a blank of the mean
+// colour shows, and xterm at small font sizes draws it itself, as its DEC
+// checkerboard, in wrong 24-bit colours (grey specks over a picture).
+constexpr std::array<int, 8> kShadedBlocks = {' ', 0xB0, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
 
-// The medium shade, left out of the shapes a cell draws in its own ink and
-// paper: half ink in a checkerboard, it shows about what a blank of the
-// mean colour shows (the colour benchmark scores a little better without
-// it: mean dE2000 1.13 against 1.14, SSIM 0.9809 against 0.9804), and xterm
-// at small font sizes draws it itself, as its DEC checkerboard, in wrong
-// 24-bit colours (grey specks over a colour picture).
-constexpr int kMediumShade = 177;
-
-bool IsShape(int byte)
+template <std::size_t N>
+bool Holds(const std::array<int, N>& glyphs, int byte)
 {
-    return (byte >= kFirstDrawing && byte <= kLastDrawing) ||
-           kShapeMarks.find(static_cast<char>(byte)) != std::string_view::npos;
+    return std::find(glyphs.begin(), glyphs.end(), byte) != glyphs.end();
 }
 
 bool Chosen(GlyphSet set, int byte)
@@ -78,7 +76,8 @@ bool Chosen(GlyphSet set, int byte)
         return false;
     switch (set) {
     case GlyphSet::Ascii: return byte >= kFirstAscii && byte <= kLastAscii;
-    case GlyphSet::Shapes: return IsShape(byte) && byte != kMediumShade;
+    case GlyphSet::Blocks: return Holds(kBlocks, byte);
+    case GlyphSet::ShadedBlocks: return Holds(kShadedBlocks, byte);
     case GlyphSet::Detail: break;
     }
     return (byte >= kFirstAscii && byte <= kLastAscii) || (byte >= kFirstHigh && byte <= kLastHigh);
@@ -92,12 +91,15 @@ const GlyphTable& GlyphTable::For(GlyphStyle style)
     static const GlyphTable smallAscii({GlyphSet::Ascii, GlyphFace::Small});
     static const GlyphTable terminalDetail({GlyphSet::Detail, GlyphFace::Terminal});
     static const GlyphTable terminalAscii({GlyphSet::Ascii, GlyphFace::Terminal});
-    static const GlyphTable smallShapes({GlyphSet::Shapes, GlyphFace::Small});
-    static const GlyphTable terminalShapes({GlyphSet::Shapes, GlyphFace::Terminal});
+    static const GlyphTable smallBlocks({GlyphSet::Blocks, GlyphFace::Small});
+    static const GlyphTable terminalBlocks({GlyphSet::Blocks, GlyphFace::Terminal});
+    static const GlyphTable smallShadedBlocks({GlyphSet::ShadedBlocks, GlyphFace::Small});
+    static const GlyphTable terminalShadedBlocks({GlyphSet::ShadedBlocks, GlyphFace::Terminal});
     const bool small = style.face == GlyphFace::Small;
     switch (style.set) {
     case GlyphSet::Ascii: return small ? smallAscii : terminalAscii;
-    case GlyphSet::Shapes: return small ? smallShapes : terminalShapes;
+    case GlyphSet::Blocks: return small ? smallBlocks : terminalBlocks;
+    case GlyphSet::ShadedBlocks: return small ? smallShadedBlocks : terminalShadedBlocks;
     case GlyphSet::Detail: break;
     }
     return small ? smallDetail : terminalDetail;

@@ -299,22 +299,18 @@ std::string NoisePicture(int width, int height)
     });
 }
 
-// Text and colours have the grey styles' lines and columns: the text is
-// Letters, digits, the marks that read as text (@ # $ % & ?) and code page
-// 437's accented and Greek letters.
-bool IsTextLike(unsigned char glyph)
+// What a cell of its own colours draws with: the blank, the full block and
+// the lower, left, right and upper halves, and on black the light and dark
+// shades too.
+bool IsBlock(unsigned char glyph, ColourMode mode)
 {
-    constexpr unsigned char kFirstAccented = 0x80;
-    constexpr unsigned char kLastAccented = 0xAF;
-    constexpr unsigned char kFirstGreek = 0xE0;
-    constexpr unsigned char kLastGreek = 0xEF;
-    return std::isalnum(glyph) != 0 || std::string_view("@#$%&?").find(static_cast<char>(glyph)) != std::string_view::npos ||
-           (glyph >= kFirstAccented && glyph <= kLastAccented) || (glyph >= kFirstGreek && glyph <= kLastGreek);
+    const std::string_view blocks = mode == ColourMode::Full ? " \xDB\xDC\xDD\xDE\xDF" : " \xB0\xB2\xDB\xDC\xDD\xDE\xDF";
+    return blocks.find(static_cast<char>(glyph)) != std::string_view::npos;
 }
 
 // GlyphArt's form, CR LF before each line, one byte a cell, and the grid
 // one colour pair a cell; a picture narrower than a character has empty
-// lines and no colours. The detail style draws with shapes alone, and
+// lines and no colours. The detail style draws with blocks alone, and
 // never with the medium shade.
 TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
 {
@@ -339,8 +335,9 @@ TEST(ColourArtForm, TextAndColoursHaveTheLayoutsLinesAndColumns)
                     for (std::int64_t c = 0; c < layout.characters; ++c) {
                         const auto glyph = static_cast<unsigned char>(art.Text()[at + 2 + static_cast<std::size_t>(c)]);
                         EXPECT_GE(glyph, 32);
-                        EXPECT_FALSE(IsTextLike(glyph)) << "a cell of its own colours draws shapes, not text: "
-                                                        << static_cast<int>(glyph);
+                        EXPECT_TRUE(IsBlock(glyph, mode)) << "a cell of its own colours draws blocks, not text or "
+                                                       "thin marks: "
+                                                    << static_cast<int>(glyph);
                         EXPECT_NE(glyph, kMediumShade) << "xterm draws it in wrong colours";
                     }
                 }
