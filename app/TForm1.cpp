@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <algorithm>
 
 namespace glim {
 namespace {
@@ -498,10 +499,15 @@ void TForm1::ShowWholeFrame()
         Label1->SetZoom(ZoomLevel::Fit());
         return;
     }
+    // Grown about its centre, as it was placed on the screen, and moved
+    // back onto the screen where that passes an edge.
+    const QPoint centre = frameGeometry().center();
     resize(size() + missing);
-    // Grown past the screen's edge: moved back onto it.
-    const QRect placed(frameGeometry().topLeft(), outer);
-    move(pos() + QPoint(std::min(0, room.right() - placed.right()), std::min(0, room.bottom() - placed.bottom())));
+    QRect placed(QPoint(), outer);
+    placed.moveCenter(centre);
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() + 1 - outer.width()));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() + 1 - outer.height()));
+    move(placed.topLeft());
 }
 
 void TForm1::FileDropped(const std::string& path)

@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Window, StartPath, testing::ValuesIn(kStartCases),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 // A sequence opened from outside shows its whole frame first: a frame
-// larger than the window grows the window where the screen holds it at
-// actual size, and is fitted into the window where it does not.
+// larger than the window grows the window about its centre where the
+// screen holds it at actual size, and is fitted into the window where it
+// does not.
 TEST_F(OpenPathTest, AFrameLargerThanTheWindowShowsWhole)
 {
     struct Case {
@@ -223,6 +224,7 @@ TEST_F(OpenPathTest, AFrameLargerThanTheWindowShowsWhole)
         ui->Label1->SetZoom(glim::ZoomLevel::Actual());
         QCoreApplication::processEvents();
         const QSize before = form->size();
+        const QPoint centre = form->frameGeometry().center();
         const std::string folder = dir.Path().string() + "/" + c.what;
         std::filesystem::create_directory(folder);
         std::string frame;
@@ -239,6 +241,7 @@ TEST_F(OpenPathTest, AFrameLargerThanTheWindowShowsWhole)
         } else {
             EXPECT_GT(form->width(), before.width());
             EXPECT_TRUE(room.contains(form->frameGeometry())) << "on the screen";
+            EXPECT_LE((form->frameGeometry().center() - centre).manhattanLength(), 2) << "grown about its centre";
         }
         const QRect shown(ui->Label1->pos(), ui->Label1->size());
         EXPECT_TRUE(ui->scroll->viewport()->rect().contains(shown)) << "the whole frame is in view";
