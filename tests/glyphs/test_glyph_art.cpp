@@ -184,7 +184,7 @@ TEST(GlyphKernels, EverySearchWritesTheSameBytes)
 TEST(GlyphArtFrames, AConverterKeptFromPictureToPictureGivesWhatANewOneGives)
 {
     const auto grey = [](int x, int y) {
-        const auto value = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663);
+        const std::uint32_t value = static_cast<std::uint32_t>(x) * 73856093U ^ static_cast<std::uint32_t>(y) * 19349663U;
         return 96 + 64 * ((x / 2 + y / 3) % 2) + static_cast<int>((value * 2654435761U) >> 27);
     };
     const auto noise = [&](int x, int y) { return GreyPixel(grey(x, y)); };
