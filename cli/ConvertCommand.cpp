@@ -228,14 +228,15 @@ void ApplyTarget(ConvertOptions& options)
         options.glyphs->face = glim::GlyphFace::Terminal;
     if (options.cellAspect)
         return;
-    if (colourCodes && (options.distortionFlag || glim::RowsPerLineForCell(options.resolution, glim::kUsualTerminalCell)
-                                                          .fit != glim::CellRowsFit::Fits))
+    ConvertOptions::CellAspectOption terminal = ParseCellAspect(kTerminalCell);
+    if (colourCodes && (options.distortionFlag ||
+                        glim::RowsPerLineForCell(options.resolution, terminal.cell).fit != glim::CellRowsFit::Fits))
         return;
-    options.cellAspect = ParseCellAspect(kTerminalCell);
     const std::string reason = colourCodes ? std::string(kColourFlag) + " for a terminal"
                                            : std::string(kForFlag) + " " + std::string(kTerminalTarget);
-    options.cellAspect->given = reason + " (" + options.cellAspect->given + ")";
-    options.cellAspect->terminals = true;
+    terminal.given = reason + " (" + terminal.given + ")";
+    terminal.terminals = true;
+    options.cellAspect = std::move(terminal);
 }
 
 // The glyph styles choose each cell's glyph from all of its pixels: there

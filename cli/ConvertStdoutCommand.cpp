@@ -138,19 +138,18 @@ std::string LinesEnded(std::string text)
 // The text's width: --columns, or with colours on a terminal its width
 // (as a colour picture is meant to fill it); nothing keeps the picture's
 // own size.
-std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options)
+std::optional<std::int32_t> ColumnsWanted(const ConvertOptions& options, const std::optional<TerminalSize>& screen)
 {
     if (!MayScalePicture(options) || options.columns)
         return options.columns;
-    const std::optional<TerminalSize> size = QueryTerminalSize(STDOUT_FILENO);
-    if (!size)
+    if (!screen)
         return std::nullopt;
-    return size->columns > 0 ? size->columns : kDefaultTerminalSize.columns;
+    return screen->columns > 0 ? screen->columns : kDefaultTerminalSize.columns;
 }
 
-void LoadPicture(const ConvertOptions& options, glim::TBitmap& bitmap)
+void LoadPicture(const ConvertOptions& options, const std::optional<TerminalSize>& screen, glim::TBitmap& bitmap)
 {
-    if (const std::optional<std::int32_t> columns = ColumnsWanted(options))
+    if (const std::optional<std::int32_t> columns = ColumnsWanted(options, screen))
         LoadPictureForColumns(*options.operand, bitmap, *columns, options.resolution);
     else
         LoadAnyPicture(*options.operand, bitmap);
@@ -167,11 +166,13 @@ int ConvertToStandardOutput(const ConvertOptions& options)
 {
     glim::TAsciiArt art;
     std::string text;
+    // The terminal standard output is, if it is one: its width and cells.
+    const std::optional<TerminalSize> screen = QueryTerminalSize(STDOUT_FILENO);
     try {
-        LoadPicture(options, art.Bitmap());
+        LoadPicture(options, screen, art.Bitmap());
         art.SetResolution(options.resolution);
         art.SetFixDistortion(options.fixDistortion);
-        art.SetRowsPerLine(CellRowsPerLineOn(options, QueryTerminalSize(STDOUT_FILENO)));
+        art.SetRowsPerLine(CellRowsPerLineOn(options, screen));
         art.SetCalcMedian(options.calcMedian);
         StyledFrame styled = FrameStyler(options.glyphs, options.colour, RampFace(options)).Convert(art);
         text = styled.colours ? LinesEnded(glim::ColouredText(styled.text, *styled.colours)) : std::move(styled.text);

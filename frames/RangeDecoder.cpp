@@ -24,10 +24,7 @@ int RangeDecoder::Decode(BitProbability& probability) noexcept
         bit = 1;
     }
     Adapt(probability, bit);
-    while (range_ < kTop) {
-        range_ <<= kByteBits;
-        code_ = (code_ << kByteBits) | NextByte();
-    }
+    Normalise();
     return bit;
 }
 
@@ -39,12 +36,18 @@ std::uint32_t RangeDecoder::DecodeDirect(int count) noexcept
         const std::uint32_t bit = code_ >= range_ ? 1U : 0U;
         code_ -= range_ & (0U - bit);
         value = (value << 1) | bit;
-        if (range_ < kTop) {
-            range_ <<= kByteBits;
-            code_ = (code_ << kByteBits) | NextByte();
-        }
+        Normalise();
     }
     return value;
+}
+
+// The range back to at least kTop, a byte at a time, as the encoder shifts.
+void RangeDecoder::Normalise() noexcept
+{
+    while (range_ < kTop) {
+        range_ <<= kByteBits;
+        code_ = (code_ << kByteBits) | NextByte();
+    }
 }
 
 // Past the end there are only zeros, and the stream is marked broken.

@@ -23,6 +23,7 @@ public:
     bool Whole() const noexcept { return !broken_ && next_ == bytes_.size(); }
 
 private:
+    void Normalise() noexcept;
     std::uint8_t NextByte() noexcept;
 
     std::string_view bytes_;

@@ -47,10 +47,7 @@ public:
             range_ -= bound;
         }
         range_coding::Adapt(probability, bit);
-        while (range_ < range_coding::kTop) {
-            range_ <<= range_coding::kByteBits;
-            ShiftLow();
-        }
+        Normalise();
     }
     // Codes the low `count` bits of value, top first, each as even odds:
     // for bits that are near enough random, at less work than Encode.
@@ -59,16 +56,21 @@ public:
         for (int bit = count - 1; bit >= 0; --bit) {
             range_ >>= 1;
             low_ += range_ & (0U - ((value >> bit) & 1U));
-            if (range_ < range_coding::kTop) {
-                range_ <<= range_coding::kByteBits;
-                ShiftLow();
-            }
+            Normalise();
         }
     }
     // The coded bytes; the encoder is done.
     std::string Finish();
 
 private:
+    // The range back to at least kTop, a byte shifted out at a time.
+    void Normalise()
+    {
+        while (range_ < range_coding::kTop) {
+            range_ <<= range_coding::kByteBits;
+            ShiftLow();
+        }
+    }
     void ShiftLow();
 
     std::uint64_t low_ = 0;

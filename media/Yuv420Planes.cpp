@@ -186,7 +186,6 @@ bool IsGrey(std::uint32_t pixel) noexcept
     return Red(pixel) == Green(pixel) && Green(pixel) == Blue(pixel);
 }
 
-
 // The rows of a picture two at a time, as the planes take them: an odd
 // last row is paired with itself (its luma written once).
 struct RowPair {
